@@ -1,0 +1,33 @@
+#include "app/AppState.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace quarnell {
+
+namespace {
+std::string envValue(const char* name) {
+    const char* value = std::getenv(name);
+    std::string text = value != nullptr ? value : "";
+    if (text.size() > 255) text.resize(255);
+    return text;
+}
+}  // namespace
+
+Environment Environment::capture() {
+    Environment env;
+    env.homeDrive = envValue("HOMEDRIVE");
+    env.homePath = envValue("HOMEPATH");
+    env.userName = envValue("USERNAME");
+    env.userProfile = envValue("USERPROFILE");
+    env.home = envValue("HOME");
+    return env;
+}
+
+std::string AppState::printCountText() const {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04u", static_cast<unsigned>(printCount % 10000));
+    return text;
+}
+
+}  // namespace quarnell

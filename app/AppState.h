@@ -1,0 +1,59 @@
+#pragma once
+// The program-wide state that the main window and the dialogs share. One
+// instance lives in the application for the whole run; every window holds a
+// reference to it. Texts are 8-bit (code page 437), never converted.
+#include "settings/Settings.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quarnell {
+
+// Environment values captured once at start, before any window exists.
+struct Environment {
+    std::string homeDrive, homePath, userName, userProfile;  // each at most 255
+    std::string home;  // HOME: stands in for USERPROFILE where that is unset or empty
+    static Environment capture();  // reads HOMEDRIVE, HOMEPATH, USERNAME, USERPROFILE, HOME
+};
+
+// One entry of the report list: a report tag (its file name in baseFolder) or
+// the empty text of a filler entry, plus its check mark.
+struct ListEntry {
+    std::string text;
+    bool checked = false;
+    bool operator==(const ListEntry&) const = default;
+};
+
+struct AppState {
+    Environment env;
+    std::string exePath;        // the running program file
+    std::string profileFolder;  // ends with "/"
+    std::string baseFolder;     // profileFolder + "Marrowfen/Quarnell/", ends with "/"
+    const std::string buildNumber = "1468363032";
+    std::string installationId = "0000";  // at most 15 characters
+
+    Settings settings;
+    int printMode = 2;          // 0-7, PrintFlags & 7 after start
+    bool legalPaper = false;
+    bool duplexPrinting = false;
+    std::uint16_t printCount = 0;   // 0-9999
+    bool perfLinesChanged = true;
+
+    std::vector<std::string> reportNames;   // tags in the order met; ReportCount = size()
+    std::vector<std::string> scheduleLines; // the schedule list, line k at index k-1
+
+    std::string raceDate = "Race Date";     // caption of RaceDate
+    std::string currentViewPath;            // file shown in the viewer
+    int backspaceMark = -1;
+    int backspaceTarget = -1;
+
+    std::uint16_t simoOptimum = 32;
+    std::uint16_t simoMaximum = 64;
+    bool simoTwoUp = false;
+
+    std::string path(const std::string& relative) const { return baseFolder + relative; }
+    std::string printCountText() const;  // four digits with leading zeros
+};
+
+}  // namespace quarnell

@@ -1,0 +1,158 @@
+#include "data/TextFile.h"
+
+#include "data/FileError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quarnell {
+
+namespace {
+constexpr size_t kBufferSize = 1 << 16;
+constexpr char kCtrlZ = 26;
+}  // namespace
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void removeFile(const std::string& path) {
+    if (std::remove(path.c_str()) != 0) throwFileError("Cannot delete", path);
+}
+
+void removeFileIfExists(const std::string& path) {
+    if (fileExists(path)) removeFile(path);
+}
+
+void renameFile(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) throwFileError("Cannot rename", from);
+}
+
+LineReader::LineReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) throwFileError("Cannot open", path);
+}
+
+LineReader::~LineReader() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+bool LineReader::fill() {
+    if (ended_) return false;
+    len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    pos_ = 0;
+    if (len_ == 0) {
+        if (std::ferror(file_)) throwFileError("Cannot read", path_);
+        ended_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool LineReader::next(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (pos_ >= len_ && !fill()) return any;
+        const char* start = buffer_.data() + pos_;
+        const size_t avail = len_ - pos_;
+        const void* lf = std::memchr(start, '\n', avail);
+        const size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) : avail;
+        const void* z = std::memchr(start, kCtrlZ, take);
+        if (z != nullptr) {
+            const size_t before = static_cast<size_t>(static_cast<const char*>(z) - start);
+            for (size_t i = 0; i < before; ++i)
+                if (start[i] != '\r') line.push_back(start[i]);
+            ended_ = true;
+            pos_ = len_ = 0;
+            return any || before > 0 || !line.empty();
+        }
+        for (size_t i = 0; i < take; ++i)
+            if (start[i] != '\r') line.push_back(start[i]);
+        any = true;
+        if (lf != nullptr) {
+            pos_ += take + 1;
+            return true;
+        }
+        pos_ = len_;
+    }
+}
+
+LineWriter::LineWriter(const std::string& path) : path_(path) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) throwFileError("Cannot create", path);
+    std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+}
+
+LineWriter::~LineWriter() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+void LineWriter::writeRaw(std::string_view bytes) {
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        throwFileError("Cannot write", path_);
+}
+
+void LineWriter::writeLine(std::string_view line) {
+    writeRaw(line);
+    writeRaw("\r\n");
+}
+
+void LineWriter::close() {
+    if (file_ == nullptr) return;
+    std::FILE* f = file_;
+    file_ = nullptr;
+    if (std::fflush(f) != 0) {
+        std::fclose(f);
+        throwFileError("Cannot write", path_);
+    }
+    if (std::fclose(f) != 0) throwFileError("Cannot close", path_);
+}
+
+SafeFileWriter::SafeFileWriter(const std::string& path)
+    : path_(path), partPath_(path + ".part"), writer_(std::make_unique<LineWriter>(partPath_)) {}
+
+SafeFileWriter::~SafeFileWriter() {
+    if (!committed_) {
+        writer_.reset();
+        std::remove(partPath_.c_str());
+    }
+}
+
+void SafeFileWriter::commit() {
+    writer_->close();
+    renameFile(partPath_, path_);
+    committed_ = true;
+}
+
+std::vector<std::string> readAllLines(const std::string& path) {
+    LineReader reader(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.next(line)) lines.push_back(line);
+    return lines;
+}
+
+std::string readAllBytes(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) throwFileError("Cannot open", path);
+    std::string bytes;
+    char buf[kBufferSize];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) throwFileError("Cannot read", path);
+    return bytes;
+}
+
+void writeAllBytesSafely(const std::string& path, std::string_view bytes) {
+    SafeFileWriter writer(path);
+    writer.writeRaw(bytes);
+    writer.commit();
+}
+
+}  // namespace quarnell

@@ -1,0 +1,55 @@
+#pragma once
+// The printer object the canvas renderer and the schedule print draw on, and
+// whose current printer the raw spooler sends to. Implemented over QPrinter in
+// print/qt/QtPrinter; tests use a recording implementation.
+//
+// Units: every position and size is in device pixels of the printable area
+// (0,0 is its top-left corner). Fonts are in points. Texts are 8-bit bytes.
+// Failures of the printer itself throw PrinterError.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quarnell {
+
+class PrinterError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Orientation { Portrait, Landscape };
+
+struct FontSpec {
+    std::string name = "Courier New";
+    int sizePoints = 12;
+    bool bold = true;
+    bool operator==(const FontSpec&) const = default;
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+
+    // Printers known to the system, in list order; index -1 means the system's
+    // default printer.
+    virtual std::vector<std::string> printerNames() const = 0;
+    virtual int printerIndex() const = 0;
+    virtual void setPrinterIndex(int index) = 0;
+    // Name of the destination jobs go to now: the chosen printer, or the
+    // system's default printer when none was chosen ("" when there is none).
+    virtual std::string currentPrinterName() const = 0;
+
+    virtual Orientation orientation() const = 0;
+    virtual void setOrientation(Orientation orientation) = 0;
+    virtual int pageWidth() const = 0;   // printable width, device pixels
+    virtual int pageHeight() const = 0;  // printable height, device pixels
+
+    virtual void beginDoc() = 0;
+    virtual void newPage() = 0;
+    virtual void endDoc() = 0;
+    virtual void setFont(const FontSpec& font) = 0;
+    // Draws text with its top-left corner at (x, y).
+    virtual void textOut(int x, int y, const std::string& text) = 0;
+};
+
+}  // namespace quarnell

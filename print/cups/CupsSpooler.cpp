@@ -1,0 +1,1 @@
+// CUPS spooler: to be written.

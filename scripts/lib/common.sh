@@ -1,0 +1,43 @@
+# Shared by scripts/run, scripts/test and scripts/install.
+# shellcheck shell=bash
+
+QUARNELL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev)
+RUN_PACKAGES=(xvfb xauth fontconfig fonts-dejavu-core fonts-liberation)
+TEST_PACKAGES=(cups-daemon cups-client poppler-utils desktop-file-utils
+  xvfb xauth fontconfig fonts-dejavu-core fonts-liberation)
+
+# Installs the named Debian packages that are missing: with apt-get when root,
+# otherwise prints the one command to run and fails.
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq </dev/null
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  else
+    echo "These packages are missing. Install them with:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+# Configures and builds one preset; FRESH=1 removes its build folder first.
+build_preset() {
+  local preset=$1
+  local dir="$QUARNELL_ROOT/build/$preset"
+  if [ "${FRESH:-0}" = 1 ]; then rm -rf "$dir"; fi
+  cmake --preset "$preset" -S "$QUARNELL_ROOT" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+}

@@ -1,0 +1,79 @@
+// Line rules shared by every text file of the program.
+#include "data/FileError.h"
+#include "data/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace quarnell;
+
+namespace {
+std::string tempPath(const std::string& name) {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("quarnell-textfile-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return (dir / name).string();
+}
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+    const std::string path = tempPath("lines.txt");
+    writeAllBytesSafely(path, bytes);
+    return readAllLines(path);
+}
+}  // namespace
+
+TEST(LineReader, AppliesTheLineRules) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"LF and CR LF both end a line", "a\nb\r\nc", {"a", "b", "c"}},
+        {"a lone CR is dropped", "a\rb\n", {"ab"}},
+        {"Ctrl-Z ends the text", std::string("a\nb\x1A" "c\nd\n"), {"a", "b"}},
+        {"Ctrl-Z at a line start", std::string("a\n\x1A" "b\n"), {"a"}},
+        {"empty lines kept", "\n\nx\n", {"", "", "x"}},
+        {"empty file", "", {}},
+        {"bytes above 127 pass", "\xC4\xB3\xDA\n", {"\xC4\xB3\xDA"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(linesOf(c.bytes), c.lines) << c.what;
+}
+
+TEST(LineReader, LongLinesCrossBufferBoundaries) {
+    const std::string longLine(200000, 'x');
+    EXPECT_EQ(linesOf(longLine + "\r\n" + longLine), (std::vector<std::string>{longLine, longLine}));
+}
+
+TEST(SafeFileWriter, LeavesTheOldFileUntilCommit) {
+    const std::string path = tempPath("safe.txt");
+    writeAllBytesSafely(path, "old");
+    {
+        SafeFileWriter writer(path);
+        writer.writeLine("new");
+        EXPECT_EQ(readAllBytes(path), "old");
+    }  // destroyed without commit
+    EXPECT_EQ(readAllBytes(path), "old");
+    EXPECT_FALSE(fileExists(path + ".part"));
+    SafeFileWriter writer(path);
+    writer.writeLine("new");
+    writer.commit();
+    EXPECT_EQ(readAllBytes(path), "new\r\n");
+}
+
+TEST(FileErrors, NameTheFileAndTheReason) {
+    try {
+        LineReader reader(tempPath("missing.txt"));
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("No such file"), std::string::npos);
+    }
+}

@@ -1,0 +1,1 @@
+namespace quarnell { void testSupportPlaceholder() {} }
