@@ -12,6 +12,18 @@ namespace quarnell {
 namespace {
 constexpr size_t kBufferSize = 1 << 16;
 constexpr char kCtrlZ = 26;
+
+// Appends bytes to line, leaving out every CR.
+void appendWithoutCr(std::string& line, const char* bytes, size_t count) {
+    while (count > 0) {
+        const void* cr = std::memchr(bytes, '\r', count);
+        const size_t run = cr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes) : count;
+        line.append(bytes, run);
+        if (cr == nullptr) return;
+        bytes += run + 1;
+        count -= run + 1;
+    }
+}
 }  // namespace
 
 bool fileExists(const std::string& path) {
@@ -64,14 +76,12 @@ bool LineReader::next(std::string& line) {
         const void* z = std::memchr(start, kCtrlZ, take);
         if (z != nullptr) {
             const size_t before = static_cast<size_t>(static_cast<const char*>(z) - start);
-            for (size_t i = 0; i < before; ++i)
-                if (start[i] != '\r') line.push_back(start[i]);
+            appendWithoutCr(line, start, before);
             ended_ = true;
             pos_ = len_ = 0;
             return any || before > 0 || !line.empty();
         }
-        for (size_t i = 0; i < take; ++i)
-            if (start[i] != '\r') line.push_back(start[i]);
+        appendWithoutCr(line, start, take);
         any = true;
         if (lf != nullptr) {
             pos_ += take + 1;
