@@ -1,0 +1,125 @@
+#include "print/CanvasRenderer.h"
+
+#include "print/LineStep.h"
+#include "print/PageReader.h"
+
+#include <algorithm>
+
+namespace quarnell {
+
+namespace {
+
+struct CanvasLayout {
+    bool landscape = false;
+    int fontSize = 9;
+    int linesPerGroup = 90;
+    int leftUnits = 765;    // portrait: the one group position; landscape: the left group
+    int rightUnits = 0;     // landscape only
+};
+
+// The reserved layout 'I' prints exactly like 'J'.
+bool layoutFor(char code, CanvasLayout& layout) {
+    switch (code) {
+    case 'I':
+    case 'J': layout = {false, 9, 90, 765, 0}; return true;
+    case 'H': layout = {false, 7, 120, 1230, 0}; return true;
+    case 'G': layout = {true, 7, 90, 180, 4050}; return true;
+    default: return false;
+    }
+}
+
+constexpr int kTopUnits = 90;
+constexpr int kLegalShiftUnits = 360;
+
+// The usable area and the layout grid mapped onto it, in device pixels.
+struct Grid {
+    int usableWidth = 0, usableHeight = 0, gridWidth = 0, gridHeight = 0;
+
+    static Grid of(const Printer& printer, bool landscape) {
+        const long long pw = printer.pageWidth();
+        const long long ph = printer.pageHeight();
+        if (landscape)
+            return {static_cast<int>(pw * 20 / 21), static_cast<int>(ph * 15 / 16), 7200, 5400};
+        return {static_cast<int>(pw * 15 / 16), static_cast<int>(ph * 20 / 21), 5400, 7200};
+    }
+    int x(int units) const { return static_cast<int>(static_cast<long long>(usableWidth) * units / gridWidth); }
+    int y(int units) const { return static_cast<int>(static_cast<long long>(usableHeight) * units / gridHeight); }
+};
+
+// Legal-shaped paper: the long side over the short side exceeds 35/24.
+bool legalShaped(const Printer& printer) {
+    const long long a = printer.pageWidth();
+    const long long b = printer.pageHeight();
+    const long long longer = std::max(a, b), shorter = std::min(a, b);
+    return 24 * longer > 35 * shorter;
+}
+
+void drawGroup(Printer& printer, const PageLines& page, const std::vector<Block>& blocks,
+               const Group& group, int x, int top, int usableHeight) {
+    const int advance = std::min(divideRoundEven(usableHeight, group.height), MaxLineAdvance);
+    int y = top;
+    for (int b = group.firstBlock; b <= group.lastBlock; ++b) {
+        if (b != group.firstBlock) y += advance;  // the blank line between neighbouring blocks
+        for (int index : blocks[static_cast<std::size_t>(b)].lines) {
+            printer.textOut(x, y, page[static_cast<std::size_t>(index)]);
+            y += advance;
+        }
+    }
+}
+
+// Lays out one page; returns false when it has nothing to draw.
+bool layOutPage(Printer& printer, const CanvasLayout& layout, const Grid& grid,
+                const PageLines& page, bool& legalPaper, bool& sheetUsed) {
+    legalPaper = legalShaped(printer);
+    const std::vector<Block> blocks = findBlocks(page);
+    if (blocks.empty()) return false;  // an all-blank page prints nothing
+    const int g = groupCount(static_cast<int>(page.size()), layout.linesPerGroup);
+    const std::vector<Group> groups = selectGroups(blocks, g);
+    if (sheetUsed) printer.newPage();
+    sheetUsed = true;
+    const int shift = layout.landscape && legalPaper ? kLegalShiftUnits : 0;
+    const int top = grid.y(kTopUnits);
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        const bool right = layout.landscape && k % 2 == 1;
+        const int x = grid.x((right ? layout.rightUnits : layout.leftUnits) + shift);
+        drawGroup(printer, page, blocks, groups[k], x, top, grid.usableHeight);
+        const bool sheetFull = !layout.landscape || k % 2 == 1;
+        if (sheetFull && k + 1 < groups.size()) printer.newPage();
+    }
+    return true;
+}
+
+}  // namespace
+
+void printOnCanvas(Printer& printer, const std::string& prnPath, char layoutCode, bool& legalPaper) {
+    CanvasLayout layout;
+    if (!layoutFor(layoutCode, layout)) return;
+    PageReader reader(prnPath, ReadMode::Canvas);
+    printer.setOrientation(layout.landscape ? Orientation::Landscape : Orientation::Portrait);
+    const Grid grid = Grid::of(printer, layout.landscape);
+
+    printer.beginDoc();
+    try {
+        printer.setFont({"Courier New", layout.fontSize, true});
+        PageLines page;
+        page.reserve(MaxPageLines);
+        // A sheet break comes before a page only when an earlier page drew on
+        // the current sheet, so skipped and blank pages never leave an empty sheet.
+        bool sheetUsed = false;
+        while (!reader.atEnd()) {
+            reader.readPage(page);
+            if (page.size() < 2) continue;
+            layOutPage(printer, layout, grid, page, legalPaper, sheetUsed);
+        }
+    } catch (...) {
+        try {
+            printer.endDoc();
+        } catch (...) {
+            // the first error is the one to report
+        }
+        throw;
+    }
+    printer.endDoc();
+}
+
+}  // namespace quarnell

@@ -1,0 +1,146 @@
+#include "print/PclRenderer.h"
+
+#include "data/FileError.h"
+#include "print/LineStep.h"
+#include "print/PageReader.h"
+#include "print/Pcl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace quarnell {
+
+namespace {
+
+struct PclLayout {
+    bool landscape = false;
+    double pitch = 0;
+    double height = 0;
+    int leftX = 0;            // portrait
+    int linesLetter = 0;
+    int linesLegal = 0;
+};
+
+// The reserved layout 'I' prints exactly like 'J'.
+bool layoutFor(char code, PclLayout& layout) {
+    switch (code) {
+    case 'H': layout = {false, 16.67, 8.5, 1080, 120, 156}; return true;
+    case 'I':
+    case 'J': layout = {false, 12.0, 10.0, 540, 90, 117}; return true;
+    case 'G': layout = {true, 16.67, 8.5, 0, 90, 90}; return true;
+    default: return false;
+    }
+}
+
+constexpr int kTopY = 90;
+constexpr int kPortraitTextHeight = 7200;
+constexpr int kLandscapeTextHeight = 5400;
+
+class PclPageWriter {
+public:
+    PclPageWriter(const PageLines& page, const std::vector<Block>& blocks, std::string& out)
+        : page_(page), blocks_(blocks), out_(out) {}
+
+    // Writes the lines of one group starting at (x, 90) with the given step.
+    void group(const Group& g, int x, int step) {
+        int y = kTopY;
+        const int advance = std::min(step, MaxLineAdvance);
+        for (int b = g.firstBlock; b <= g.lastBlock; ++b) {
+            if (b != g.firstBlock) {  // the blank line between neighbouring blocks
+                out_ += pcl::cursorPosition(y, x);
+                y += advance;
+            }
+            for (int index : blocks_[static_cast<std::size_t>(b)].lines) {
+                out_ += pcl::cursorPosition(y, x);
+                out_ += page_[static_cast<std::size_t>(index)];
+                y += advance;
+            }
+        }
+    }
+
+private:
+    const PageLines& page_;
+    const std::vector<Block>& blocks_;
+    std::string& out_;
+};
+
+void portraitPage(const PclLayout& layout, const PageLines& page, const std::vector<Block>& blocks,
+                  const std::vector<Group>& groups, bool legal, bool duplex, std::string& out) {
+    out += pcl::reset();
+    out += pcl::orientation(false);
+    if (duplex) out += pcl::duplex();
+    if (legal) out += pcl::legalPaper();
+    out += pcl::primaryFont(layout.pitch, layout.height);
+    out += pcl::pc8SymbolSet();
+    PclPageWriter writer(page, blocks, out);
+    for (const Group& g : groups) {
+        int step = divideRoundEven(kPortraitTextHeight, g.height);
+        if (legal) step = divideRoundEven(13LL * step, 10);  // spread over 9360 instead of 7200
+        writer.group(g, layout.leftX, step);
+        out += pcl::FormFeed;
+    }
+    out += pcl::reset();
+}
+
+void landscapePage(const PageLines& page, const std::vector<Block>& blocks,
+                   const std::vector<Group>& groups, bool legal, std::string& out) {
+    const int leftX = legal ? 720 : 180;
+    const int rightX = legal ? 5670 : 4050;
+    out += pcl::reset();
+    out += pcl::orientation(true);
+    if (legal) out += pcl::legalPaper();
+    out += pcl::primaryFont(16.67, 8.5);
+    out += pcl::pc8SymbolSet();
+    PclPageWriter writer(page, blocks, out);
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        const Group& g = groups[k];
+        writer.group(g, k % 2 == 0 ? leftX : rightX, divideRoundEven(kLandscapeTextHeight, g.height));
+        if (k % 2 == 1 || k + 1 == groups.size()) out += pcl::FormFeed;
+    }
+    out += pcl::reset();
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+void renderPclJob(const std::string& prnPath, const std::string& pclPath, char layoutCode,
+                  bool legal, bool duplex) {
+    PclLayout layout;
+    if (!layoutFor(layoutCode, layout)) return;
+    const int linesPerGroup = legal ? layout.linesLegal : layout.linesLetter;
+
+    PageReader reader(prnPath, ReadMode::Pcl);
+    std::unique_ptr<std::FILE, FileCloser> output(std::fopen(pclPath.c_str(), "wb"));
+    if (!output) throwFileError("Cannot create", pclPath);
+
+    PageLines page;
+    page.reserve(MaxPageLines);
+    std::string bytes;
+    while (!reader.atEnd()) {
+        reader.readPage(page);
+        if (page.empty()) continue;
+        const std::vector<Block> blocks = findBlocks(page);
+        if (blocks.empty()) continue;  // an all-blank page prints nothing
+        const int g = groupCount(static_cast<int>(page.size()), linesPerGroup);
+        const std::vector<Group> groups = selectGroups(blocks, g);
+        bytes.clear();
+        if (layout.landscape)
+            landscapePage(page, blocks, groups, legal, bytes);
+        else
+            portraitPage(layout, page, blocks, groups, legal, duplex, bytes);
+        if (std::fwrite(bytes.data(), 1, bytes.size(), output.get()) != bytes.size())
+            throwFileError("Cannot write", pclPath);
+    }
+    std::FILE* f = output.release();
+    if (std::fflush(f) != 0) {
+        std::fclose(f);
+        throwFileError("Cannot write", pclPath);
+    }
+    if (std::fclose(f) != 0) throwFileError("Cannot close", pclPath);
+}
+
+}  // namespace quarnell

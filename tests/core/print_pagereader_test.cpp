@@ -1,0 +1,185 @@
+#include "print/PageReader.h"
+
+#include "data/FileError.h"
+#include "tests/core/print_test_files.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarnell;
+using quarnell::test::TempFolder;
+
+namespace {
+
+std::vector<PageLines> readAll(const std::string& bytes, ReadMode mode) {
+    TempFolder folder;
+    PageReader reader(folder.write("Quarnell.PRN", bytes), mode);
+    std::vector<PageLines> pages;
+    PageLines page;
+    while (!reader.atEnd()) {
+        reader.readPage(page);
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+std::vector<Block> blocksOf(const std::vector<int>& lengths) {
+    std::vector<Block> blocks;
+    int line = 0;
+    for (int n : lengths) {
+        Block b;
+        for (int i = 0; i < n; ++i) b.lines.push_back(line++);
+        ++line;
+        blocks.push_back(b);
+    }
+    return blocks;
+}
+
+}  // namespace
+
+TEST(PrintPageReader, PagesAndLines) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<PageLines> pages;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", {}},
+        {"CR LF ending gives an extra empty line", "AAA\r\nBBB\r\n", {{"AAA", "BBB", ""}}},
+        {"last line without terminator", "AAA\r\nBBB", {{"AAA", "BBB"}}},
+        {"leading form feed gives an empty first page", "\fA\rB", {{}, {"A", "B"}}},
+        {"two form feeds give an empty page between", "A\r\f\fB\r", {{"A"}, {}, {"B"}}},
+        {"final form feed gives no further page", "A\rB\r\f", {{"A", "B"}}},
+        {"form feed then CR LF leaves two empty lines", "A\r\n\f\r\n", {{"A"}, {"", ""}}},
+        {"text before a form feed on its line is lost", "A\r\nlost\fB\r", {{"A"}, {"B"}}},
+        {"line feeds are ignored anywhere", "A\nB\r\n\nC\r", {{"AB", "C"}}},
+        {"0x02 in PCL mode stays in the line", "A\x02" "B\r", {{"A\x02" "B"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readAll(c.bytes, ReadMode::Pcl), c.pages) << c.name;
+}
+
+TEST(PrintPageReader, CanvasModeEndsPageAtByte2AndTranslates) {
+    EXPECT_EQ(readAll("A\r\nlost\x02" "B\r", ReadMode::Canvas), (std::vector<PageLines>{{"A"}, {"B"}}));
+    const std::string box = "\xC4\xB3\xC5\xDB\x82\xAE\xAF\xB0\xB1\xB2\xCD\xE0\x80\xFF";
+    EXPECT_EQ(readAll(box, ReadMode::Canvas), (std::vector<PageLines>{{"-|+* <>_*#-   "}}));
+    EXPECT_EQ(readAll(box, ReadMode::Pcl), (std::vector<PageLines>{{box}}));
+}
+
+TEST(PrintPageReader, CanvasTableCoversEveryHighByte) {
+    std::string expected;
+    const std::pair<int, char> runs[] = {{46, ' '}, {1, '<'}, {1, '>'}, {1, '_'}, {1, '*'}, {1, '#'},
+                                         {4, '|'},  {2, '+'}, {2, '|'}, {8, '+'}, {1, '|'}, {1, '-'},
+                                         {1, '+'},  {2, '|'}, {4, '+'}, {1, '|'}, {1, '-'}, {13, '+'},
+                                         {5, '*'},  {32, ' '}};
+    for (auto [n, c] : runs) expected.append(static_cast<size_t>(n), c);
+    ASSERT_EQ(expected.size(), 128u);
+    std::string got;
+    for (int b = 0x80; b <= 0xFF; ++b) got.push_back(canvasChar(static_cast<unsigned char>(b)));
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(canvasChar(0x07), '\x07');
+}
+
+TEST(PrintPageReader, LineAndPageLimits) {
+    const std::string longLine(100, 'x');
+    auto pages = readAll(longLine + "\r", ReadMode::Pcl);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0][0], std::string(80, 'x'));
+
+    std::string big;
+    for (int k = 1; k <= 500; ++k) big += "P" + std::to_string(k) + "\r\n";
+    big += "\fNEXT\r";
+    pages = readAll(big, ReadMode::Pcl);
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].size(), 480u);
+    EXPECT_EQ(pages[0][479], "P480");
+    EXPECT_EQ(pages[1], PageLines{"NEXT"});
+}
+
+TEST(PrintPageReader, LargeFileReadAcrossChunks) {
+    std::string text;
+    for (int page = 0; page < 400; ++page) text += quarnell::test::numberedLines(300) + "\f";
+    const auto pages = readAll(text, ReadMode::Pcl);
+    ASSERT_EQ(pages.size(), 400u);
+    for (const auto& p : pages) {
+        ASSERT_EQ(p.size(), 300u);  // the LF before the form feed opens a line the page end drops
+        EXPECT_EQ(p[0], "L1");
+        EXPECT_EQ(p[299], "L300");
+    }
+}
+
+TEST(PrintPageReader, MissingFileThrowsNamingIt) {
+    TempFolder folder;
+    try {
+        PageReader reader(folder.file("Quarnell.PRN"), ReadMode::Pcl);
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("Quarnell.PRN"), std::string::npos);
+    }
+}
+
+TEST(PrintBlocks, BlankLinesSeparateAndVanish) {
+    const PageLines page = {"", " \t", "A", "B", "", "", "", "C", "\x01\x20", "D", ""};
+    const auto blocks = findBlocks(page);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].lines, (std::vector<int>{2, 3}));
+    EXPECT_EQ(blocks[1].lines, (std::vector<int>{7}));
+    EXPECT_EQ(blocks[2].lines, (std::vector<int>{9}));
+    // three blank lines between two blocks count as one line of the group's height
+    EXPECT_EQ(runHeight(blocks, 0, 1), 4);
+    EXPECT_TRUE(findBlocks({"", "  "}).empty());
+    // high bytes are not blank (PCL mode keeps them)
+    EXPECT_EQ(findBlocks({"\xC4"}).size(), 1u);
+}
+
+TEST(PrintBlocks, NoLimitOnBlockCountOrLength) {
+    PageLines page;
+    for (int k = 0; k < 200; ++k) page.push_back("x");
+    page.push_back("");
+    for (int k = 0; k < 40; ++k) page.insert(page.end(), {"y", ""});
+    const auto blocks = findBlocks(page);
+    ASSERT_EQ(blocks.size(), 41u);
+    EXPECT_EQ(blocks[0].lines.size(), 200u);
+}
+
+TEST(PrintGroups, GroupCount) {
+    EXPECT_EQ(groupCount(1, 120), 1);
+    EXPECT_EQ(groupCount(120, 120), 1);
+    EXPECT_EQ(groupCount(121, 120), 2);
+    EXPECT_EQ(groupCount(400, 90), 4);
+    EXPECT_EQ(groupCount(480, 90), 4);
+    EXPECT_EQ(groupCount(91, 90), 2);
+}
+
+TEST(PrintGroups, LargestProductEarliestCutOnTie) {
+    struct Case {
+        std::vector<int> lengths;
+        int groups;
+        std::vector<std::pair<int, int>> bounds;  // first, last block
+        std::vector<int> heights;
+    };
+    const std::vector<Case> cases = {
+        {{10, 10, 10}, 2, {{0, 0}, {1, 2}}, {10, 21}},           // 10*21 = 21*10: earliest cut
+        {{10, 10, 10}, 3, {{0, 0}, {1, 1}, {2, 2}}, {10, 10, 10}},
+        {{10, 10, 10}, 1, {{0, 2}}, {32}},
+        {{30, 5, 5, 5, 5}, 2, {{0, 0}, {1, 4}}, {30, 23}},
+        {{5, 5, 5, 5, 30}, 2, {{0, 3}, {4, 4}}, {23, 30}},
+        {{1, 1, 1, 1, 1, 1, 1, 1}, 4, {{0, 1}, {2, 3}, {4, 5}, {6, 7}}, {3, 3, 3, 3}},
+        {{40, 2, 2, 40}, 3, {{0, 0}, {1, 2}, {3, 3}}, {40, 5, 40}},
+    };
+    for (const auto& c : cases) {
+        const auto groups = selectGroups(blocksOf(c.lengths), c.groups);
+        ASSERT_EQ(groups.size(), c.bounds.size());
+        for (size_t k = 0; k < groups.size(); ++k) {
+            EXPECT_EQ(groups[k].firstBlock, c.bounds[k].first) << k;
+            EXPECT_EQ(groups[k].lastBlock, c.bounds[k].second) << k;
+            EXPECT_EQ(groups[k].height, c.heights[k]) << k;
+        }
+    }
+}
+
+TEST(PrintGroups, FewerBlocksThanGroupsGivesOneBlockEach) {
+    auto groups = selectGroups(blocksOf({7, 3}), 4);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].height, 7);
+    EXPECT_EQ(groups[1].firstBlock, 1);
+    EXPECT_TRUE(selectGroups({}, 3).empty());
+}

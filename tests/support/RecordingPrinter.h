@@ -1,0 +1,74 @@
+#pragma once
+// A Printer for tests that records every call in order, with a configurable
+// printable page size, printer list and printer index. Throws nothing unless
+// told to (failOnBeginDoc).
+#include "print/Printer.h"
+
+#include <string>
+#include <vector>
+
+namespace quarnell::test {
+
+struct PrinterCall {
+    enum class Kind { SetOrientation, BeginDoc, NewPage, EndDoc, SetFont, TextOut };
+    Kind kind = Kind::BeginDoc;
+    Orientation orientation = Orientation::Portrait;  // SetOrientation
+    FontSpec font;                                    // SetFont
+    int x = 0, y = 0;                                 // TextOut
+    std::string text;                                 // TextOut
+    bool operator==(const PrinterCall&) const = default;
+};
+
+// One TextOut with the font in effect when it was drawn and the sheet it is on
+// (0-based: the number of NewPage calls before it within its document).
+struct DrawnText {
+    int x = 0, y = 0;
+    std::string text;
+    FontSpec font;
+    int sheet = 0;
+    bool operator==(const DrawnText&) const = default;
+};
+
+class RecordingPrinter : public Printer {
+public:
+    // Page size in device pixels of the printable area, given for portrait;
+    // landscape swaps width and height.
+    RecordingPrinter(int portraitWidth = 2400, int portraitHeight = 3150);
+
+    std::vector<std::string> printerNames() const override { return names; }
+    int printerIndex() const override { return index; }
+    void setPrinterIndex(int i) override { index = i; }
+    std::string currentPrinterName() const override;
+
+    Orientation orientation() const override { return orientation_; }
+    void setOrientation(Orientation o) override;
+    int pageWidth() const override;
+    int pageHeight() const override;
+
+    void beginDoc() override;
+    void newPage() override;
+    void endDoc() override;
+    void setFont(const FontSpec& font) override;
+    void textOut(int x, int y, const std::string& text) override;
+
+    // Configuration, free to change between calls.
+    int portraitWidth;
+    int portraitHeight;
+    std::vector<std::string> names{"Office", "Laser"};
+    int index = -1;
+    std::string defaultName = "Office";
+    bool failOnBeginDoc = false;  // beginDoc throws PrinterError
+
+    // What was recorded.
+    std::vector<PrinterCall> calls;
+    std::vector<DrawnText> texts() const;
+    int count(PrinterCall::Kind kind) const;
+    bool inDocument() const { return inDoc_; }
+    void clear() { calls.clear(); }
+
+private:
+    Orientation orientation_ = Orientation::Portrait;
+    bool inDoc_ = false;
+};
+
+}  // namespace quarnell::test
