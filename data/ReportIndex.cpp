@@ -4,6 +4,7 @@
 #include "data/TextFile.h"
 
 #include <algorithm>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace quarnell {
@@ -89,7 +90,12 @@ std::vector<std::string> buildIndex(const std::string& baseFolder, const std::ve
 void trimEReport(const std::string& baseFolder, const std::string& tag, int limit) {
     limit = std::clamp(limit, 1, 14);
     LineReader twin(baseFolder + twinName(tag));
-    SafeFileWriter report(baseFolder + tag);
+    // The twin stays the untouched source of the report (the join takes E
+    // reports from it), so the report file is rewritten in place: unlinked and
+    // created afresh, which spares the file system a forced flush per report.
+    const std::string reportPath = baseFolder + tag;
+    ::unlink(reportPath.c_str());
+    LineWriter report(reportPath);
     bool inBlock = false;
     int count = 0;
     std::string line;
@@ -108,7 +114,7 @@ void trimEReport(const std::string& baseFolder, const std::string& tag, int limi
         const bool leaveOut = (inBlock && count == limit && !performance) || count > limit;
         if (!leaveOut) report.writeLine(line);  // kept lines are written whole
     }
-    report.commit();
+    report.close();
 }
 
 std::vector<ListEntry> entriesFrom(const std::vector<std::string>& displayList) {

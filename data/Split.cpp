@@ -4,6 +4,7 @@
 #include "data/ReportTag.h"
 #include "data/TextFile.h"
 
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -19,8 +20,14 @@ class ReportPair {
 public:
     void open(const std::string& baseFolder, const std::string& tag) {
         close();
-        report_ = std::make_unique<LineWriter>(baseFolder + tag);
-        twin_ = std::make_unique<LineWriter>(baseFolder + twinName(tag));
+        // A file left from an earlier split is unlinked rather than emptied:
+        // emptying and rewriting makes the file system flush it at close.
+        const std::string reportPath = baseFolder + tag;
+        const std::string twinPath = baseFolder + twinName(tag);
+        ::unlink(reportPath.c_str());
+        ::unlink(twinPath.c_str());
+        report_ = std::make_unique<LineWriter>(reportPath);
+        twin_ = std::make_unique<LineWriter>(twinPath);
     }
     bool isOpen() const { return twin_ != nullptr; }
     void writeLine(std::string_view line) {
