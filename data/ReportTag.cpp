@@ -25,7 +25,9 @@ constexpr std::array<std::string_view, 9> kOwnNames = {
 }  // namespace
 
 bool isMarkerLine(std::string_view line) {
-    return line.find_first_of(std::string_view("\f\x02", 2)) != std::string_view::npos;
+    // Two memchr scans: far faster than a per-byte set lookup on long lines.
+    return !line.empty() && (std::memchr(line.data(), '\f', line.size()) != nullptr ||
+                             std::memchr(line.data(), 2, line.size()) != nullptr);
 }
 
 std::optional<std::string> rawTag(std::string_view line) {

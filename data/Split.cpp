@@ -98,7 +98,8 @@ void joinReports(const std::string& baseFolder, std::vector<std::string>& report
     SafeFileWriter text(textPath);
     std::unordered_set<std::string> copied;
     for (const std::string& tag : reportNames) {
-        if (!copied.insert(tag).second) continue;  // a repeated tag: its files hold the last section
+        // Only names a split can give; a repeated tag's files hold its last section.
+        if (!usableTag(tag) || !copied.insert(tag).second) continue;
         const std::string source = joinSource(baseFolder, tag);
         if (!source.empty()) copyLines(source, text);
     }

@@ -26,7 +26,7 @@ SIZES = {"A-Report.HLP": 3054, "X-Report.HLP": 3054, "E-Report.HLP": 6143,
 BANNER = [
     "",
     "        ╔══════════════════════════════════════════════════════╗",
-    "        ║           M A R R O W F E N   R E P O R T S          ║",
+    "        ║                 MARROWFEN  REPORTS                   ║",
     "        ║       QUARNELL  ·  the handicapper's daily file      ║",
     "        ╚══════════════════════════════════════════════════════╝",
 ]

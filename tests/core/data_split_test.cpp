@@ -174,6 +174,16 @@ TEST_F(SplitFixture, FailedJoinKeepsTheTextAndEveryReport) {
     EXPECT_EQ(text(), FF + "@AXxTam\r\na\r\n");
 }
 
+TEST_F(SplitFixture, JoinTouchesOnlyFilesOfUsableTags) {
+    split(FF + "@AXxTam\r\na\r\n");
+    std::filesystem::create_directory(base / "sub");
+    base.write("sub/keep", "keep");
+    names.insert(names.begin(), "sub/keep");
+    join();
+    EXPECT_EQ(text(), FF + "@AXxTam\r\na\r\n");
+    EXPECT_EQ(base.read("sub/keep"), "keep");
+}
+
 TEST_F(SplitFixture, JoinWithoutDayTextDoesNothing) {
     split(FF + "@AXxTam\r\na\r\n");
     std::filesystem::remove(base / "Quarnell.TXT");
