@@ -179,7 +179,9 @@ TEST(SampleDay, ReportsOfAllKindsWithUsableTags) {
             groups.insert(CatalogueGroups.at(tag.substr(3, 3)));
         }
         EXPECT_EQ(kinds, (std::set<char>{'A', 'B', 'E', 'X'}));
-        if (reports >= 40) EXPECT_GE(groups.size(), 5u);
+        if (reports >= 40) {
+            EXPECT_GE(groups.size(), 5u);
+        }
     }
 }
 
@@ -244,7 +246,9 @@ TEST(SampleDay, PerformanceBlocksAndOddsTables) {
             }
         }
         EXPECT_FALSE(inBlock);
-        if (report.tag[0] == 'E') EXPECT_GT(performanceLines, 14) << "twins hold more than any limit keeps";
+        if (report.tag[0] == 'E') {
+            EXPECT_GT(performanceLines, 14) << "twins hold more than any limit keeps";
+        }
     }
     EXPECT_GT(blocks, 100);
     EXPECT_GT(gaps, 5);

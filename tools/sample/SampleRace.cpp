@@ -63,7 +63,7 @@ std::string morningLineFor(double odds) {
     for (const auto& [value, text] : lines) {
         if (odds <= value * 1.1) return text;
     }
-    return "99-1";
+    return "50-1";
 }
 
 std::vector<PastRace> pastRaces(SampleRandom& random, int raceDay, const std::string& track,
@@ -104,14 +104,14 @@ std::vector<PastRace> pastRaces(SampleRandom& random, int raceDay, const std::st
 }
 
 // Odds to one of each horse from its rating, as a line whose chances add up
-// to a little more than one (the track's take), between 0.5 and 99.
+// to a little more than one (the track's take), between 0.5 and 50.
 void setOdds(std::vector<SampleHorse>& horses, const std::vector<double>& ratings,
              double SampleHorse::*odds) {
     double total = 0;
-    for (double r : ratings) total += std::exp(r / 10.0);
+    for (double r : ratings) total += std::exp(r / 12.0);
     for (std::size_t i = 0; i < horses.size(); ++i) {
-        const double chance = std::exp(ratings[i] / 10.0) / total * 1.17;
-        const double value = std::clamp(1.0 / chance - 1.0, 0.5, 60.0);
+        const double chance = std::exp(ratings[i] / 12.0) / total * 1.17;
+        const double value = std::clamp(1.0 / chance - 1.0, 0.5, 50.0);
         horses[i].*odds = std::round(value * 2.0) / 2.0;
     }
 }
