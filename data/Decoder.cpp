@@ -1,0 +1,156 @@
+#include "data/Decoder.h"
+
+#include "data/FileError.h"
+#include "data/TextFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace quarnell {
+
+namespace {
+constexpr std::uint8_t kMarker = 1;  // decoded value of the marker byte EF
+
+using Block = std::array<std::uint8_t, DayFileBlockSize>;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr std::array<std::uint8_t, 256> makeTable() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b)
+        table[b] = static_cast<std::uint8_t>(255u - (((b << 4) | (b >> 4)) & 255u));
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> kTable = makeTable();
+
+// The marker rule across the whole file: a marker starts (or restarts) a run
+// of four bytes replaced by the identification characters.
+class BlockDecoder {
+public:
+    explicit BlockDecoder(const std::string& installationId) {
+        for (std::size_t i = 0; i < id_.size(); ++i)
+            id_[i] = i < installationId.size() ? installationId[i] : '0';
+    }
+
+    void decode(const Block& in, char* out) {
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const std::uint8_t t = kTable[in[i]];
+            if (t == kMarker) runPos_ = 1;
+            if (runPos_ != 0) {
+                out[i] = id_[runPos_ - 1];
+                runPos_ = runPos_ == 4 ? 0 : runPos_ + 1;
+            } else {
+                out[i] = static_cast<char>(t);
+            }
+        }
+    }
+
+private:
+    std::array<char, 4> id_{};
+    unsigned runPos_ = 0;  // 0: no run; 1-4: the next identification character
+};
+
+// Reads a whole block into `block`; false (block unchanged) at the end or when
+// only a trailing piece shorter than a block is left.
+bool readBlock(std::FILE* file, const std::string& path, Block& block, Block& spare) {
+    const std::size_t n = std::fread(spare.data(), 1, spare.size(), file);
+    if (n < spare.size() && std::ferror(file)) throwFileError("Cannot read", path);
+    if (n < spare.size()) return false;
+    std::swap(block, spare);
+    return true;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+}  // namespace
+
+std::uint8_t transformByte(std::uint8_t b) { return kTable[b]; }
+
+std::string raceDateText(std::uint16_t day) {
+    static constexpr std::string_view kWeekdays = "Wed Thu Fri Sat Sun Mon Tue ";
+    static constexpr std::string_view kMonths = "Jan-Feb-Mar-Apr-May-Jun-Jul-Aug-Sep-Oct-Nov-Dec-";
+    // The classic conversion of a day count to year, month and day.
+    const long x = (static_cast<long>(day) + 720896L) * 4 - 1;
+    const long y = 4 * ((x % 146097) / 4) + 3;
+    long year = 100 * (x / 146097) + y / 1461;
+    const long z = 5 * ((y % 1461 + 4) / 4) - 3;
+    long month = z / 153;
+    const long dayOfMonth = (z % 153 + 5) / 5;
+    if (month < 10) {
+        month += 3;
+    } else {
+        month -= 9;
+        year += 1;
+    }
+    std::string text;
+    text.reserve(15);
+    text += kWeekdays.substr(4 * static_cast<std::size_t>(day % 7), 4);
+    text += static_cast<char>('0' + dayOfMonth / 10);
+    text += static_cast<char>('0' + dayOfMonth % 10);
+    text += '-';
+    text += kMonths.substr(4 * static_cast<std::size_t>(month - 1), 4);
+    text += std::to_string(year);
+    return text;
+}
+
+DayFileHeader decodeDayFile(const std::string& datPath, const std::string& txtPath,
+                            const std::string& installationId) {
+    FilePtr file(std::fopen(datPath.c_str(), "rb"));  // read only: a read-only day file decodes
+    if (!file) throwFileError("Cannot open", datPath);
+    Block block{};
+    Block spare{};
+    if (!readBlock(file.get(), datPath, block, spare))
+        throwFileError("Cannot read", datPath, "the file is shorter than one block of 4096 bytes");
+
+    DayFileHeader header;
+    header.blockCount = static_cast<std::uint16_t>(block[0] | (block[1] << 8));
+    header.raceDay = static_cast<std::uint16_t>(block[2] | (block[3] << 8));
+
+    SafeFileWriter out(txtPath);
+    BlockDecoder decoder(installationId);
+    // A few blocks per write keep the writes large.
+    constexpr std::size_t kBatch = 16;
+    std::string buffer(kBatch * DayFileBlockSize, '\0');
+    std::size_t filled = 0;
+    bool atEnd = false;
+    for (unsigned k = 0; k < header.blockCount; ++k) {
+        // Past the end the block read last (the header, when no data block
+        // exists) is decoded again.
+        if (!atEnd) atEnd = !readBlock(file.get(), datPath, block, spare);
+        decoder.decode(block, buffer.data() + filled * DayFileBlockSize);
+        if (++filled == kBatch) {
+            out.writeRaw(buffer);
+            filled = 0;
+        }
+    }
+    out.writeRaw(std::string_view(buffer.data(), filled * DayFileBlockSize));
+    out.commit();
+    return header;
+}
+
+std::string findDayFile(const std::string& dataFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(dataFolder.empty() ? "." : dataFolder, ec);
+    if (ec) return {};
+    std::string best;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (lowerCase(name) != "quarnell.dat" || !fileExists(dataFolder + name)) continue;
+        if (name == "Quarnell.DAT") return dataFolder + name;
+        if (best.empty() || name < best) best = name;
+    }
+    return best.empty() ? std::string() : dataFolder + best;
+}
+
+}  // namespace quarnell

@@ -1,0 +1,29 @@
+#pragma once
+// The raw spooler over libcups: the file goes byte for byte, as one job named
+// "Quarnell" of raw data, to a CUPS destination.
+//
+// Destinations are named as QPrinterInfo names them: "queue" or
+// "queue/instance"; "" is the CUPS default destination. The server is the one
+// libcups is pointed at (CUPS_SERVER, client.conf, cupsSetServer), through the
+// shared default connection of the calling thread, so the spooler may be used
+// from a worker thread while the window stays responsive.
+#include "print/RawSpooler.h"
+
+#include <cstddef>
+
+namespace quarnell {
+
+class CupsSpooler : public RawSpooler {
+public:
+    // Size of one piece handed to CUPS, in bytes.
+    static constexpr std::size_t PieceSize = 16384;
+    // The title under which the job is listed in the queue.
+    static constexpr const char* JobTitle = "Quarnell";
+
+    // Never throws. An empty file sends no job (CUPS refuses an empty
+    // document and would leave its job pending) and returns Ok.
+    SpoolResult spoolRawFile(const std::string& printerName, const std::string& path,
+                             const std::atomic<bool>* cancel = nullptr) override;
+};
+
+}  // namespace quarnell

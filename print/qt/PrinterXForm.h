@@ -1,0 +1,48 @@
+#pragma once
+// "PCL Printer Options": the printer that receives the raw PCL jobs (and that
+// the canvas renderer draws on), and the legal-paper and duplex options.
+// Created once at start; its controls keep their state for the whole run.
+#include "print/Printer.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TPrinterXForm;
+}
+
+namespace quarnell {
+
+class TPrinterXForm : public QDialog {
+    Q_OBJECT
+public:
+    // Lists printer.printerNames() once and selects printer.printerIndex(). The
+    // printer must outlive the dialog.
+    explicit TPrinterXForm(Printer& printer, QWidget* parent = nullptr);
+    ~TPrinterXForm() override;
+
+    bool legalChecked() const;
+    bool duplexChecked() const;
+    // The list index last applied with OK (-1: the system's default printer).
+    int appliedPrinterIndex() const;
+    // The "Darkness" choice, 0-3 ("Light" .. "ExtraDark"), -1 when none. Shown
+    // and kept for the run only; nothing reads it.
+    int darknessIndex() const;
+
+    // Every close (OK or the title bar) selects the applied printer again.
+    void done(int result) override;
+
+private slots:
+    void selectOkClick();
+
+private:
+    void selectItem(int index);
+    int selectedItem() const;
+
+    Printer& printer_;
+    std::unique_ptr<Ui::TPrinterXForm> ui_;
+    int appliedPrinterIndex_ = -1;
+};
+
+}  // namespace quarnell

@@ -1,0 +1,62 @@
+#pragma once
+// The printer object over QPrinter, QPainter and QPrinterInfo.
+//
+// Positions are device pixels of the printable area of the page at the
+// printer's resolution (QPrinter::HighResolution); fonts are in points. Texts
+// are code page 437 bytes, drawn through the code page's glyph table.
+#include "print/Printer.h"
+
+#include <QFont>
+#include <QPrinter>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+
+namespace quarnell {
+
+class QtPrinter : public Printer {
+public:
+    // The system's printers; the default printer is current.
+    QtPrinter();
+    // Prints into the PDF file at pdfPath, on letter paper.
+    explicit QtPrinter(const QString& pdfPath);
+    ~QtPrinter() override;
+    QtPrinter(const QtPrinter&) = delete;
+    QtPrinter& operator=(const QtPrinter&) = delete;
+
+    std::vector<std::string> printerNames() const override;
+    int printerIndex() const override;
+    // -1 (or any index outside the list) selects the system's default printer.
+    void setPrinterIndex(int index) override;
+    std::string currentPrinterName() const override;
+
+    Orientation orientation() const override;
+    void setOrientation(Orientation orientation) override;
+    int pageWidth() const override;
+    int pageHeight() const override;
+
+    // Throws PrinterError when the printer cannot begin a document.
+    void beginDoc() override;
+    // Throws PrinterError when the printer refuses the new sheet.
+    void newPage() override;
+    void endDoc() override;
+    void setFont(const FontSpec& font) override;
+    // Draws text with its top-left corner at (x, y); does nothing outside a document.
+    void textOut(int x, int y, const std::string& text) override;
+
+    // The underlying printer, for QPrintDialog and for the PDF tests.
+    QPrinter& qprinter() { return printer_; }
+
+private:
+    void applyFont();
+
+    QPrinter printer_;
+    std::unique_ptr<QPainter> painter_;
+    bool pdf_ = false;
+    int index_ = -1;
+    QFont font_;
+};
+
+}  // namespace quarnell

@@ -1,0 +1,184 @@
+// Decoding the day file into the day text: blocks, the marker rule, the date.
+#include "data/Decoder.h"
+
+#include "data/FileError.h"
+#include "data_TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+using namespace quarnell;
+using quarnell::testing::TestFolder;
+
+namespace {
+constexpr std::size_t B = DayFileBlockSize;
+
+std::string header(std::uint16_t blocks, std::uint16_t day) {
+    std::string h(B, '\0');
+    h[0] = static_cast<char>(blocks & 0xFF);
+    h[1] = static_cast<char>(blocks >> 8);
+    h[2] = static_cast<char>(day & 0xFF);
+    h[3] = static_cast<char>(day >> 8);
+    for (std::size_t i = 4; i < B; ++i) h[i] = static_cast<char>(i % 0xE0);  // no marker byte EF
+    return h;
+}
+
+// Encodes plain bytes with the byte transform (its own inverse).
+std::string encode(const std::string& plain) {
+    std::string out(plain);
+    for (char& c : out) c = static_cast<char>(transformByte(static_cast<std::uint8_t>(c)));
+    return out;
+}
+
+const char kMarkerByte = static_cast<char>(0xEF);
+
+struct DayFixture : ::testing::Test {
+    TestFolder dir;
+    std::string dat() const { return dir / "Quarnell.DAT"; }
+    std::string txt() const { return dir / "Quarnell.TXT"; }
+    std::string decode(const std::string& fileBytes, const std::string& id = "AB12") {
+        dir.write("Quarnell.DAT", fileBytes);
+        decodeDayFile(dat(), txt(), id);
+        return dir.read("Quarnell.TXT");
+    }
+};
+}  // namespace
+
+TEST(DayFileBytes, TransformMatchesTheStoredForms) {
+    const std::pair<int, int> pairs[] = {{0x41, 0xEB}, {0x30, 0xFC}, {0x20, 0xFD}, {0xB3, 0xC4}, {0x0D, 0x2F},
+                                         {0x0A, 0x5F}, {0x0C, 0x3F}, {0x02, 0xDF}, {26, 0x5E},   {0x01, 0xEF}};
+    for (auto [plain, stored] : pairs) {
+        EXPECT_EQ(transformByte(static_cast<std::uint8_t>(plain)), stored) << plain;
+        EXPECT_EQ(transformByte(static_cast<std::uint8_t>(stored)), plain) << stored;
+    }
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(transformByte(transformByte(static_cast<std::uint8_t>(b))), b);
+}
+
+TEST_F(DayFixture, DecodesEveryBlockAndReturnsTheHeader) {
+    std::string plain;
+    for (std::size_t i = 0; i < 2 * B; ++i) plain += static_cast<char>(i % 200 + 2);  // no marker value 1
+    dir.write("Quarnell.DAT", header(2, 9589) + encode(plain) + "tail");  // trailing piece ignored
+    const DayFileHeader h = decodeDayFile(dat(), txt(), "0000");
+    EXPECT_EQ(h.blockCount, 2);
+    EXPECT_EQ(h.raceDay, 9589);
+    EXPECT_TRUE(dir.read("Quarnell.TXT") == plain);
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"Quarnell.DAT", "Quarnell.TXT"}));
+}
+
+TEST_F(DayFixture, NoDataBlocksGivesAnEmptyText) {
+    EXPECT_EQ(decode(header(0, 365)), "");
+    EXPECT_TRUE(dir.exists("Quarnell.TXT"));
+}
+
+TEST_F(DayFixture, MissingBlocksRepeatTheBlockReadLast) {
+    const std::string h = header(2, 0);
+    EXPECT_TRUE(decode(h) == encode(h) + encode(h));  // header only, N = 2
+
+    const std::string block1 = encode(std::string(B, 'x'));
+    EXPECT_TRUE(decode(header(3, 0) + block1 + std::string(100, 'y')) ==
+                std::string(3 * B, 'x'));  // the piece after block 1 is not a block
+}
+
+TEST_F(DayFixture, MarkerRuns) {
+    struct Case {
+        const char* what;
+        std::size_t markerAt, secondMarkerAt;  // secondMarkerAt 0: none
+        std::string id;
+    };
+    const Case cases[] = {
+        {"a run at 4094 crosses into the next block", 4094, 0, "AB12"},
+        {"a marker inside a run restarts it", 100, 102, "AB12"},
+        {"a short id reads 0 for the missing characters", 10, 0, "7Q"},
+        {"an empty id", 10, 0, ""},
+        {"only four characters of a long id", 4095, 0, "WXYZ99"},
+    };
+    for (const Case& c : cases) {
+        std::string plain(2 * B, '.');
+        std::string stored = encode(plain);
+        stored[c.markerAt] = kMarkerByte;
+        if (c.secondMarkerAt != 0) stored[c.secondMarkerAt] = kMarkerByte;
+        const std::string out = decode(header(2, 0) + stored, c.id);
+
+        std::string expected = plain;
+        std::string id4 = (c.id + "0000").substr(0, 4);
+        for (std::size_t start : {c.markerAt, c.secondMarkerAt}) {
+            if (start == 0) continue;
+            for (std::size_t i = 0; i < 4; ++i) expected[start + i] = id4[i];
+        }
+        EXPECT_TRUE(out == expected) << c.what;
+    }
+}
+
+TEST_F(DayFixture, TwoMarkersTwoApartGiveTwoThenFourCharacters) {
+    std::string stored = encode("abcdefgh") + encode(std::string(B - 8, ' '));
+    stored[1] = kMarkerByte;
+    stored[3] = kMarkerByte;
+    EXPECT_EQ(decode(header(1, 0) + stored, "WXYZ").substr(0, 8), "aWXWXYZh");
+}
+
+TEST_F(DayFixture, ReadOnlyDayFileDecodes) {
+    dir.write("Quarnell.DAT", header(1, 0) + encode(std::string(B, 'r')));
+    std::filesystem::permissions(dat(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    EXPECT_NO_THROW(decodeDayFile(dat(), txt(), "0000"));
+    EXPECT_TRUE(dir.read("Quarnell.TXT") == std::string(B, 'r'));
+}
+
+TEST_F(DayFixture, ShortFileNamesItAndWritesNothing) {
+    dir.write("Quarnell.TXT", "yesterday");
+    dir.write("Quarnell.DAT", std::string(B - 1, 'x'));
+    try {
+        decodeDayFile(dat(), txt(), "0000");
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(dat()), std::string::npos) << e.what();
+        EXPECT_EQ(e.path(), dat());
+    }
+    EXPECT_EQ(dir.read("Quarnell.TXT"), "yesterday");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"Quarnell.DAT", "Quarnell.TXT"}));
+}
+
+TEST_F(DayFixture, MissingFileAndUnwritableTextFail) {
+    EXPECT_THROW(decodeDayFile(dat(), txt(), "0000"), FileError);
+    dir.write("Quarnell.DAT", header(1, 0) + std::string(B, 'x'));
+    EXPECT_THROW(decodeDayFile(dat(), dir / "NoFolder/Quarnell.TXT", "0000"), FileError);
+}
+
+TEST(RaceDate, Examples) {
+    EXPECT_EQ(raceDateText(0), "Wed 28-Nov-1973");
+    EXPECT_EQ(raceDateText(365), "Thu 28-Nov-1974");
+    EXPECT_EQ(raceDateText(9589), "Tue 29-Feb-2000");
+    EXPECT_EQ(raceDateText(65535), "Thu 03-May-2153");
+}
+
+TEST(RaceDate, AgreesWithTheCalendarForEveryDay) {
+    using namespace std::chrono;
+    static const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const sys_days epoch = sys_days{1973y / November / 28};
+    for (unsigned d = 0; d <= 65535; ++d) {
+        const sys_days when = epoch + days{d};
+        const year_month_day ymd{when};
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%s %02u-%s-%d", kWeekdays[weekday{when}.c_encoding()],
+                      static_cast<unsigned>(ymd.day()), kMonths[static_cast<unsigned>(ymd.month()) - 1],
+                      static_cast<int>(ymd.year()));
+        ASSERT_EQ(raceDateText(static_cast<std::uint16_t>(d)), expected) << "day " << d;
+    }
+}
+
+TEST(FindDayFile, AnyLetterCase) {
+    TestFolder dir;
+    EXPECT_EQ(findDayFile(dir.path()), "");
+    EXPECT_EQ(findDayFile(dir / "missing/"), "");
+    dir.write("quarnell.dat.txt", "x");
+    std::filesystem::create_directory(dir / "QUARNELL.DAT");  // a folder is not the day file
+    EXPECT_EQ(findDayFile(dir.path()), "");
+    dir.write("quarnell.Dat", "x");
+    EXPECT_EQ(findDayFile(dir.path()), dir / "quarnell.Dat");
+    dir.write("Quarnell.DAT", "x");
+    EXPECT_EQ(findDayFile(dir.path()), dir / "Quarnell.DAT");
+}

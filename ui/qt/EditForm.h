@@ -1,0 +1,32 @@
+#pragma once
+// The scratch editor "Edit": one report's text, editable, shown through the
+// code page 437 glyphs and saved back byte for byte. Created once at start and
+// reused.
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TEditForm;
+}
+
+namespace quarnell {
+
+class TEditForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TEditForm(QWidget* parent = nullptr);
+    ~TEditForm() override;
+
+    // Shows the lines of `bytes` (the program's line rules: LF ends a line,
+    // CR dropped, byte 26 ends the text) modally. On OK returns true with bytes
+    // replaced by the memo's lines, each ended by CR LF; any other close returns
+    // false and leaves bytes untouched.
+    bool editText(std::string& bytes);
+
+private:
+    std::unique_ptr<Ui::TEditForm> ui_;
+};
+
+}  // namespace quarnell

@@ -1,0 +1,21 @@
+#pragma once
+// The text input box (QInputDialog) and message box (QMessageBox) over a window.
+#include "ui/Prompter.h"
+
+class QWidget;
+
+namespace quarnell {
+
+class QtPrompter : public Prompter {
+public:
+    explicit QtPrompter(QWidget* parent);
+    // The answer as code page 437 bytes; nullopt on Cancel.
+    std::optional<std::string> askText(const std::string& caption,
+                                       const std::string& prompt) override;
+    void showMessage(const std::string& text) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace quarnell
