@@ -1,0 +1,69 @@
+#include "app/InstallFiles.h"
+
+#include "data/TextFile.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace quarnell {
+
+// Files an earlier installation left in the profile folder; only this program
+// ever used these names.
+const std::array<std::string, 4> ObsoleteFiles = {
+    "Quarnell.INI", "Quarnell.OPT", "Quarnell.CFG", "QUARNELL.LNK"};
+
+namespace {
+constexpr std::size_t kMaxInstallationId = 15;
+
+std::string firstLine(const std::string& path) {
+    LineReader reader(path);
+    std::string line;
+    reader.next(line);
+    return line;
+}
+
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t";
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return "";
+    std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+}  // namespace
+
+std::string loadInstallationId(const std::string& baseFolder) {
+    const std::string path = baseFolder + InstallationIdFile;
+    if (!fileExists(path)) return "0000";
+    std::string id = trimmed(firstLine(path));
+    if (id.empty()) return "0000";
+    if (id.size() > kMaxInstallationId) id.resize(kMaxInstallationId);
+    return id;
+}
+
+std::uint16_t loadPrintCount(const std::string& baseFolder) {
+    const std::string path = baseFolder + PrintCountFile;
+    if (!fileExists(path)) return 0;
+    const std::string text = trimmed(firstLine(path));
+    unsigned long value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || value > 9999) return 0;
+    return static_cast<std::uint16_t>(value);
+}
+
+void savePrintCount(const std::string& baseFolder, std::uint16_t count) {
+    char digits[8] = {'0', '0', '0', '0'};
+    char number[8];
+    auto [ptr, ec] = std::to_chars(number, number + sizeof number, count % 10000u);
+    const auto length = static_cast<std::size_t>(ptr - number);
+    std::copy(number, ptr, digits + 4 - length);
+    SafeFileWriter writer(baseFolder + PrintCountFile);
+    writer.writeLine(std::string_view(digits, 4));
+    writer.commit();
+}
+
+void removeObsoleteFiles(const std::string& profileFolder) {
+    for (const std::string& name : ObsoleteFiles) removeFileIfExists(profileFolder + name);
+}
+
+}  // namespace quarnell

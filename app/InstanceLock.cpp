@@ -1,0 +1,91 @@
+#include "app/InstanceLock.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quarnell {
+
+namespace {
+// FNV-1a, 64 bits: stable across runs and builds, unlike std::hash.
+std::uint64_t fnv1a(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string hex(std::uint64_t value) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i) {
+        text[static_cast<std::size_t>(i)] = digits[value & 15u];
+        value >>= 4;
+    }
+    return text;
+}
+
+std::string runtimeFolder() {
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg != nullptr && xdg[0] == '/') {
+        struct stat st {};
+        if (::stat(xdg, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) return xdg;
+    }
+    return "/tmp";
+}
+}  // namespace
+
+std::string InstanceLock::lockPathFor(const std::string& profileFolder) {
+    return runtimeFolder() + "/!Quarnell@@@-" + std::to_string(::getuid()) + "-" +
+           hex(fnv1a(profileFolder)) + ".lock";
+}
+
+InstanceLock::InstanceLock(const std::string& profileFolder) : path_(lockPathFor(profileFolder)) {}
+
+InstanceLock::~InstanceLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool InstanceLock::acquire(int timeoutMs) {
+    if (held()) return true;
+    if (fd_ < 0) {
+        // O_NOFOLLOW: a symbolic link planted at the name (in /tmp) is refused.
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            error_ = "Cannot open lock file \"" + path_ + "\": " + std::strerror(errno);
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+            error_ = "Lock file \"" + path_ + "\" is not a plain file of this user";
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error_ = "Cannot lock \"" + path_ + "\": " + std::strerror(errno);
+            return false;
+        }
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+}  // namespace quarnell
