@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace quarnell {
@@ -59,10 +60,12 @@ public:
     std::string pclPath() const;  // baseFolder + "Quarnell.PCL"
 
 private:
-    bool render();  // the renderer of PrintMode on the print file; true when delivered
-    bool spoolPcl();
-    void removePrintFiles();
-    void reportFailure(const std::string& printerName, const std::string& reason);
+    // Hands the print file to the renderer of PrintMode (and the PCL stream to
+    // the spooler). Returns the message for the user when the job did not
+    // reach the printer. Throws FileError.
+    std::optional<std::string> render();
+    void removePrintFiles();         // throws FileError
+    void removePrintFilesQuietly();  // after a failure that has its own message
 
     AppState& state_;
     MainView& view_;
