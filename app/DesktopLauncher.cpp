@@ -101,7 +101,7 @@ std::string launcherText(const std::string& target, const std::string& name) {
     std::string text;
     text += "[Desktop Entry]\n";
     text += "Type=Application\n";
-    text += "Version=1.5\n";
+    text += "Version=1.0\n";
     text += "Name=" + escapeString(name) + "\n";
     text += "Comment=Daily handicapping reports\n";
     text += "Exec=" + quoteExecArgument(target) + "\n";

@@ -46,7 +46,12 @@ PageReader::PageReader(const std::string& path, ReadMode mode)
     : path_(path), mode_(mode), buffer_(kChunk) {
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr) throwFileError("Cannot open", path);
-    fill();
+    try {
+        fill();
+    } catch (...) {
+        std::fclose(file_);
+        throw;
+    }
 }
 
 PageReader::~PageReader() {
@@ -68,8 +73,6 @@ bool PageReader::fill() {
 
 bool PageReader::atEnd() const { return pos_ >= len_; }
 
-bool PageReader::atEndNow() { return pos_ >= len_; }
-
 int PageReader::nextByte() {
     if (pos_ >= len_) return -1;
     const unsigned char b = buffer_[pos_++];
@@ -81,7 +84,7 @@ void PageReader::readPage(PageLines& page) {
     std::size_t stored = 0;
     std::string dropped;  // lines beyond the page limit are read into this
     for (;;) {
-        if (atEndNow()) break;
+        if (atEnd()) break;
         std::string* line = &dropped;
         if (stored < static_cast<std::size_t>(MaxPageLines)) {
             if (stored == page.size()) page.emplace_back();
@@ -89,7 +92,7 @@ void PageReader::readPage(PageLines& page) {
         }
         line->clear();
         LineEnd end = LineEnd::None;
-        while (!atEndNow()) {
+        while (!atEnd()) {
             const auto b = static_cast<unsigned char>(nextByte());
             if (b == kFormFeed || (b == kPageMark && mode_ == ReadMode::Canvas)) {
                 end = LineEnd::Page;

@@ -42,7 +42,6 @@ public:
 private:
     bool fill();
     int nextByte();  // -1 at the end of the file
-    bool atEndNow();
 
     std::string path_;
     ReadMode mode_;

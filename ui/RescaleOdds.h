@@ -26,9 +26,9 @@ bool isOddsEntryLine(std::string_view line);
 // Reads a 4-character odds field ("  .5", " 1.0", "12.5"); nullopt when it does
 // not read as a number that gives a finite positive chance (x > -1).
 std::optional<double> parseOddsField(std::string_view field);
-// Formats a rescaled value into its 4-character field: one decimal, rounded half
-// away from zero, right-aligned in 4, the first 4 characters kept; " 0.5" becomes
-// "  .5".
+// Formats a rescaled value into its 4-character field: one decimal, ties rounded
+// up, right-aligned in 4; " 0.5" becomes "  .5". Values above 99.9 are written
+// as "99.9", so the field keeps its point and the line stays an entry line.
 std::string formatOddsField(double value);
 
 }  // namespace quarnell

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QButtonGroup;
+
 namespace Ui {
 class TPrinterXForm;
 }
@@ -37,11 +39,10 @@ private slots:
     void selectOkClick();
 
 private:
-    void selectItem(int index);
-    int selectedItem() const;
-
     Printer& printer_;
     std::unique_ptr<Ui::TPrinterXForm> ui_;
+    QButtonGroup* printerGroup_ = nullptr;   // ids = printer list indexes
+    QButtonGroup* darknessGroup_ = nullptr;  // ids 0-3
     int appliedPrinterIndex_ = -1;
 };
 

@@ -1,4 +1,5 @@
 #include "print/Pcl.h"
+#include "print/LineStep.h"
 #include "print/PclRenderer.h"
 
 #include "data/FileError.h"
@@ -191,4 +192,16 @@ TEST(PrintPclRenderer, EveryPageIsSelfContained) {
     EXPECT_EQ(out.find(piece), 0u);
     EXPECT_NE(out.find(piece, 1), std::string::npos);
     EXPECT_EQ(sheets(out), 2);
+}
+
+TEST(PrintPclRenderer, RoundingHalvesToEven) {
+    EXPECT_EQ(divideRoundEven(7200, 64), 112);   // 112.5
+    EXPECT_EQ(divideRoundEven(5400, 48), 112);   // 112.5
+    EXPECT_EQ(divideRoundEven(1135, 10), 114);   // 113.5
+    EXPECT_EQ(divideRoundEven(13 * 45, 10), 58); // a legal step of 45: 58.5
+    EXPECT_EQ(divideRoundEven(7200, 41), 176);   // 175.6
+    EXPECT_EQ(divideRoundEven(7200, 80), 90);
+    // a legal group of 100 lines: 72 * 1.3 = 93.6
+    const auto pos = positions(render(blockedPage(100, 1000), 'H', true));
+    EXPECT_EQ(pos[1].y - pos[0].y, 94);
 }

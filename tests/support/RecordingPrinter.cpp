@@ -2,6 +2,14 @@
 
 namespace quarnell::test {
 
+namespace {
+PrinterCall callOf(PrinterCall::Kind kind) {
+    PrinterCall call;
+    call.kind = kind;
+    return call;
+}
+}  // namespace
+
 RecordingPrinter::RecordingPrinter(int width, int height)
     : portraitWidth(width), portraitHeight(height) {}
 
@@ -30,18 +38,18 @@ void RecordingPrinter::beginDoc() {
     if (failOnBeginDoc) throw PrinterError("Printer is not ready");
     if (inDoc_) throw PrinterError("Printing in progress");
     inDoc_ = true;
-    calls.push_back({PrinterCall::Kind::BeginDoc});
+    calls.push_back(callOf(PrinterCall::Kind::BeginDoc));
 }
 
 void RecordingPrinter::newPage() {
     if (!inDoc_) throw PrinterError("Printer is not printing");
-    calls.push_back({PrinterCall::Kind::NewPage});
+    calls.push_back(callOf(PrinterCall::Kind::NewPage));
 }
 
 void RecordingPrinter::endDoc() {
     if (!inDoc_) throw PrinterError("Printer is not printing");
     inDoc_ = false;
-    calls.push_back({PrinterCall::Kind::EndDoc});
+    calls.push_back(callOf(PrinterCall::Kind::EndDoc));
 }
 
 void RecordingPrinter::setFont(const FontSpec& font) {

@@ -16,6 +16,7 @@ struct PrinterCall {
     FontSpec font;                                    // SetFont
     int x = 0, y = 0;                                 // TextOut
     std::string text;                                 // TextOut
+    bool operator==(const PrinterCall&) const = default;
 };
 
 // One TextOut with the font in effect when it was drawn and the sheet it is on
@@ -25,6 +26,7 @@ struct DrawnText {
     std::string text;
     FontSpec font;
     int sheet = 0;
+    bool operator==(const DrawnText&) const = default;
 };
 
 class RecordingPrinter : public Printer {

@@ -1,0 +1,325 @@
+#include "app/qt/TMainForm.h"
+
+#include "ui_MainForm.h"
+
+#include "app/DesktopLauncher.h"
+#include "app/Folders.h"
+#include "app/InstallFiles.h"
+#include "data/Decoder.h"
+#include "data/FileError.h"
+#include "data/ReportIndex.h"
+#include "data/Split.h"
+#include "data/TextFile.h"
+#include "print/PrintModes.h"
+#include "settings/Settings.h"
+#include "ui/qt/Cp437.h"
+#include "ui/qt/MainMemo.h"
+#include "ui/qt/ReportListBox.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidgetAction>
+
+#include <exception>
+
+static void initQuarnellResources() { Q_INIT_RESOURCE(quarnell); }
+
+namespace quarnell {
+
+namespace {
+TMainForm::MessageHook& messageHook() {
+    static TMainForm::MessageHook hook = [](QWidget* parent, const QString& text) {
+        QMessageBox::warning(parent, QStringLiteral("Quarnell"), text);
+    };
+    return hook;
+}
+
+QString local(const std::string& bytes) { return QString::fromLocal8Bit(bytes.c_str()); }
+std::string local(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+// The font of a control; families the system lacks are replaced by fontconfig
+// through the style hint.
+QFont controlFont(const char* family, int pixelSize, bool bold, QFont::StyleHint hint) {
+    QFont font(QString::fromLatin1(family));
+    font.setStyleHint(hint);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// The built-in texts: resource, file under the base folder.
+struct BuiltInText { const char* resource; const char* file; };
+constexpr BuiltInText kBuiltInTexts[] = {
+    {":/A", "Help/A-Report.HLP"}, {":/X", "Help/X-Report.HLP"}, {":/E", "Help/E-Report.HLP"},
+    {":/B", "Help/B-Report.HLP"}, {":/Z", "SimoDump.LST"},
+};
+
+constexpr int kStepCount = 14;
+constexpr int kMenuSpacerWidth = 12;
+}  // namespace
+
+void TMainForm::setMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
+
+void TMainForm::showMessage(const std::string& text) {
+    messageHook()(this, QString::fromLocal8Bit(text.c_str()));
+}
+
+TMainForm::TMainForm(AppState& state, QWidget* parent)
+    : QMainWindow(parent), state_(state), ui_(std::make_unique<Ui::MainForm>()) {
+    initQuarnellResources();
+    ui_->setupUi(this);
+    setUpWindow();
+    applyFonts();
+    connectControls();
+    dirtyUp();
+}
+
+TMainForm::~TMainForm() = default;
+
+ReportListBox* TMainForm::reportList() const { return ui_->ReportListBox; }
+MainMemo* TMainForm::viewer() const { return ui_->MainMemo; }
+
+void TMainForm::setUpWindow() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    centralWidget()->setFixedSize(984, 542);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Spacer items of the menu bar (empty captions): each takes a little room,
+    // pushes the next item to the right and does nothing.
+    for (QAction* action : ui_->MainMenu->actions()) {
+        if (!action->text().isEmpty() || action->menu() != nullptr) continue;
+        auto* spacer = new QWidgetAction(ui_->MainMenu);
+        spacer->setObjectName(action->objectName());
+        auto* room = new QWidget;
+        room->setFixedSize(kMenuSpacerWidth, 1);
+        spacer->setDefaultWidget(room);
+        ui_->MainMenu->insertAction(action, spacer);
+        ui_->MainMenu->removeAction(action);
+        action->setObjectName(QString());
+    }
+    QPalette idPalette = ui_->IDlabel->palette();
+    idPalette.setColor(QPalette::Window, QColor(0xC0, 0xDC, 0xC0));
+    ui_->IDlabel->setPalette(idPalette);
+    ui_->SpinFont->installEventFilter(this);
+    ui_->ListBox1->viewport()->installEventFilter(this);
+    ui_->ListBox1->installEventFilter(this);
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TMainForm::applyFonts() {
+    const QColor grey(0x80, 0x80, 0x80);
+    setFont(controlFont("Lucida Console", 12, false, QFont::Monospace));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, grey);
+    setPalette(palette);
+
+    ui_->RaceDate->setFont(controlFont("Lucida Console", 21, true, QFont::Monospace));
+    ui_->ReportListBox->setFont(controlFont("Courier New", 16, true, QFont::Monospace));
+    QPalette listPalette = ui_->ReportListBox->palette();
+    listPalette.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
+    ui_->ReportListBox->setPalette(listPalette);
+    QPalette memoPalette = ui_->MainMemo->palette();
+    memoPalette.setColor(QPalette::Text, Qt::black);
+    memoPalette.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
+    ui_->MainMemo->setPalette(memoPalette);
+    ui_->MainMemo->setFont(MainMemo::viewerFont(12));
+    for (QWidget* button : {static_cast<QWidget*>(ui_->checkALL), static_cast<QWidget*>(ui_->clearALL)}) {
+        button->setFont(controlFont("Lucida Sans", 15, true, QFont::SansSerif));
+    }
+    ui_->PrintButton->setFont(controlFont("Lucida Sans", 23, true, QFont::SansSerif));
+    ui_->SpinFont->setFont(controlFont("Lucida Sans", 15, true, QFont::SansSerif));
+    ui_->IDlabel->setFont(controlFont("Lucida Console", 16, true, QFont::Monospace));
+    ui_->PrintCounter->setFont(controlFont("Small Fonts", 9, true, QFont::SansSerif));
+    QPalette black = ui_->RaceDate->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    black.setColor(QPalette::ButtonText, Qt::black);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->RaceDate, ui_->checkALL, ui_->clearALL,
+                                                      ui_->PrintButton, ui_->SpinFont, ui_->IDlabel}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        p.setColor(QPalette::ButtonText, Qt::black);
+        w->setPalette(p);
+    }
+}
+
+void TMainForm::connectControls() {
+    ReportListBox* list = ui_->ReportListBox;
+    connect(list, &ReportListBox::reportSelected, this, &TMainForm::reportBoxClick);
+    connect(list, &ReportListBox::backspacePressed, this, &TMainForm::backspaceStep);
+    connect(ui_->checkALL, &QPushButton::clicked, this, &TMainForm::checkAllClick);
+    connect(ui_->clearALL, &QPushButton::clicked, this, &TMainForm::clearAllClick);
+    connect(ui_->N1, &QMenu::aboutToShow, this, &TMainForm::wtfClick);
+    connect(ui_->AReport, &QAction::triggered, this, &TMainForm::wtfClickA);
+    connect(ui_->EReport, &QAction::triggered, this, &TMainForm::wtfClickE);
+
+    connect(ui_->PrintButton, &QPushButton::clicked, this, &TMainForm::printButtonClicked);
+    connect(ui_->FontSelect, &QSpinBox::valueChanged, this, &TMainForm::fontSelectClicked);
+    connect(ui_->test1, &QAction::triggered, this, &TMainForm::printCurrentViewClicked);
+    connect(ui_->PrintSimo, &QPushButton::clicked, this, &TMainForm::printSimoClicked);
+    connect(ui_->options, &QPushButton::clicked, this, &TMainForm::scheduleOptionsClicked);
+    connect(ui_->FileMenuSave, &QAction::triggered, this, &TMainForm::archiveSaveClicked);
+    connect(ui_->SaveButton, &QPushButton::clicked, this, &TMainForm::archiveSaveClicked);
+    connect(ui_->FileMenuLoad, &QAction::triggered, this, &TMainForm::archiveLoadClicked);
+    connect(ui_->LoadButton, &QPushButton::clicked, this, &TMainForm::archiveLoadClicked);
+    connect(ui_->MenuEdit, &QAction::triggered, this, &TMainForm::scratchClicked);
+    connect(ui_->OptionsMenu, &QAction::triggered, this, &TMainForm::optionsMenuClicked);
+}
+
+// The start-up chain. A failing step ends it; the window opens with what the
+// earlier steps did.
+void TMainForm::dirtyUp() {
+    try {
+        for (int step = 1; step <= kStepCount; ++step) {
+            runStep(step);
+            completedSteps_ = step;
+        }
+    } catch (const std::exception& e) {
+        showMessage(e.what());
+    }
+}
+
+void TMainForm::runStep(int step) {
+    const std::string& base = state_.baseFolder;
+    switch (step) {
+        case 1:
+            state_.exePath = local(QCoreApplication::applicationFilePath());
+            setWindowTitle(local(state_.exePath) + QStringLiteral("        Build :  ") +
+                           QString::fromLatin1(state_.buildNumber.c_str()));
+            break;
+        case 2:
+            resolveFolders(state_);
+            break;
+        case 3:
+            state_.installationId = loadInstallationId(state_.baseFolder);
+            ui_->IDlabel->setText(fromCp437("  " + state_.installationId + "  "));
+            break;
+        case 4:
+            removeObsoleteFiles(state_.profileFolder);
+            break;
+        case 5: {
+            const std::string settingsPath = base + "Exec/Quarnell.OPT";
+            if (fileExists(settingsPath)) {
+                readSettings(settingsPath, state_.settings);
+            } else {
+                writeSettings(settingsPath, state_.settings);
+            }
+            break;
+        }
+        case 6:
+            writeDesktopLauncher(state_.profileFolder, base + "Exec/Quarnell");
+            break;
+        case 7:
+            state_.printMode = state_.settings.printFlags & 7;
+            state_.legalPaper = (state_.settings.printFlags & 8) != 0;
+            state_.duplexPrinting = (state_.settings.printFlags & 16) != 0;
+            setPrintButtonEnabled(true);
+            setFontSelectPosition(7 - state_.printMode);
+            setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.printMode)]));
+            break;
+        case 8: {
+            const bool haveText = fileExists(base + "Quarnell.TXT");
+            ui_->SaveButton->setEnabled(haveText);
+            ui_->LoadButton->setEnabled(haveText);
+            break;
+        }
+        case 9:
+            state_.printCount = loadPrintCount(base);
+            setPrintCounterText(QStringLiteral("    "));
+            break;
+        case 10:
+            writeBuiltInTexts();
+            break;
+        case 11: {
+            const std::string dayFile = findDayFile(base + "Data/");
+            if (!dayFile.empty()) {
+                const DayFileHeader header = decodeDayFile(dayFile, base + "Quarnell.TXT", state_.installationId);
+                state_.raceDate = quarnell::raceDateText(header.raceDay);
+                ui_->RaceDate->setText(fromCp437(state_.raceDate));
+            }
+            break;
+        }
+        case 12:
+            if (fileExists(base + "Quarnell.TXT")) {
+                splitDay(state_);
+                state_.perfLinesChanged = true;
+                rebuildIndex();
+            }
+            break;
+        case 13: {
+            std::vector<ListEntry> entries = listEntries();
+            applyDefaultChecks(entries);
+            setListEntries(entries, selectedIndex());
+            break;
+        }
+        case 14: {
+            const std::vector<ListEntry> entries = listEntries();
+            if (!entries.empty()) showInViewer(base + entries.front().text);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TMainForm::writeBuiltInTexts() {
+    for (const BuiltInText& text : kBuiltInTexts) {
+        QFile resource(QString::fromLatin1(text.resource));
+        if (!resource.open(QIODevice::ReadOnly)) {
+            throw FileError(text.resource, std::string("Cannot find the built-in text \"") +
+                                               text.resource + "\" for \"" + state_.baseFolder + text.file + "\"");
+        }
+        const QByteArray bytes = resource.readAll();
+        writeAllBytesSafely(state_.baseFolder + text.file,
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+}
+
+// The shut-down: the reports are joined back into the day text, then the
+// settings are written. False when a file error stopped it.
+bool TMainForm::cleanUp() {
+    try {
+        joinReports(state_.baseFolder, state_.reportNames);
+        writeSettings(state_.baseFolder + "Exec/Quarnell.OPT", state_.settings);
+        return true;
+    } catch (const std::exception& e) {
+        showMessage(e.what());
+        return false;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (cleanUp()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->SpinFont) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            emit spinFontClicked();
+            return true;
+        }
+    } else if (watched == ui_->ListBox1->viewport() || watched == ui_->ListBox1) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            listBox1MouseDown();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            listBox1MouseUp();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace quarnell

@@ -1,0 +1,100 @@
+#pragma once
+// The main window: the report list and viewer with the command buttons and
+// the menu bar. Its creation runs the start-up chain (dirtyUp); its close runs
+// the shut-down (cleanUp). The commands of the print, schedule, options,
+// scratch and archive areas are not run here: the window emits a signal for
+// each and the program entry connects them to their controllers.
+#include "app/AppState.h"
+#include "app/qt/MainView.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+namespace Ui { class MainForm; }
+
+namespace quarnell {
+
+class ReportListBox;
+class MainMemo;
+
+class TMainForm : public QMainWindow, public MainView {
+    Q_OBJECT
+public:
+    // Shows a message over the window. The default is a modal QMessageBox;
+    // tests replace it so that nothing waits on a person.
+    using MessageHook = std::function<void(QWidget* parent, const QString& text)>;
+    static void setMessageHook(MessageHook hook);
+
+    // Builds the window and runs dirtyUp(). state outlives the window.
+    explicit TMainForm(AppState& state, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The number of start-up steps that completed (14 when the whole chain ran).
+    int completedSteps() const { return completedSteps_; }
+
+    // MainView
+    QWidget* window() override { return this; }
+    std::vector<ListEntry> listEntries() const override;
+    int selectedIndex() const override;
+    void setListEntries(const std::vector<ListEntry>& entries, int selection) override;
+    void rebuildIndex() override;
+    void focusReportList() override;
+    void showInViewer(const std::string& path) override;
+    int loadViewerDirect(const std::string& path) override;
+    void setPrintButtonEnabled(bool enabled) override;
+    void setPrintCounterText(const QString& text) override;
+    void setSpinFontText(const QString& text) override;
+    int fontSelectPosition() const override;
+    void setFontSelectPosition(int position) override;
+    std::string raceDateText() const override;
+    void showMessage(const std::string& text) override;
+
+    ReportListBox* reportList() const;
+    MainMemo* viewer() const;
+
+signals:
+    // The commands the controllers run (each is the named handler's event).
+    void printButtonClicked();                 // "&PRINT"
+    void fontSelectClicked(int newPosition);   // FontSelect stepped
+    void spinFontClicked();                    // SpinFont click or double click
+    void printCurrentViewClicked();            // "PRINT Current View  Only" (Quickie)
+    void printSimoClicked();                   // "Print Simo Schedule"
+    void scheduleOptionsClicked();             // "line spacing options"
+    void archiveSaveClicked();                 // "&Archive" "&Save", SaveButton
+    void archiveLoadClicked();                 // "&Archive" "&Load", LoadButton
+    void scratchClicked();                     // "&ScratchX"
+    void optionsMenuClicked();                 // "&Options"
+
+public slots:
+    void reportBoxClick();
+    void checkAllClick();
+    void clearAllClick();
+    void backspaceStep();
+    void wtfClick();    // "?" opened: Help/@-Report.HLP when present
+    void wtfClickA();   // Help/A-Report.HLP
+    void wtfClickE();   // Help/E-Report.HLP
+    void listBox1MouseDown();
+    void listBox1MouseUp();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setUpWindow();
+    void applyFonts();
+    void connectControls();
+    void dirtyUp();
+    void runStep(int step);
+    bool cleanUp();
+    void writeBuiltInTexts();
+    void showInViewerReporting(const std::string& path);
+
+    AppState& state_;
+    std::unique_ptr<Ui::MainForm> ui_;
+    int completedSteps_ = 0;
+};
+
+}  // namespace quarnell

@@ -1,0 +1,143 @@
+#include "data/ReportIndex.h"
+
+#include "data/ReportTag.h"
+#include "data/TextFile.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace quarnell {
+
+namespace {
+constexpr std::size_t kBlock = 15;
+constexpr std::size_t kTrimView = 127;  // only this much of a line is examined
+constexpr char kVertical = '\xB3';
+// Top border of a horse block: corner, 8 lines, T-piece, 7 lines.
+const std::string kTopBorder = "\xDA" + std::string(8, '\xC4') + "\xC2" + std::string(7, '\xC4');
+// Bottom border: corner, 8 lines, T-piece, 12 lines, corner.
+const std::string kBottomBorder = "\xC0" + std::string(8, '\xC4') + "\xC1" + std::string(12, '\xC4') + "\xD9";
+
+std::string_view trackCode(std::string_view tag) { return tag.size() > 3 ? tag.substr(3, 3) : std::string_view(); }
+
+void padToBlock(std::vector<std::string>& list) {
+    while (list.size() % kBlock != 0) list.emplace_back();
+}
+
+struct KindLists {
+    std::vector<std::string> a, x, e, b, other;
+};
+
+// B and E: sorted, each track's reports beginning a new block of 15.
+void appendTrackSection(std::vector<std::string>& display, std::vector<std::string>& list) {
+    std::sort(list.begin(), list.end());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0 && trackCode(list[i]) != trackCode(list[i - 1])) padToBlock(display);
+        display.push_back(list[i]);
+    }
+    padToBlock(display);
+}
+
+// A reports in blocks of 15, each block followed by 15 partner entries: row by
+// row the X report of the same track (the last one selected wins).
+void appendASection(std::vector<std::string>& display, std::vector<std::string>& a,
+                    const std::vector<std::string>& x) {
+    std::sort(a.begin(), a.end());
+    padToBlock(a);
+    for (std::size_t start = 0; start < a.size(); start += kBlock) {
+        display.insert(display.end(), a.begin() + static_cast<std::ptrdiff_t>(start),
+                       a.begin() + static_cast<std::ptrdiff_t>(start + kBlock));
+        for (std::size_t row = start; row < start + kBlock; ++row) {
+            std::string partner;
+            if (!a[row].empty())
+                for (const std::string& tag : x)
+                    if (trackCode(tag) == trackCode(a[row])) partner = tag;
+            display.push_back(std::move(partner));
+        }
+    }
+}
+
+bool isPerformanceLine(std::string_view view) {
+    return view.size() >= 64 && view[41] == kVertical && view[63] == kVertical;
+}
+}  // namespace
+
+std::vector<std::string> buildIndex(const std::string& baseFolder, const std::vector<std::string>& reportNames,
+                                    const Settings& settings, bool perfLinesChanged) {
+    KindLists lists;
+    for (const std::string& tag : reportNames) {
+        if (tag.empty() || settings.reportKinds.find(tag[0]) == std::string::npos) continue;
+        if (!trackSelected(tag, settings.trackLetters)) continue;
+        switch (tag[0]) {
+            case 'A': lists.a.push_back(tag); break;
+            case 'X': lists.x.push_back(tag); break;
+            case 'B': lists.b.push_back(tag); break;
+            case 'E':
+                lists.e.push_back(tag);
+                if (perfLinesChanged) trimEReport(baseFolder, tag, settings.maxPerfLines);
+                break;
+            default: lists.other.push_back(tag); break;  // never shown
+        }
+    }
+    std::vector<std::string> display;
+    display.reserve(2 * kBlock + 2 * reportNames.size());
+    appendTrackSection(display, lists.b);
+    appendTrackSection(display, lists.e);
+    appendASection(display, lists.a, lists.x);
+    return display;
+}
+
+void trimEReport(const std::string& baseFolder, const std::string& tag, int limit) {
+    limit = std::clamp(limit, 1, 14);
+    LineReader twin(baseFolder + twinName(tag));
+    SafeFileWriter report(baseFolder + tag);
+    bool inBlock = false;
+    int count = 0;
+    std::string line;
+    while (twin.next(line)) {
+        const std::string_view view = std::string_view(line).substr(0, kTrimView);
+        if (view.find(kTopBorder) != std::string_view::npos) {
+            inBlock = true;
+            count = 0;
+        }
+        if (view.find(kBottomBorder) != std::string_view::npos) {
+            inBlock = false;
+            count = 0;
+        }
+        const bool performance = isPerformanceLine(view);
+        if (inBlock && performance) ++count;
+        const bool leaveOut = (inBlock && count == limit && !performance) || count > limit;
+        if (!leaveOut) report.writeLine(line);  // kept lines are written whole
+    }
+    report.commit();
+}
+
+std::vector<ListEntry> entriesFrom(const std::vector<std::string>& displayList) {
+    std::vector<ListEntry> entries;
+    entries.reserve(displayList.size());
+    for (const std::string& text : displayList) entries.push_back(ListEntry{text, false});
+    return entries;
+}
+
+void applyDefaultChecks(std::vector<ListEntry>& entries) {
+    for (ListEntry& entry : entries) entry.checked = !entry.text.empty() && entry.text[0] != 'X';
+}
+
+int firstNonEmpty(const std::vector<ListEntry>& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].text.empty()) return static_cast<int>(i);
+    return -1;
+}
+
+int carryOverByName(std::vector<ListEntry>& fresh, const std::vector<ListEntry>& old,
+                    const std::string& selectedText, int defaultSelection) {
+    std::unordered_map<std::string, bool> marks;  // the last equal old entry wins
+    for (const ListEntry& entry : old) marks[entry.text] = entry.checked;
+    int selection = defaultSelection;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        if (const auto it = marks.find(fresh[i].text); it != marks.end()) fresh[i].checked = it->second;
+        if (fresh[i].text == selectedText) selection = static_cast<int>(i);
+    }
+    return selection;
+}
+
+}  // namespace quarnell

@@ -1,0 +1,76 @@
+#include "print/qt/PrinterXForm.h"
+
+#include "ui_PrinterXForm.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
+namespace quarnell {
+
+namespace {
+constexpr int kLeft = 302;
+constexpr int kTop = 199;
+
+// Selects button `index` of an exclusive group, or none when index is out of
+// range (-1: the system's default printer, which has no item).
+void selectInGroup(QButtonGroup& group, int index) {
+    if (QAbstractButton* button = group.button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    group.setExclusive(false);
+    for (QAbstractButton* b : group.buttons()) b->setChecked(false);
+    group.setExclusive(true);
+}
+}  // namespace
+
+TPrinterXForm::TPrinterXForm(Printer& printer, QWidget* parent)
+    : QDialog(parent), printer_(printer), ui_(std::make_unique<Ui::TPrinterXForm>()) {
+    ui_->setupUi(this);
+    setFixedSize(size());
+    move(kLeft, kTop);  // its own place on the screen, not centred over the main window
+
+    printerGroup_ = new QButtonGroup(this);
+    const std::vector<std::string> names = printer_.printerNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto* button = new QRadioButton(QString::fromStdString(names[i]), ui_->PrinterItems);
+        button->setObjectName(QStringLiteral("PrinterList%1").arg(i));
+        ui_->PrinterItemsLayout->addWidget(button);
+        printerGroup_->addButton(button, static_cast<int>(i));
+    }
+    ui_->PrinterItemsLayout->addStretch();
+
+    darknessGroup_ = new QButtonGroup(this);
+    int id = 0;
+    for (QRadioButton* button : {ui_->DarknessLight, ui_->DarknessMedium, ui_->DarknessDark,
+                                 ui_->DarknessExtraDark}) {
+        button->setAutoExclusive(false);
+        darknessGroup_->addButton(button, id++);
+    }
+    selectInGroup(*darknessGroup_, -1);
+
+    appliedPrinterIndex_ = printer_.printerIndex();
+    selectInGroup(*printerGroup_, appliedPrinterIndex_);
+    connect(ui_->SelectOK, &QPushButton::clicked, this, &TPrinterXForm::selectOkClick);
+}
+
+TPrinterXForm::~TPrinterXForm() = default;
+
+bool TPrinterXForm::legalChecked() const { return ui_->LegalBox->isChecked(); }
+bool TPrinterXForm::duplexChecked() const { return ui_->DuplexBox->isChecked(); }
+int TPrinterXForm::appliedPrinterIndex() const { return appliedPrinterIndex_; }
+int TPrinterXForm::darknessIndex() const { return darknessGroup_->checkedId(); }
+
+void TPrinterXForm::selectOkClick() {
+    appliedPrinterIndex_ = printerGroup_->checkedId();  // -1 when none is selected
+    printer_.setPrinterIndex(appliedPrinterIndex_);
+    accept();
+}
+
+void TPrinterXForm::done(int result) {
+    // A printer chosen without OK is undone; the check boxes keep their state.
+    selectInGroup(*printerGroup_, appliedPrinterIndex_);
+    QDialog::done(result);
+}
+
+}  // namespace quarnell

@@ -1,0 +1,104 @@
+#include "schedule/qt/SimoOpts.h"
+
+#include "ui_SimoOpts.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace quarnell {
+
+namespace {
+// The up-downs show only their arrows; the panels show the numbers.
+void showArrowsOnly(QSpinBox* box) {
+    if (auto* edit = box->findChild<QLineEdit*>()) {
+        edit->setReadOnly(true);
+        edit->hide();
+    }
+}
+
+void setPosition(QSpinBox* box, std::uint16_t value) {
+    const QSignalBlocker blocker(box);
+    box->setValue(value);
+}
+}  // namespace
+
+TSimoOpts::TSimoOpts(AppState& state, QWidget* parent)
+    : QDialog(parent), state_(state), ui_(std::make_unique<Ui::TSimoOpts>()) {
+    ui_->setupUi(this);
+    setFixedSize(size());
+    showArrowsOnly(ui_->OptimumLines);
+    showArrowsOnly(ui_->MaximumLines);
+    keyMessageHook_ = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
+    connect(ui_->OptimumLines, &QSpinBox::valueChanged, this, &TSimoOpts::optimumLinesClick);
+    connect(ui_->MaximumLines, &QSpinBox::valueChanged, this, &TSimoOpts::maximumLinesClick);
+    connect(ui_->x2, &QCheckBox::clicked, this, &TSimoOpts::x2Click);
+    connect(ui_->OK, &QPushButton::clicked, this, &TSimoOpts::okClick);
+    loadFromState();
+}
+
+TSimoOpts::~TSimoOpts() = default;
+
+void TSimoOpts::loadFromState() {
+    pendingOptimum_ = state_.simoOptimum;
+    pendingMaximum_ = state_.simoMaximum;
+    pendingTwoUp_ = state_.simoTwoUp;
+    setPosition(ui_->OptimumLines, pendingOptimum_);
+    setPosition(ui_->MaximumLines, pendingMaximum_);
+    ui_->OptimumPanel->setText(QString::number(pendingOptimum_));
+    ui_->MaximumPanel->setText(QString::number(pendingMaximum_));
+    ui_->x2->setChecked(pendingTwoUp_);
+}
+
+bool TSimoOpts::twoUpChecked() const { return ui_->x2->isChecked(); }
+
+void TSimoOpts::setKeyMessageHook(std::function<void(const QString&)> hook) {
+    keyMessageHook_ = std::move(hook);
+}
+
+void TSimoOpts::optimumLinesClick(int position) {
+    pendingOptimum_ = static_cast<std::uint16_t>(position);
+    ui_->OptimumPanel->setText(QString::number(position));
+    if (pendingOptimum_ > pendingMaximum_) {
+        pendingMaximum_ = pendingOptimum_;
+        setPosition(ui_->MaximumLines, pendingMaximum_);
+        ui_->MaximumPanel->setText(QString::number(pendingMaximum_));
+    }
+}
+
+void TSimoOpts::maximumLinesClick(int position) {
+    pendingMaximum_ = static_cast<std::uint16_t>(position);
+    ui_->MaximumPanel->setText(QString::number(position));
+    if (pendingMaximum_ < pendingOptimum_) {
+        pendingOptimum_ = pendingMaximum_;
+        setPosition(ui_->OptimumLines, pendingOptimum_);
+        ui_->OptimumPanel->setText(QString::number(pendingOptimum_));
+    }
+}
+
+void TSimoOpts::x2Click(bool checked) { pendingTwoUp_ = checked; }
+
+void TSimoOpts::okClick() {
+    state_.simoOptimum = pendingOptimum_;
+    state_.simoMaximum = pendingMaximum_;
+    state_.simoTwoUp = pendingTwoUp_;
+    accept();
+}
+
+// Only keys that reach the dialog itself (no control holds the focus) arrive here.
+void TSimoOpts::keyPressEvent(QKeyEvent* event) {
+    showKeyMessage(QStringLiteral("KEYDOWN"));
+    if (!event->text().isEmpty()) showKeyMessage(QStringLiteral("KEYPRESS"));
+    QDialog::keyPressEvent(event);
+}
+
+void TSimoOpts::keyReleaseEvent(QKeyEvent* event) {
+    showKeyMessage(QStringLiteral("KEYUP"));
+    QDialog::keyReleaseEvent(event);
+}
+
+void TSimoOpts::showKeyMessage(const QString& text) {
+    if (keyMessageHook_) keyMessageHook_(text);
+}
+
+}  // namespace quarnell

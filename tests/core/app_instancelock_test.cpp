@@ -1,0 +1,113 @@
+#include "app/InstanceLock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quarnell {
+namespace {
+
+// A profile name of its own per test and process, so parallel runs never meet.
+std::string uniqueProfile(const char* tag) {
+    return "/nonexistent/quarnell-lock-test-" + std::string(tag) + "-" + std::to_string(::getpid()) + "/";
+}
+
+// Forks a child that takes the lock, reports through a pipe and then sleeps
+// until it is killed. Returns the child's pid once it holds the lock.
+pid_t holdInChild(const std::string& profile) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        InstanceLock lock(profile);
+        char ok = lock.acquire(2000) ? '1' : '0';
+        if (::write(fds[1], &ok, 1) != 1) ::_exit(3);
+        for (;;) ::pause();
+    }
+    ::close(fds[1]);
+    char ok = 0;
+    ssize_t got = ::read(fds[0], &ok, 1);
+    ::close(fds[0]);
+    if (got != 1 || ok != '1') return -1;
+    return pid;
+}
+
+void killChild(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+TEST(InstanceLock, SecondHolderTimesOutAfterTheWait) {
+    const std::string profile = uniqueProfile("held");
+    pid_t child = holdInChild(profile);
+    ASSERT_GT(child, 0);
+    InstanceLock second(profile);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(second.acquire(300));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_TRUE(second.error().empty()) << second.error();
+    killChild(child);
+    std::filesystem::remove(second.lockPath());
+}
+
+TEST(InstanceLock, KilledHolderLeavesNoLastingBlock) {
+    const std::string profile = uniqueProfile("killed");
+    pid_t child = holdInChild(profile);
+    ASSERT_GT(child, 0);
+    killChild(child);
+    InstanceLock next(profile);
+    EXPECT_TRUE(next.acquire(2000));
+    EXPECT_TRUE(next.held());
+    std::filesystem::remove(next.lockPath());
+}
+
+TEST(InstanceLock, ReleasedWhenTheHolderIsDestroyed) {
+    const std::string profile = uniqueProfile("scoped");
+    {
+        InstanceLock first(profile);
+        ASSERT_TRUE(first.acquire(0));
+        InstanceLock second(profile);
+        EXPECT_FALSE(second.acquire(0));
+    }
+    InstanceLock again(profile);
+    EXPECT_TRUE(again.acquire(0));
+    std::filesystem::remove(again.lockPath());
+}
+
+TEST(InstanceLock, OtherProfilesDoNotCollide) {
+    InstanceLock a(uniqueProfile("a"));
+    InstanceLock b(uniqueProfile("b"));
+    EXPECT_NE(a.lockPath(), b.lockPath());
+    EXPECT_TRUE(a.acquire(0));
+    EXPECT_TRUE(b.acquire(0));
+    EXPECT_NE(a.lockPath().find("!Quarnell@@@"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(a.lockPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::filesystem::remove(a.lockPath());
+    std::filesystem::remove(b.lockPath());
+}
+
+TEST(InstanceLock, SymbolicLinkAtTheNameIsRefused) {
+    const std::string profile = uniqueProfile("link");
+    const std::string path = InstanceLock::lockPathFor(profile);
+    const std::string target = path + ".target";
+    std::filesystem::remove(path);
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    InstanceLock lock(profile);
+    EXPECT_FALSE(lock.acquire(0));
+    EXPECT_NE(lock.error().find(path), std::string::npos) << lock.error();
+    EXPECT_FALSE(std::filesystem::exists(target));
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace quarnell

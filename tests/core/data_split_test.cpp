@@ -1,0 +1,273 @@
+// Splitting the day text into report files and twins, and joining them back.
+#include "data/Split.h"
+
+#include "data/FileError.h"
+#include "data/ReportTag.h"
+#include "data_TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace quarnell;
+using quarnell::testing::TestFolder;
+
+namespace {
+const std::string FF = "\f";
+const std::string STX = "\x02";
+
+struct SplitFixture : ::testing::Test {
+    TestFolder base;
+    std::vector<std::string> names;
+
+    void split(const std::string& text) {
+        base.write("Quarnell.TXT", text);
+        splitReports(base.path(), names);
+    }
+    void join() { joinReports(base.path(), names); }
+    std::string text() const { return base.read("Quarnell.TXT"); }
+};
+}  // namespace
+
+TEST(ReportTag, MarkerLinesAndTags) {
+    EXPECT_TRUE(isMarkerLine("ab\fcd"));
+    EXPECT_TRUE(isMarkerLine("\x02"));
+    EXPECT_FALSE(isMarkerLine("@ABCDEF"));
+    EXPECT_EQ(reportTag("\f@ABCDEF more text"), "ABCDEF");
+    EXPECT_EQ(reportTag("x\x02 @ABCDEF\tx"), "ABCDEF");
+    EXPECT_EQ(reportTag("\f@ABC\xC4\xB3Z"), "ABC\xC4\xB3Z");  // bytes above 127 belong to the tag
+    EXPECT_EQ(reportTag("\f@AB@CD"), "AB@CD");
+    EXPECT_EQ(reportTag("@ABCDEF"), std::nullopt);          // not a marker line
+    EXPECT_EQ(reportTag("\f no tag"), std::nullopt);
+    EXPECT_EQ(reportTag("\f@ ABCDEF"), std::nullopt);       // "@" followed by a space
+    EXPECT_EQ(reportTag("\f@"), std::nullopt);
+    EXPECT_EQ(reportTag("\f@\x01" "ABC"), std::nullopt);
+}
+
+TEST(ReportTag, TwinsAreUniquePerTag) {
+    EXPECT_EQ(twinName("ABCDEF"), "AB~CDEF");
+    EXPECT_NE(twinName("E1aTam"), twinName("E1bTam"));  // tags differing only in character 3
+    EXPECT_EQ(twinName("A"), "A~");
+    EXPECT_EQ(twinName("ABCDEFGHIJKLMNOPQRS"), "AB~CDEFGHIJKLMNOPQRS");
+}
+
+TEST(ReportTag, HostileTagsAreNotTags) {
+    const std::string hostile[] = {
+        "../../etc/passwd", "a/b", "AB\\CDEF", ".", "..", "....", "AB~DEF", "ABCDEF.part", "ABC.PART",
+        "Quarnell.TXT", "quarnell.txt", "Quarnell.PRN", "Quarnell.PCL", "Quarnell.TMP", "SimoDump.LST",
+        "DATA", "Exec", "Help", "Archive", std::string(MaxTagLength + 1, 'E'),
+    };
+    for (const std::string& tag : hostile) {
+        EXPECT_FALSE(usableTag(tag)) << tag;
+        EXPECT_EQ(reportTag("\f@" + tag), std::nullopt) << tag;
+    }
+    const std::string fine[] = {"ABCDEF", ".hidden", "A.B", "AXxTam1234567890123", "Quarnell.TXT2",
+                                std::string(MaxTagLength, 'E')};
+    for (const std::string& tag : fine) EXPECT_TRUE(usableTag(tag)) << tag;
+}
+
+TEST_F(SplitFixture, HeadingLinesDroppedAndReportsWithTwins) {
+    split("heading 1\r\nheading 2\r\n" + FF + "@AXxTam page 1\r\nA1\r\n" + STX + "@EXxBel\r\nE1\r\nE2\r\n" +
+          FF + "@BXxGPx\r\nB1");
+    EXPECT_EQ(names, (std::vector<std::string>{"AXxTam", "EXxBel", "BXxGPx"}));
+    EXPECT_EQ(base.read("AXxTam"), FF + "@AXxTam page 1\r\nA1\r\n");
+    EXPECT_EQ(base.read("AX~xTam"), base.read("AXxTam"));
+    EXPECT_EQ(base.read("EXxBel"), STX + "@EXxBel\r\nE1\r\nE2\r\n");
+    EXPECT_EQ(base.read("BX~xGPx"), FF + "@BXxGPx\r\nB1\r\n");
+    EXPECT_EQ(base.files().size(), 7u);
+
+    join();
+    EXPECT_EQ(text(), FF + "@AXxTam page 1\r\nA1\r\n" + STX + "@EXxBel\r\nE1\r\nE2\r\n" + FF + "@BXxGPx\r\nB1\r\n");
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
+}
+
+TEST_F(SplitFixture, UntaggedMarkerLinesStayInTheReport) {
+    const std::string report = FF + "@AXxTam\r\n" + FF + " page 2 without a tag\r\n" + FF + "@ not a tag\r\n" +
+                               "@AXxBel on a plain line\r\n" + STX + "@\r\nend\r\n";
+    split(report);
+    EXPECT_EQ(names, std::vector<std::string>{"AXxTam"});
+    EXPECT_EQ(base.read("AXxTam"), report);
+}
+
+TEST_F(SplitFixture, TextWithoutTagsGivesNoReportsAndStaysAsItIs) {
+    split("only\r\n" + FF + "headings\r\n");
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
+    join();
+    EXPECT_EQ(text(), "only\r\n" + FF + "headings\r\n");
+}
+
+TEST_F(SplitFixture, LineRulesApply) {
+    split(FF + "@AXxTam\nlone\rCR\r\n\x1A" "after the end\r\n" + FF + "@AXxBel\r\n");
+    EXPECT_EQ(names, std::vector<std::string>{"AXxTam"});
+    EXPECT_EQ(base.read("AXxTam"), FF + "@AXxTam\r\nloneCR\r\n");
+}
+
+TEST_F(SplitFixture, RepeatedTagKeepsTheLaterSectionOnce) {
+    split(FF + "@AXxTam\r\nfirst\r\n" + FF + "@AXxBel\r\nbel\r\n" + FF + "@AXxTam\r\nsecond\r\n");
+    EXPECT_EQ(names, (std::vector<std::string>{"AXxTam", "AXxBel", "AXxTam"}));
+    EXPECT_EQ(base.read("AXxTam"), FF + "@AXxTam\r\nsecond\r\n");
+    join();
+    EXPECT_EQ(text(), FF + "@AXxTam\r\nsecond\r\n" + FF + "@AXxBel\r\nbel\r\n");
+}
+
+TEST_F(SplitFixture, EReportsJoinFromTheirTwinsOthersFromTheirFiles) {
+    split(FF + "@EXaTam\r\nfull 1\r\nfull 2\r\n" + FF + "@EXbTam\r\nother E\r\n" + FF + "@AXxTam\r\nA\r\n");
+    base.write("EXaTam", "trimmed\r\n");
+    base.write("AXxTam", FF + "@AXxTam\r\nedited\r\n");
+    // Tags differing only in character 3 have their own twins.
+    EXPECT_EQ(base.read("EX~aTam"), FF + "@EXaTam\r\nfull 1\r\nfull 2\r\n");
+    EXPECT_EQ(base.read("EX~bTam"), FF + "@EXbTam\r\nother E\r\n");
+    join();
+    EXPECT_EQ(text(), FF + "@EXaTam\r\nfull 1\r\nfull 2\r\n" + FF + "@EXbTam\r\nother E\r\n" + FF +
+                          "@AXxTam\r\nedited\r\n");
+    EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
+}
+
+TEST_F(SplitFixture, HostileTagLinesStayInTheCurrentReport) {
+    const std::string report = FF + "@AXxTam\r\n" + FF + "@../escape\r\n" + FF + "@..\r\n" + FF +
+                               "@Quarnell.TXT\r\n" + FF + "@AB~DEF\r\n" + FF + "@x\\y\r\n" + FF + "@AXxTam.part\r\n";
+    split(report);
+    EXPECT_EQ(names, std::vector<std::string>{"AXxTam"});
+    EXPECT_EQ(base.read("AXxTam"), report);
+    EXPECT_EQ(base.files(), (std::vector<std::string>{"AXxTam", "AX~xTam", "Quarnell.TXT"}));
+    EXPECT_FALSE(std::filesystem::exists(base.path() + "../escape"));
+}
+
+TEST_F(SplitFixture, LongTagsKeepTheirFullName) {
+    const std::string tag = "AXxTam-with-a-long-name";
+    split(FF + "@" + tag + "\r\nline\r\n");
+    EXPECT_EQ(names, std::vector<std::string>{tag});
+    EXPECT_TRUE(base.exists(tag));
+    join();
+    EXPECT_EQ(text(), FF + "@" + tag + "\r\nline\r\n");
+    EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
+}
+
+TEST_F(SplitFixture, JoinSkipsMissingFilesAndLosesNothing) {
+    split(FF + "@AXaTam\r\na\r\n" + FF + "@AXbTam\r\nb\r\n" + FF + "@EXcTam\r\nc\r\n" + FF + "@AXdTam\r\nd\r\n");
+    std::filesystem::remove(base / "AX~aTam");  // twin deleted by hand
+    std::filesystem::remove(base / "AXbTam");   // report file deleted by hand: its twin holds it
+    base.write("EXcTam", FF + "@EXcTam\r\ntrimmed c\r\n");
+    std::filesystem::remove(base / "EX~cTam");  // E twin gone: the trimmed report is the best left
+    std::filesystem::remove(base / "AXdTam");
+    std::filesystem::remove(base / "AX~dTam");  // both gone: skipped
+    ASSERT_NO_THROW(join());
+    EXPECT_EQ(text(), FF + "@AXaTam\r\na\r\n" + FF + "@AXbTam\r\nb\r\n" + FF + "@EXcTam\r\ntrimmed c\r\n");
+    EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
+}
+
+TEST_F(SplitFixture, FailedJoinKeepsTheTextAndEveryReport) {
+    split("old heading\r\n" + FF + "@AXxTam\r\na\r\n");
+    std::filesystem::create_directory(base / "Quarnell.TXT.part");  // the new text cannot be written
+    EXPECT_THROW(join(), FileError);
+    EXPECT_EQ(names, std::vector<std::string>{"AXxTam"});
+    EXPECT_EQ(text(), "old heading\r\n" + FF + "@AXxTam\r\na\r\n");
+    EXPECT_TRUE(base.exists("AXxTam"));
+    EXPECT_TRUE(base.exists("AX~xTam"));
+
+    std::filesystem::remove(base / "Quarnell.TXT.part");
+    join();  // closing again joins
+    EXPECT_EQ(text(), FF + "@AXxTam\r\na\r\n");
+    join();  // and a further join changes nothing
+    EXPECT_EQ(text(), FF + "@AXxTam\r\na\r\n");
+}
+
+TEST_F(SplitFixture, JoinTouchesOnlyFilesOfUsableTags) {
+    split(FF + "@AXxTam\r\na\r\n");
+    std::filesystem::create_directory(base / "sub");
+    base.write("sub/keep", "keep");
+    names.insert(names.begin(), "sub/keep");
+    join();
+    EXPECT_EQ(text(), FF + "@AXxTam\r\na\r\n");
+    EXPECT_EQ(base.read("sub/keep"), "keep");
+}
+
+TEST_F(SplitFixture, JoinWithoutDayTextDoesNothing) {
+    split(FF + "@AXxTam\r\na\r\n");
+    std::filesystem::remove(base / "Quarnell.TXT");
+    join();
+    EXPECT_FALSE(base.exists("Quarnell.TXT"));
+    EXPECT_EQ(names, std::vector<std::string>{"AXxTam"});
+    EXPECT_TRUE(base.exists("AXxTam"));
+}
+
+TEST_F(SplitFixture, SplitFailingPartWayNamesEveryFileItWrote) {
+    std::filesystem::create_directory(base / "AXcTam");  // the third report's file cannot be created
+    EXPECT_THROW(split(FF + "@AXaTam\r\na\r\n" + FF + "@EXbTam\r\nb\r\n" + FF + "@AXcTam\r\nc\r\n" + FF +
+                       "@AXdTam\r\nd\r\n"),
+                 FileError);
+    EXPECT_EQ(names, (std::vector<std::string>{"AXaTam", "EXbTam", "AXcTam"}));
+    EXPECT_EQ(base.read("EX~bTam"), FF + "@EXbTam\r\nb\r\n");  // closed whole before the failure
+
+    std::filesystem::remove(base / "AXcTam");
+    std::filesystem::create_directory(base / "AX~cTam");  // now the twin is the one refused
+    EXPECT_THROW(split(text()), FileError);
+    EXPECT_EQ(names, (std::vector<std::string>{"AXaTam", "EXbTam", "AXcTam"}));
+    EXPECT_TRUE(base.exists("AXcTam"));
+
+    join();
+    EXPECT_EQ(text(), FF + "@AXaTam\r\na\r\n" + FF + "@EXbTam\r\nb\r\n");
+    EXPECT_EQ(base.files(), (std::vector<std::string>{"AX~cTam", "Quarnell.TXT"}));  // the folder stays
+}
+
+TEST_F(SplitFixture, NoCapacityLimits) {
+    std::string day;
+    for (int i = 0; i < 1100; ++i) day += FF + "@AX" + std::to_string(i) + "Tam\r\nline\r\n";
+    split(day);
+    ASSERT_EQ(names.size(), 1100u);
+    EXPECT_EQ(names[1099], "AX1099Tam");
+    join();
+    EXPECT_EQ(text(), day);
+    EXPECT_EQ(base.files().size(), 1u);
+}
+
+TEST_F(SplitFixture, RoundTripOfADayText) {
+    std::string day = "DAY HEADING\r\n";
+    std::string reports;
+    for (const char* tag : {"AXxAqu", "XXxAqu", "EXxAqu", "BXxAqu", "AXxKee", "EXyKee"}) {
+        reports += FF + "@" + tag + " \xC4\xC4 Race Day\r\n";
+        for (int i = 0; i < 40; ++i) reports += std::string(tag) + " \xB3 line " + std::to_string(i) + "\r\n";
+        reports += FF + " continued\r\n\r\n";
+    }
+    split(day + reports);
+    const std::vector<std::string> first = names;
+    join();
+    EXPECT_EQ(text(), reports);
+    split(text());
+    EXPECT_EQ(names, first);
+    join();
+    EXPECT_EQ(text(), reports);
+}
+
+TEST(Schedule, LoadsEveryLineCutTo63) {
+    TestFolder base;
+    std::string list;
+    for (int i = 1; i <= 600; ++i) list += "     " + std::to_string(i) + std::string(70, '.') + "\r\n";
+    base.write("SimoDump.LST", list);
+    std::vector<std::string> lines{"stale"};
+    loadSchedule(base / "SimoDump.LST", lines);
+    ASSERT_EQ(lines.size(), 600u);
+    EXPECT_EQ(lines[0].size(), 63u);
+    EXPECT_EQ(lines[599].substr(0, 8), "     600");
+
+    EXPECT_THROW(loadSchedule(base / "missing.LST", lines), FileError);
+}
+
+TEST(Schedule, SplitDayLoadsScheduleThenSplits) {
+    TestFolder base;
+    AppState state;
+    state.baseFolder = base.path();
+    state.perfLinesChanged = false;
+    state.reportNames = {"old"};
+    EXPECT_THROW(splitDay(state), FileError);  // no schedule: nothing split
+    EXPECT_EQ(state.reportNames, std::vector<std::string>{"old"});
+
+    base.write("SimoDump.LST", " 1:05 - 1 Tam\r\n 1:30 - 2 Bel\r\n");
+    base.write("Quarnell.TXT", FF + "@AXxTam\r\n");
+    splitDay(state);
+    EXPECT_EQ(state.scheduleLines.size(), 2u);
+    EXPECT_EQ(state.reportNames, std::vector<std::string>{"AXxTam"});
+    EXPECT_TRUE(state.perfLinesChanged);
+}

@@ -1,0 +1,73 @@
+#include "ui/qt/EditForm.h"
+
+#include "ui/qt/Cp437.h"
+#include "ui_EditForm.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <vector>
+
+namespace quarnell {
+
+namespace {
+
+// The program's line rules: LF ends a line, every CR is dropped, the byte 26
+// ends the text; a last line without LF counts when it holds anything.
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (const char ch : bytes) {
+        if (ch == 26) break;
+        if (ch == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+        } else if (ch != '\r') {
+            line.push_back(ch);
+            open = true;
+        }
+    }
+    if (open) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEditForm>()) {
+    ui_->setupUi(this);
+    setFixedSize(size());
+    connect(ui_->EditOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TEditForm::~TEditForm() = default;
+
+bool TEditForm::editText(std::string& bytes) {
+    const std::vector<std::string> lines = splitLines(bytes);
+    QString text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += QChar(u'\n');
+        text += fromCp437(lines[i]);
+    }
+    ui_->EditMemo->setPlainText(text);
+    ui_->EditMemo->moveCursor(QTextCursor::Start);
+    ui_->EditMemo->setFocus();
+    if (exec() != QDialog::Accepted) return false;
+
+    // Block by block: QTextDocument::toPlainText() would turn the no-break
+    // space (byte 255) into a plain blank.
+    std::string edited;
+    const QTextDocument* document = ui_->EditMemo->document();
+    // Every block is one line; an empty memo is an empty file.
+    if (!document->isEmpty()) {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            edited += toCp437(block.text());
+            edited += "\r\n";
+        }
+    }
+    bytes = std::move(edited);
+    return true;
+}
+
+}  // namespace quarnell

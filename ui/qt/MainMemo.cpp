@@ -1,0 +1,61 @@
+#include "ui/qt/MainMemo.h"
+
+#include "data/TextFile.h"
+#include "ui/qt/Cp437.h"
+
+#include <QFontDatabase>
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace quarnell {
+
+QString MainMemo::rulerLine() {
+    QString line;
+    for (int i = 0; i < 10; ++i) line += QStringLiteral("+-------");
+    return line;
+}
+
+QFont MainMemo::viewerFont(int pixelSize) {
+    QString family = QStringLiteral("DejaVu Sans Mono");
+    if (QFontDatabase::hasFamily(QStringLiteral("Terminal"))) family = QStringLiteral("Terminal");
+    QFont font(family);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+MainMemo::MainMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAnywhere);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    setUndoRedoEnabled(false);
+    setFont(viewerFont());
+    setPlainText(rulerLine());
+}
+
+int MainMemo::loadFile(const std::string& path) {
+    LineReader reader(path);
+    std::string bytes;
+    std::string line;
+    int lines = 0;
+    while (reader.next(line)) {
+        if (lines > 0) bytes += '\n';
+        bytes += line;
+        ++lines;
+    }
+    setPlainText(fromCp437(bytes));
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
+    return lines;
+}
+
+std::string MainMemo::textBytes() const {
+    return toCp437(toPlainText());
+}
+
+}  // namespace quarnell

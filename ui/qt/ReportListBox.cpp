@@ -1,0 +1,155 @@
+#include "ui/qt/ReportListBox.h"
+
+#include "ui/qt/Cp437.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace quarnell {
+
+namespace {
+constexpr int kTextRole = Qt::UserRole + 1;
+
+qint64 monotonicMs() {
+    static QElapsedTimer timer;
+    if (!timer.isValid()) timer.start();
+    return timer.elapsed();
+}
+}  // namespace
+
+ReportListBox::ReportListBox(QWidget* parent) : QListWidget(parent), clock_(monotonicMs) {
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::TopToBottom);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!quiet_) emit reportSelected(row);
+    });
+}
+
+void ReportListBox::setEntries(const std::vector<ListEntry>& entries, int selection) {
+    quiet_ = true;
+    clear();
+    for (const ListEntry& entry : entries) {
+        auto* item = new QListWidgetItem(fromCp437(entry.text));
+        item->setData(kTextRole, QByteArray(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
+        addItem(item);
+    }
+    quiet_ = false;
+    selectQuietly(selection);
+}
+
+std::string ReportListBox::entryText(int row) const {
+    const QListWidgetItem* it = item(row);
+    if (it == nullptr) return {};
+    const QByteArray bytes = it->data(kTextRole).toByteArray();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::vector<ListEntry> ReportListBox::entries() const {
+    std::vector<ListEntry> list;
+    list.reserve(static_cast<std::size_t>(count()));
+    for (int row = 0; row < count(); ++row) {
+        list.push_back({entryText(row), item(row)->checkState() == Qt::Checked});
+    }
+    return list;
+}
+
+int ReportListBox::selectedIndex() const {
+    const QListWidgetItem* it = currentItem();
+    return it != nullptr && it->isSelected() ? row(it) : -1;
+}
+
+void ReportListBox::selectQuietly(int row) {
+    quiet_ = true;
+    if (row >= 0 && row < count()) {
+        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(row));
+    } else {
+        setCurrentRow(-1);
+        clearSelection();
+    }
+    quiet_ = false;
+}
+
+void ReportListBox::checkAll() {
+    for (int row = 0; row < count(); ++row) {
+        item(row)->setCheckState(entryText(row).empty() ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void ReportListBox::clearAll() {
+    for (int row = 0; row < count(); ++row) item(row)->setCheckState(Qt::Unchecked);
+}
+
+void ReportListBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Backspace:
+            search_.clear();
+            emit backspacePressed();
+            return;
+        case Qt::Key_Space:
+            if (QListWidgetItem* it = currentItem(); it != nullptr && it->isSelected()) {
+                it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            }
+            return;
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
+        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+            search_.clear();
+            QListWidget::keyPressEvent(event);
+            return;
+        default:
+            break;
+    }
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (printable) {
+        typeAhead(typed);
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void ReportListBox::typeAhead(const QString& typed) {
+    const qint64 now = clock_();
+    if (search_.isEmpty() || now - lastKeyMs_ >= TypeAheadMs) search_.clear();
+    lastKeyMs_ = now;
+    search_ += typed;
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->text().startsWith(search_, Qt::CaseInsensitive)) {
+            if (row != currentRow() || !item(row)->isSelected()) {
+                setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            }
+            scrollToItem(item(row));
+            return;
+        }
+    }
+}
+
+void ReportListBox::resizeEvent(QResizeEvent* event) {
+    QListWidget::resizeEvent(event);
+    fitRows();
+}
+
+// Keeps exactly RowsPerColumn rows in a column and two columns in view,
+// whatever the style's frame and scroll bar sizes are.
+void ReportListBox::fitRows() {
+    const int frame = 2 * frameWidth();
+    const int bar = horizontalScrollBar()->sizeHint().height();
+    const int spare = height() - frame - bar - RowsPerColumn * RowHeight;
+    setViewportMargins(0, 0, 0, spare > 0 ? spare : 0);
+    const int columnWidth = (width() - frame) / 2;
+    setGridSize(QSize(columnWidth > 0 ? columnWidth : 1, RowHeight));
+}
+
+}  // namespace quarnell
