@@ -182,6 +182,8 @@ std::optional<std::string> PrintController::render() {
     const std::string printerName = printer_.currentPrinterName();
     const SpoolResult result = spoolWithProgress(spooler_, printerName, pclPath(), view_.window());
     if (result.ok()) return std::nullopt;
+    // The spooler's own text usually names the printer already; otherwise it is added.
+    if (mentionsPrinter(result.error, printerName)) return result.error;
     if (result.status == SpoolResult::Status::Cancelled) {
         return "The job for " + printerLabel(printerName) + " was cancelled.";
     }

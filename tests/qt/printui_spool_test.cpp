@@ -137,7 +137,7 @@ void PrintSpoolTest::undeliveredJobIsReported() {
     QCOMPARE(rig.view.messages.size(), std::size_t{1});
     const std::string& message = rig.view.messages[0];
     QVERIFY2(message.find("\"" + printer.toStdString() + "\"") != std::string::npos, message.c_str());
-    QVERIFY2(message.find("failed: ") + 8 < message.size(), message.c_str());  // a reason follows
+    QVERIFY2(message.size() > printer.size() + 20, message.c_str());  // and the reason
     QCOMPARE(rig.view.printCounter, QStringLiteral("----"));
     QCOMPARE(int{rig.state.printCount}, 1);
     QCOMPARE(rig.stored, std::vector<std::uint16_t>{1});
@@ -164,7 +164,7 @@ void PrintSpoolTest::cancelEndsAJobThatHangs() {
     QVERIFY(buttonDisabledMeanwhile);
     QVERIFY(spooler.sawCancel);
     QCOMPARE(rig.view.messages.size(), std::size_t{1});
-    QVERIFY2(rig.view.messages[0].find("\"Alpha\" was cancelled") != std::string::npos,
+    QVERIFY2(rig.view.messages[0].find("\"Alpha\" was cancelled.") != std::string::npos,
              rig.view.messages[0].c_str());
     QVERIFY(rig.view.printCounter != QStringLiteral("-OK-"));
     QCOMPARE(int{rig.state.printCount}, 1);
