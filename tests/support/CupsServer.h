@@ -20,6 +20,9 @@ public:
     CupsServer(const CupsServer&) = delete;
     CupsServer& operator=(const CupsServer&) = delete;
 
+    // Points libcups in this process at this server again (after another
+    // server was started).
+    void use() const;
     // Adds an enabled queue NAME whose device is the file outputPath(NAME).
     void addQueue(const std::string& name);
     // Makes the queue refuse new jobs.
@@ -31,6 +34,10 @@ public:
     // Bytes that reached queue NAME's device file so far ("" when none).
     std::string outputOf(const std::string& name) const;
     std::string outputPath(const std::string& name) const;
+    // Freezes the server (SIGSTOP): it accepts connections but never answers,
+    // like a hung server. thaw() lets it go on.
+    void freeze();
+    void thaw();
     // Stops the server (by its PID) and waits for it; the folder stays.
     void stop();
 

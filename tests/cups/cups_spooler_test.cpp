@@ -1,0 +1,209 @@
+// The raw spooler against a private CUPS server: the bytes that reach the
+// queue's device, the job's title, and every way the job can fail.
+#include "print/cups/CupsSpooler.h"
+#include "tests/support/CupsServer.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace quarnell {
+namespace {
+
+using test::CupsServer;
+using Status = SpoolResult::Status;
+
+class CupsSpoolerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = std::make_unique<CupsServer>();
+        server_->addQueue("sink");
+        server_->addQueue("second");
+        server_->addQueue("refuser");
+        server_->rejectJobs("refuser");
+        server_->setDefault("second");
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+    void SetUp() override { server_->use(); }
+
+    std::string writeFile(const std::string& name, const std::string& bytes) {
+        const std::string path = server_->folder() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // Jobs the queue has seen, finished or not.
+    static int jobCount(const char* queue, std::string* lastTitle = nullptr) {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+        if (lastTitle && count > 0) {
+            int newest = 0;
+            for (int i = 1; i < count; ++i)
+                if (jobs[i].id > jobs[newest].id) newest = i;
+            *lastTitle = jobs[newest].title ? jobs[newest].title : "";
+        }
+        cupsFreeJobs(count, jobs);
+        return count;
+    }
+
+    static std::unique_ptr<CupsServer> server_;
+    CupsSpooler spooler_;
+};
+
+std::unique_ptr<CupsServer> CupsSpoolerTest::server_;
+
+// Every byte value in turn, starting at an offset, so that pieces differ.
+std::string byteRun(std::size_t size, unsigned offset = 0) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i + offset) % 256);
+    return bytes;
+}
+
+TEST_F(CupsSpoolerTest, BytesArriveUnchanged) {
+    const std::string pcl = std::string("\x1B" "E\x1B&l0O line\r\n\x0C\x00\xFF\x1B" "E", 22);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"PCL control bytes", pcl},
+        {"one byte", "\xFF"},
+        {"all byte values", byteRun(256)},
+        {"one piece exactly", byteRun(CupsSpooler::PieceSize, 7)},
+        {"one piece and one byte", byteRun(CupsSpooler::PieceSize + 1, 13)},
+        {"several pieces", byteRun(5 * CupsSpooler::PieceSize + 1234, 99)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SpoolResult result = spooler_.spoolRawFile("sink", writeFile("job.pcl", c.bytes));
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.printer, "sink");
+        EXPECT_TRUE(result.error.empty());
+        ASSERT_TRUE(server_->waitForJobs()) << server_->errorLog();
+        const std::string arrived = server_->outputOf("sink");
+        EXPECT_EQ(arrived.size(), c.bytes.size());
+        EXPECT_TRUE(arrived == c.bytes);
+    }
+}
+
+TEST_F(CupsSpoolerTest, JobIsListedAsQuarnell) {
+    const int before = jobCount("sink");
+    ASSERT_TRUE(spooler_.spoolRawFile("sink", writeFile("title.pcl", "\x1B" "E")).ok());
+    std::string title;
+    EXPECT_EQ(jobCount("sink", &title), before + 1);
+    EXPECT_EQ(title, "Quarnell");
+    EXPECT_TRUE(server_->waitForJobs());
+}
+
+TEST_F(CupsSpoolerTest, DefaultDestinationWhenNoneNamed) {
+    const SpoolResult result = spooler_.spoolRawFile("", writeFile("default.pcl", "to the default"));
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_TRUE(server_->waitForJobs());
+    EXPECT_EQ(server_->outputOf("second"), "to the default");
+}
+
+TEST_F(CupsSpoolerTest, EmptyFileLeavesNoJob) {
+    const int before = jobCount("sink");
+    const SpoolResult result = spooler_.spoolRawFile("sink", writeFile("empty.pcl", ""));
+    EXPECT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(jobCount("sink"), before);
+    cups_job_t* jobs = nullptr;
+    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    EXPECT_EQ(active, 0);
+}
+
+TEST_F(CupsSpoolerTest, MissingPrinterIsReported) {
+    for (const std::string name : {"nosuchqueue", "nosuchqueue/instance"}) {
+        const SpoolResult result = spooler_.spoolRawFile(name, writeFile("missing.pcl", "x"));
+        EXPECT_EQ(result.status, Status::PrinterMissing) << name;
+        EXPECT_EQ(result.printer, name);
+        EXPECT_NE(result.error.find(name.substr(0, 11)), std::string::npos) << result.error;
+    }
+}
+
+TEST_F(CupsSpoolerTest, RefusedJobIsReportedAndLeavesNoJob) {
+    const int before = jobCount("refuser");
+    const SpoolResult result = spooler_.spoolRawFile("refuser", writeFile("refused.pcl", "refused"));
+    EXPECT_EQ(result.status, Status::JobRefused);
+    EXPECT_EQ(result.printer, "refuser");
+    EXPECT_NE(result.error.find("refuser"), std::string::npos) << result.error;
+    EXPECT_GT(result.error.size(), std::string("Printer \"refuser\" refused the job: ").size()) << result.error;
+    cups_job_t* jobs = nullptr;
+    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "refuser", 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    EXPECT_EQ(active, 0);
+    EXPECT_GE(jobCount("refuser"), before);
+}
+
+TEST_F(CupsSpoolerTest, UnreadableFileIsReported) {
+    const std::string path = server_->folder() + "/no-such-file.pcl";
+    const SpoolResult result = spooler_.spoolRawFile("sink", path);
+    EXPECT_EQ(result.status, Status::FileError);
+    EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+}
+
+TEST_F(CupsSpoolerTest, CancelledJobIsWithdrawn) {
+    std::atomic<bool> cancel{true};
+    const SpoolResult result =
+        spooler_.spoolRawFile("sink", writeFile("cancelled.pcl", byteRun(3 * CupsSpooler::PieceSize)), &cancel);
+    EXPECT_EQ(result.status, Status::Cancelled);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_TRUE(server_->waitForJobs(5000)) << "a cancelled job stays in the queue";
+}
+
+TEST_F(CupsSpoolerTest, SpoolsFromAWorkerThread) {
+    SpoolResult result;
+    std::thread worker([&] { result = spooler_.spoolRawFile("sink", writeFile("worker.pcl", "from a worker")); });
+    worker.join();
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_TRUE(server_->waitForJobs());
+    EXPECT_EQ(server_->outputOf("sink"), "from a worker");
+}
+
+TEST(CupsSpoolerStoppedServer, IsReportedWithoutHanging) {
+    CupsServer server;
+    server.addQueue("gone");
+    const std::string path = server.folder() + "/late.pcl";
+    std::ofstream(path, std::ios::binary) << "too late";
+    server.stop();
+    const SpoolResult result = CupsSpooler().spoolRawFile("gone", path);
+    EXPECT_EQ(result.status, Status::PrinterMissing);
+    EXPECT_EQ(result.printer, "gone");
+    EXPECT_NE(result.error.find("\"gone\""), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(server.socketPath()), std::string::npos) << result.error;
+}
+
+// A hung server holds the spooler until the user cancels; the cancel flag is
+// seen while it waits for the answer.
+TEST(CupsSpoolerHungServer, CancelEndsTheWait) {
+    CupsServer server;
+    server.addQueue("hung");
+    const std::string path = server.folder() + "/hung.pcl";
+    std::ofstream(path, std::ios::binary) << "never sent";
+    server.freeze();
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    SpoolResult result;
+    std::thread worker([&] {
+        result = CupsSpooler().spoolRawFile("hung", path, &cancel);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(done.load()) << "the spooler did not wait for the frozen server";
+    cancel = true;
+    worker.join();
+    EXPECT_EQ(result.status, Status::Cancelled);
+    EXPECT_NE(result.error.find("\"hung\""), std::string::npos) << result.error;
+    server.thaw();
+    EXPECT_TRUE(server.waitForJobs(10000));
+    EXPECT_EQ(server.outputOf("hung"), "");
+}
+
+}  // namespace
+}  // namespace quarnell
