@@ -1,6 +1,6 @@
 // The program entry: the environment first, then the single-instance guard,
-// the splash, the main window (its creation runs the start-up chain) and the
-// four dialogs, then the event loop.
+// the splash, the main window (its creation runs the start-up chain), the four
+// dialogs, the command controllers, then the event loop.
 //
 // QUARNELL_SCREENSHOT=PATH: once the main window shows, it is saved to PATH as
 // a PNG image and the window is closed (the demo run without a display uses it).
@@ -9,6 +9,11 @@
 #include "app/InstanceLock.h"
 #include "app/qt/TMainForm.h"
 #include "app/qt/TSplash.h"
+#include "schedule/qt/SimoOpts.h"
+#include "ui/qt/BrowseController.h"
+#include "ui/qt/EditForm.h"
+#include "ui/qt/OptionsForm.h"
+#include "ui/qt/QtPrompter.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,7 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <exception>
 
 using namespace quarnell;
 
@@ -32,11 +37,15 @@ void refuse(const QString& text) {
     QMessageBox::warning(nullptr, QStringLiteral("Quarnell"), text);
 }
 
-// Stand-ins for the four dialogs until their own classes are in the program.
-std::unique_ptr<QDialog> placeholderDialog(QWidget* parent, const char* name) {
-    auto dialog = std::make_unique<QDialog>(parent);
-    dialog->setObjectName(QString::fromLatin1(name));
-    return dialog;
+// Runs one command; an error that escapes it is shown, never let into the
+// event loop.
+template <typename Command>
+void guarded(TMainForm& form, Command command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        form.showMessage(e.what());
+    }
 }
 
 void arrangeScreenshot(TMainForm& form) {
@@ -51,6 +60,17 @@ void arrangeScreenshot(TMainForm& form) {
         form.close();
         QApplication::quit();
     });
+}
+
+void connectBrowsing(TMainForm& form, BrowseController& browse) {
+    QObject::connect(&form, &TMainForm::optionsMenuClicked, &form,
+                     [&] { guarded(form, [&] { browse.optionsMenuClick(); }); });
+    QObject::connect(&form, &TMainForm::scratchClicked, &form,
+                     [&] { guarded(form, [&] { browse.menuEditClick(); }); });
+    QObject::connect(&form, &TMainForm::archiveSaveClicked, &form,
+                     [&] { guarded(form, [&] { browse.saveButtonClick(); }); });
+    QObject::connect(&form, &TMainForm::archiveLoadClicked, &form,
+                     [&] { guarded(form, [&] { browse.loadButtonClick(); }); });
 }
 
 }  // namespace
@@ -72,10 +92,15 @@ int main(int argc, char** argv) {
     splash.showNow();
 
     TMainForm form(state);
-    auto optionsForm = placeholderDialog(&form, "OptionsForm");
-    auto editForm = placeholderDialog(&form, "EditForm");
-    auto printerXForm = placeholderDialog(&form, "PrinterXForm");
-    auto simoOpts = placeholderDialog(&form, "SimoOpts");
+    TOptionsForm optionsForm(state, &form);
+    TEditForm editForm(&form);
+    QDialog printerXForm(&form);  // the PCL printer options come with the printer adapter
+    printerXForm.setObjectName(QStringLiteral("PrinterXForm"));
+    TSimoOpts simoOpts(state, &form);
+
+    QtPrompter prompter(&form);
+    BrowseController browse(state, form, optionsForm, editForm, prompter);
+    connectBrowsing(form, browse);
 
     splash.hide();
     form.show();
