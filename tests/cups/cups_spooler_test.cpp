@@ -166,6 +166,21 @@ TEST_F(CupsSpoolerTest, SpoolsFromAWorkerThread) {
     EXPECT_EQ(server_->outputOf("sink"), "from a worker");
 }
 
+// A server that stops reading in the middle of the document (here: a job
+// larger than it takes) fails the write; the job is withdrawn, not left open.
+TEST(CupsSpoolerLimitedServer, FailedWriteIsReportedAndTheJobCancelled) {
+    CupsServer server("MaxRequestSize 40000");
+    server.addQueue("small");
+    const std::string path = server.folder() + "/big.pcl";
+    std::ofstream(path, std::ios::binary) << byteRun(20 * CupsSpooler::PieceSize);
+    const SpoolResult result = CupsSpooler().spoolRawFile("small", path);
+    EXPECT_EQ(result.status, Status::WriteFailed) << result.error;
+    EXPECT_EQ(result.printer, "small");
+    EXPECT_NE(result.error.find("\"small\""), std::string::npos) << result.error;
+    EXPECT_TRUE(server.waitForJobs(10000)) << "the failed job stays in the queue";
+    EXPECT_EQ(server.outputOf("small"), "");
+}
+
 TEST(CupsSpoolerStoppedServer, IsReportedWithoutHanging) {
     CupsServer server;
     server.addQueue("gone");

@@ -72,7 +72,7 @@ bool isRoot() { return ::geteuid() == 0; }
 
 }  // namespace
 
-CupsServer::CupsServer() {
+CupsServer::CupsServer(const std::string& extraConfig) {
     // The socket path must fit in sockaddr_un (108 bytes): stay in a short folder.
     std::string base = fs::temp_directory_path().string();
     if (base.size() > 60) base = "/tmp";
@@ -86,7 +86,7 @@ CupsServer::CupsServer() {
         // Filters run as the unprivileged user "lp" when the server runs as
         // root: the folder must be searchable by it (and writable by no one else).
         ::chmod(dir_.c_str(), 0755);
-        writeConfig();
+        writeConfig(extraConfig);
         start();
         waitUntilAnswering();
     } catch (...) {
@@ -105,7 +105,7 @@ CupsServer::~CupsServer() {
     fs::remove_all(dir_, ec);
 }
 
-void CupsServer::writeConfig() {
+void CupsServer::writeConfig(const std::string& extraConfig) {
     for (const char* sub : {"etc", "etc/ppd", "etc/ssl", "cache", "state", "spool", "spool/tmp", "log"})
         fs::create_directories(dir_ + "/" + sub);
 
@@ -122,7 +122,8 @@ void CupsServer::writeConfig() {
               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
               "<Policy default>\n"
               "  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
-              "</Policy>\n",
+              "</Policy>\n" +
+                  extraConfig + "\n",
               0644);
 
     std::string files =
