@@ -72,6 +72,7 @@ private slots:
     void printsTheCheckedTracksToPdf();
     void viewerKeepsTheScheduleWhenThePreviousFileIsGone();
     void nothingSelectedPrintsNothing();
+    void printerErrorIsReportedNamingThePrinter();
     void twoUpFollowsTheBoxWhenTwoPagesFit_data();
     void twoUpFollowsTheBoxWhenTwoPagesFit();
     void optionsLoadsTheStateAndShowsTheDialog();
@@ -137,6 +138,18 @@ void ScheduleTest::nothingSelectedPrintsNothing() {
     QCOMPARE(rig.view.viewerFile, controller.schedulePath());  // the empty schedule stays
     QVERIFY(rig.view.viewerLines.empty());
     QVERIFY(readAllLines(controller.schedulePath()).empty());
+}
+
+void ScheduleTest::printerErrorIsReportedNamingThePrinter() {
+    ScheduleRig rig;
+    test::RecordingPrinter printer;
+    printer.index = 1;  // "Laser"
+    printer.failOnBeginDoc = true;
+    ScheduleController controller(rig.state, rig.view, printer, rig.simoOpts);
+    controller.printSimoClick();
+    QCOMPARE(rig.view.messages.size(), std::size_t{1});
+    QVERIFY2(rig.view.messages[0].find("\"Laser\"") != std::string::npos, rig.view.messages[0].c_str());
+    QCOMPARE(rig.view.viewerFile, controller.schedulePath());  // what did not print stays in view
 }
 
 void ScheduleTest::twoUpFollowsTheBoxWhenTwoPagesFit_data() {
