@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -13,7 +14,7 @@
 namespace quarnell {
 
 namespace {
-constexpr std::uint8_t kMarker = 1;  // decoded value of the marker byte EF
+constexpr std::uint8_t kMarkerByte = 0xEF;  // decodes to 1: starts a run
 
 using Block = std::array<std::uint8_t, DayFileBlockSize>;
 
@@ -39,20 +40,31 @@ public:
             id_[i] = i < installationId.size() ? installationId[i] : '0';
     }
 
+    // Plain bytes go through the table in one pass; only the few marker runs
+    // are then written over.
     void decode(const Block& in, char* out) {
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            const std::uint8_t t = kTable[in[i]];
-            if (t == kMarker) runPos_ = 1;
-            if (runPos_ != 0) {
-                out[i] = id_[runPos_ - 1];
-                runPos_ = runPos_ == 4 ? 0 : runPos_ + 1;
-            } else {
-                out[i] = static_cast<char>(t);
-            }
+        for (std::size_t i = 0; i < in.size(); ++i) out[i] = static_cast<char>(kTable[in[i]]);
+        std::size_t i = runFrom(in, out, 0);  // a run carried over from the block before
+        while (i < in.size()) {
+            const void* hit = std::memchr(in.data() + i, kMarkerByte, in.size() - i);
+            if (hit == nullptr) break;
+            i = runFrom(in, out, static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - in.data()));
         }
     }
 
 private:
+    // Writes the run from position i on (a marker there starts it afresh);
+    // returns the position after the run, or i when no run is going on.
+    std::size_t runFrom(const Block& in, char* out, std::size_t i) {
+        for (; i < in.size(); ++i) {
+            if (in[i] == kMarkerByte) runPos_ = 1;
+            if (runPos_ == 0) break;
+            out[i] = id_[runPos_ - 1];
+            runPos_ = runPos_ == 4 ? 0 : runPos_ + 1;
+        }
+        return i;
+    }
+
     std::array<char, 4> id_{};
     unsigned runPos_ = 0;  // 0: no run; 1-4: the next identification character
 };

@@ -246,8 +246,9 @@ E_TEXT = [
     " The full report is kept beside it and comes back when more lines are",
     " chosen; the day's file always keeps every line.",
     "",
-    " Each race of the day starts a new page. A long field goes on over",
-    " further pages, each headed by the track and the race number.",
+    " NOTES AND WORKS  Under each race line a note tells the trip, the",
+    "       jockey, the weight and the odds; the works line at the end of",
+    "       the block lists the latest morning workouts.",
     "",
     " THE RACE HEADER",
     "",
@@ -267,7 +268,6 @@ E_TEXT = [
     " high late ratings. The strength triplet tells whether a good figure",
     " came against a strong field or a weak one, and the relative track",
     " speed whether the track itself made the figures look better or worse.",
-    " A dotted line under the header: the horse is back from a rest.",
 ]
 
 B_TEXT = [

@@ -16,7 +16,7 @@
 
 namespace {
 
-void usage() {
+void usage(std::FILE* to) {
     std::fputs("usage: quarnell-makeday OUT.DAT [--reports N] [--day D] [--seed S] "
                "[--text OUT.TXT] [--id ID]\n"
                "  --reports N  number of reports, 1 to 5000 (default 40)\n"
@@ -24,7 +24,7 @@ void usage() {
                "  --seed S     the same seed gives the same file (default 1)\n"
                "  --text FILE  also write the decoded day text\n"
                "  --id ID      identification written into the decoded text (default 0000)\n",
-               stderr);
+               to);
 }
 
 bool parseNumber(std::string_view text, unsigned long max, unsigned long& value) {
@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         unsigned long value = 0;
+        if (arg == "-h" || arg == "--help") {
+            usage(stdout);
+            return 0;
+        }
         if (arg == "--reports" && hasValue && parseNumber(argv[i + 1], 5000, value) && value > 0) {
             options.reports = static_cast<int>(value);
         } else if (arg == "--day" && hasValue && parseNumber(argv[i + 1], 65535, value)) {
@@ -59,13 +63,13 @@ int main(int argc, char** argv) {
             continue;
         } else {
             std::fprintf(stderr, "quarnell-makeday: unexpected or bad argument \"%s\"\n", argv[i]);
-            usage();
+            usage(stderr);
             return 2;
         }
         ++i;
     }
     if (outPath.empty()) {
-        usage();
+        usage(stderr);
         return 2;
     }
     try {

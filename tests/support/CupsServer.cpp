@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <grp.h>
 #include <fstream>
 #include <iterator>
 #include <signal.h>
@@ -140,8 +141,8 @@ void CupsServer::writeConfig() {
         // As root the server runs its filters as "lp"; as anyone else they run
         // as that user and the User/Group lines would be refused.
         files += "User lp\nGroup lp\nSystemGroup root\n";
-    } else {
-        files += "SystemGroup " + std::to_string(::getegid()) + "\n";
+    } else if (const group* own = ::getgrgid(::getegid())) {
+        files += "SystemGroup " + std::string(own->gr_name) + "\n";
     }
     writeText(dir_ + "/cups-files.conf", files, 0644);
 

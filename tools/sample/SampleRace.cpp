@@ -47,6 +47,14 @@ const std::vector<int> AgeWeights = {2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5,
 
 int clampRating(int value) { return std::clamp(value, 20, 99); }
 
+// c colt, f filly (up to four years), h horse, m mare (older), g gelding, r ridgling.
+char sexMark(SampleRandom& random, int age) {
+    if (random.chance(45)) return age <= 4 ? 'f' : 'm';
+    if (random.chance(40)) return 'g';
+    if (age <= 4) return random.chance(8) ? 'r' : 'c';
+    return 'h';
+}
+
 std::string conditionFor(SampleRandom& random, bool turf) {
     static const std::vector<std::string> dirt = {"ft", "ft", "ft", "ft", "gd", "sy", "my", "sl"};
     static const std::vector<std::string> grass = {"fm", "fm", "fm", "yl", "sf", "gd"};
@@ -63,7 +71,7 @@ std::string morningLineFor(double odds) {
     for (const auto& [value, text] : lines) {
         if (odds <= value * 1.1) return text;
     }
-    return "99-1";
+    return "50-1";
 }
 
 std::vector<PastRace> pastRaces(SampleRandom& random, int raceDay, const std::string& track,
@@ -104,14 +112,14 @@ std::vector<PastRace> pastRaces(SampleRandom& random, int raceDay, const std::st
 }
 
 // Odds to one of each horse from its rating, as a line whose chances add up
-// to a little more than one (the track's take), between 0.5 and 99.
+// to a little more than one (the track's take), between 0.5 and 50.
 void setOdds(std::vector<SampleHorse>& horses, const std::vector<double>& ratings,
              double SampleHorse::*odds) {
     double total = 0;
-    for (double r : ratings) total += std::exp(r / 10.0);
+    for (double r : ratings) total += std::exp(r / 12.0);
     for (std::size_t i = 0; i < horses.size(); ++i) {
-        const double chance = std::exp(ratings[i] / 10.0) / total * 1.17;
-        const double value = std::clamp(1.0 / chance - 1.0, 0.5, 60.0);
+        const double chance = std::exp(ratings[i] / 12.0) / total * 1.17;
+        const double value = std::clamp(1.0 / chance - 1.0, 0.5, 50.0);
         horses[i].*odds = std::round(value * 2.0) / 2.0;
     }
 }
@@ -138,7 +146,7 @@ SampleRace makeRace(SampleRandom& random, int raceDay, int trackNumber, const st
         horse.number = n;
         horse.name = random.pick(FirstWords) + " " + random.pick(SecondWords);
         horse.age = random.pick(AgeWeights);
-        horse.sex = random.pick(std::vector<char>{'c', 'f', 'g', 'g', 'h', 'm', 'r'});
+        horse.sex = sexMark(random, horse.age);
         horse.trainer = random.pick(Trainers);
         if (random.chance(15)) horse.formerTrainer = random.pick(Trainers);
         if (horse.formerTrainer == horse.trainer) horse.formerTrainer.clear();

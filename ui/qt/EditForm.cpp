@@ -1,6 +1,7 @@
 #include "ui/qt/EditForm.h"
 
 #include "ui/qt/Cp437.h"
+#include "ui/qt/MainMemo.h"
 #include "ui_EditForm.h"
 
 #include <QTextBlock>
@@ -38,6 +39,9 @@ std::vector<std::string> splitLines(const std::string& bytes) {
 TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEditForm>()) {
     ui_->setupUi(this);
     setFixedSize(size());
+    // The viewer's fixed-pitch face with the box-drawing glyphs, 12 px.
+    ui_->EditMemo->setFont(MainMemo::viewerFont(12));
+    ui_->EditMemo->setWordWrapMode(QTextOption::WrapAnywhere);
     connect(ui_->EditOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/qt/Cp437.h"
 #include "ui_OptionsForm.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -56,6 +57,17 @@ void showArrowsOnly(QSpinBox* box) {
     }
 }
 
+// "Lucida Sans" 16 px; a wider stand-in face shrinks until the caption fits
+// its place beside the panel.
+void fitCaption(QLabel* label) {
+    QFont font(QStringLiteral("Lucida Sans"));
+    font.setPixelSize(16);
+    while (font.pixelSize() > 9 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
 }  // namespace
 
 TOptionsForm::TOptionsForm(AppState& state, QWidget* parent)
@@ -67,6 +79,7 @@ TOptionsForm::TOptionsForm(AppState& state, QWidget* parent)
     ui_->emaxupdown->setRange(kMinPerfLines, kMaxPerfLines);
     ui_->emaxupdown->setWrapping(false);
     showArrowsOnly(ui_->emaxupdown);
+    fitCaption(ui_->emaxlabel);
     connect(ui_->CheckAllTracks, &QPushButton::clicked, this, &TOptionsForm::checkAllTracksClick);
     connect(ui_->ClearAllTracks, &QPushButton::clicked, this, &TOptionsForm::clearAllTracksClick);
     connect(ui_->OptionsOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,0 +1,80 @@
+#pragma once
+// Shared by the benchmarks: a large generated day in a temporary base folder,
+// and the plain file copy that every measurement is set beside.
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/sample/SampleDay.h"
+
+namespace quarnell::bench {
+
+// Over 1000 reports, most of the bytes in E reports: about 19 MB of text.
+inline constexpr int LargeDayReports = 1020;
+
+// A temporary base folder ("…/") with Data/Quarnell.DAT holding a large day.
+// Removed with everything in it when the object goes.
+class LargeDay {
+public:
+    LargeDay() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quarnell-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+        folder_ = pattern + "/";
+        std::filesystem::create_directories(folder_ + "Data");
+        options_.reports = LargeDayReports;
+        options_.raceDay = 19000;
+        options_.seed = 1;
+        text_ = makeSampleText(options_);
+        writeSampleDayFile(datPath(), options_);
+    }
+    ~LargeDay() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    LargeDay(const LargeDay&) = delete;
+    LargeDay& operator=(const LargeDay&) = delete;
+
+    const std::string& folder() const { return folder_; }
+    std::string datPath() const { return folder_ + "Data/Quarnell.DAT"; }
+    std::string txtPath() const { return folder_ + "Quarnell.TXT"; }
+    const std::string& text() const { return text_; }  // the generated text, before encoding
+
+private:
+    SampleDayOptions options_;
+    std::string folder_;
+    std::string text_;
+};
+
+// Copies a file with one 64 KiB buffer: the yardstick of reading and writing
+// the same bytes once.
+inline std::uintmax_t plainCopy(const std::string& from, const std::string& to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    if (in == nullptr || out == nullptr) {
+        if (in != nullptr) std::fclose(in);
+        if (out != nullptr) std::fclose(out);
+        throw std::runtime_error("cannot copy " + from);
+    }
+    std::vector<char> buffer(65536);
+    std::uintmax_t total = 0;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;) {
+        std::fwrite(buffer.data(), 1, n, out);
+        total += n;
+    }
+    std::fclose(in);
+    if (std::fclose(out) != 0) throw std::runtime_error("cannot write " + to);
+    return total;
+}
+
+using Clock = std::chrono::steady_clock;
+inline double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace quarnell::bench

@@ -1,0 +1,73 @@
+// Rendering the print file of a whole large day (every report, thousands of
+// pages) to PCL in each layout, timed beside a plain copy of the print file
+// in the same run; the counter "ratio" is the renderer's time over the copy's.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "bench/LargeDay.h"
+#include "data/TextFile.h"
+#include "print/PclRenderer.h"
+#include "tools/sample/SampleDay.h"
+
+namespace {
+
+using quarnell::bench::Clock;
+using quarnell::bench::LargeDay;
+using quarnell::bench::plainCopy;
+using quarnell::bench::secondsSince;
+
+LargeDay* day = nullptr;
+std::string prnPath;
+double pages = 0;
+
+// The print file of every report in the order of the day: the day text from
+// its first report on, as the decoder gives it.
+void writePrintFile() {
+    std::string text = quarnell::expectedDecodedText(day->text(), "0000");
+    text.resize(text.find('\x1A'));
+    text.erase(0, text.find('\x0C'));
+    prnPath = day->folder() + "Quarnell.PRN";
+    quarnell::writeAllBytesSafely(prnPath, text);
+    pages = static_cast<double>(std::count(text.begin(), text.end(), '\x0C'));
+}
+
+void BM_RenderPcl(benchmark::State& state) {
+    const char layout = static_cast<char>(state.range(0));
+    const std::string pclPath = day->folder() + "Quarnell.PCL";
+    double copySeconds = 0;
+    double renderSeconds = 0;
+    double bytes = 0;
+    for (auto _ : state) {
+        const auto copyStart = Clock::now();
+        bytes += static_cast<double>(plainCopy(prnPath, day->folder() + "copy.bin"));
+        copySeconds += secondsSince(copyStart);
+        const auto renderStart = Clock::now();
+        quarnell::renderPclJob(prnPath, pclPath, layout, false, false);
+        const double seconds = secondsSince(renderStart);
+        renderSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.SetLabel(std::string("layout ") + layout);
+    state.counters["copy_ms"] = benchmark::Counter(copySeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = copySeconds > 0 ? renderSeconds / copySeconds : 0;
+    state.counters["pages"] = pages;
+    state.counters["pcl_MB"] = static_cast<double>(quarnell::readAllBytes(pclPath).size()) / 1e6;
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+BENCHMARK(BM_RenderPcl)->Arg('J')->Arg('H')->Arg('G')->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    LargeDay large;
+    day = &large;
+    writePrintFile();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

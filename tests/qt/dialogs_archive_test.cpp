@@ -1,0 +1,117 @@
+// Archive save and load through the browsing commands and the text input box:
+// the round trip, X reports left out by default, an E report keeping its cut
+// lines, a refused name asked again, a missing archive and a missing folder.
+#include "dialogs_fakes.h"
+#include "ui/qt/BrowseController.h"
+#include "ui/qt/EditForm.h"
+#include "ui/qt/OptionsForm.h"
+
+#include <QtTest>
+
+using namespace quarnell;
+using namespace quarnell::testing;
+
+class DialogsArchiveTest : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        TempBase base;
+        AppState state;
+        FakeMainView view{state};
+        TOptionsForm options{state, &view.widget};
+        TEditForm editor{&view.widget};
+        ScriptedPrompter prompter;
+        BrowseController controller{state, view, options, editor, prompter};
+        Fixture() {
+            state.settings.maxPerfLines = 3;
+            setUpDay(state, view, base.path(), {"A01Tam", "X01Tam", "E01Tam", "A02Bel"});
+            std::filesystem::create_directory(base.path() + "Archive");
+        }
+    };
+
+private slots:
+    void saveAndLoadRoundTrip() {
+        Fixture f;
+        QCOMPARE(countPerfLines(f.base.path() + "E01Tam"), 6);  // two horses cut to 3
+        const std::string aBefore = readAllBytes(f.base.path() + "A01Tam");
+        const std::string eBefore = readAllBytes(f.base.path() + "E01Tam");
+        f.prompter.answers = {"two words", "DAY.ARC"};
+        f.controller.saveButtonClick();
+        QCOMPARE(f.prompter.questions.size(), size_t(2));
+        QCOMPARE(f.prompter.questions[0].caption, std::string("Save File"));
+        QCOMPARE(f.prompter.questions[0].prompt, std::string("Save Quarnell.TXT as: "));
+        const std::string archive = f.base.path() + "Archive/DAY.ARC";
+        QVERIFY(fileExists(archive));
+        QCOMPARE(readAllBytes(archive), eBefore + aBefore + readAllBytes(f.base.path() + "A02Bel"));
+        QVERIFY(f.view.messages.empty());
+
+        // Everything unchecked, more performance lines: the load brings back the
+        // archived reports only, with the default marks and the cut E report.
+        for (auto& e : f.view.entries) e.checked = false;
+        f.state.settings.maxPerfLines = 7;
+        f.prompter.answers = {"DAY.ARC"};
+        f.controller.loadButtonClick();
+        QCOMPARE(f.prompter.questions.back().caption, std::string("Load File"));
+        QCOMPARE(f.prompter.questions.back().prompt, std::string("Load Quarnell.TXT from: "));
+        QVERIFY(f.view.messages.empty());
+        QCOMPARE(f.state.reportNames, (std::vector<std::string>{"E01Tam", "A01Tam", "A02Bel"}));
+        QCOMPARE(f.view.reportTexts(), (std::vector<std::string>{"E01Tam", "A01Tam", "A02Bel"}));
+        for (const auto& e : f.view.entries) QCOMPARE(e.checked, !e.text.empty());
+        QVERIFY(f.state.perfLinesChanged);
+        QCOMPARE(countPerfLines(f.base.path() + "E01Tam"), 6);
+        QVERIFY(!fileExists(f.base.path() + "X01Tam"));
+        QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), readAllBytes(archive));
+        QCOMPARE(f.state.currentViewPath, f.base.path() + f.view.entries[0].text);
+        QCOMPARE(f.view.viewer, readAllBytes(f.base.path() + f.view.entries[0].text));
+    }
+
+    void checkedXReportsAreSavedAndNothingCheckedGivesAnEmptyArchive() {
+        Fixture f;
+        f.view.entries[static_cast<size_t>(f.view.indexOf("X01Tam"))].checked = true;
+        f.prompter.answers = {"WITHX"};
+        f.controller.saveButtonClick();
+        QVERIFY(readAllBytes(f.base.path() + "Archive/WITHX").find("@X01Tam") != std::string::npos);
+        for (auto& e : f.view.entries) e.checked = false;
+        f.prompter.answers = {"EMPTY"};
+        f.controller.saveButtonClick();
+        QCOMPARE(readAllBytes(f.base.path() + "Archive/EMPTY"), std::string());
+
+        // Loading the empty archive empties the list; the viewer keeps its text.
+        f.view.viewer = "kept";
+        f.prompter.answers = {"EMPTY"};
+        f.controller.loadButtonClick();
+        QVERIFY(f.view.entries.empty());
+        QCOMPARE(f.view.viewer, std::string("kept"));
+        QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), std::string());
+    }
+
+    void cancelEmptyOrMissingArchiveChangesNothing() {
+        Fixture f;
+        const auto entries = f.view.entries;
+        const std::string text = readAllBytes(f.base.path() + "Quarnell.TXT");
+        f.prompter.answers = {std::nullopt};
+        f.controller.loadButtonClick();
+        f.prompter.answers = {""};
+        f.controller.saveButtonClick();
+        f.prompter.answers = {"NOSUCH"};
+        f.controller.loadButtonClick();
+        QCOMPARE(f.view.entries, entries);
+        QCOMPARE(f.view.rebuilds, 1);
+        QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), text);
+        QVERIFY(fileExists(f.base.path() + "A01Tam"));
+        QVERIFY(f.view.messages.empty());
+        QVERIFY(!fileExists(f.base.path() + "Archive/NOSUCH"));
+    }
+
+    void missingArchiveFolderIsAMessageNamingTheFile() {
+        Fixture f;
+        std::filesystem::remove_all(f.base.path() + "Archive");
+        f.prompter.answers = {"DAY"};
+        f.controller.saveButtonClick();
+        QCOMPARE(f.view.messages.size(), size_t(1));
+        QVERIFY(f.view.messages[0].find(f.base.path() + "Archive/DAY") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(DialogsArchiveTest)
+#include "dialogs_archive_test.moc"

@@ -1,0 +1,94 @@
+// "PCL Printer Options": the printer list, OK applying the choice, a close
+// without OK selecting the applied printer again, and the check boxes kept.
+#include "dialogs_fakes.h"
+#include "print/qt/PrinterXForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace quarnell;
+using namespace quarnell::testing;
+
+namespace {
+QRadioButton* printerItem(QWidget* dialog, int index) {
+    return dialog->findChild<QGroupBox*>("PrinterList")->findChild<QRadioButton*>(
+        QStringLiteral("PrinterList%1").arg(index));
+}
+void clickOk(QWidget* dialog) {
+    QTest::mouseClick(dialog->findChild<QPushButton*>("SelectOK"), Qt::LeftButton);
+}
+}  // namespace
+
+class DialogsPrinterXTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsThePrintersAndAppliesTheChoiceOnOkOnly() {
+        FakePrinter printer({"laser-one", "laser-two", "office"}, 0);
+        TPrinterXForm form(printer);
+        QCOMPARE(form.windowTitle(), QString("PCL Printer Options"));
+        QCOMPARE(form.size(), QSize(500, 300));
+        QCOMPARE(form.pos(), QPoint(302, 199));
+        QCOMPARE(form.findChild<QGroupBox*>("PrinterList")->title(), QString("Available Printers"));
+        QCOMPARE(printerItem(&form, 2)->text(), QString("office"));
+        QVERIFY(printerItem(&form, 0)->isChecked());
+        QCOMPARE(form.appliedPrinterIndex(), 0);
+        QVERIFY(!form.legalChecked());
+        QVERIFY(!form.duplexChecked());
+        QCOMPARE(form.darknessIndex(), -1);
+
+        // Another printer and Legal, closed by the title bar: the printer stays,
+        // the check box counts.
+        whenModal([](QWidget* dialog) {
+            printerItem(dialog, 2)->click();
+            dialog->findChild<QCheckBox*>("LegalBox")->click();
+            dialog->close();
+        });
+        form.exec();
+        QCOMPARE(printer.printerIndex(), 0);
+        QCOMPARE(printer.setCalls, 0);
+        QCOMPARE(form.appliedPrinterIndex(), 0);
+        QVERIFY(printerItem(&form, 0)->isChecked());
+        QVERIFY(!printerItem(&form, 2)->isChecked());
+        QVERIFY(form.legalChecked());
+
+        whenModal([](QWidget* dialog) {
+            QVERIFY(printerItem(dialog, 0)->isChecked());
+            printerItem(dialog, 1)->click();
+            dialog->findChild<QCheckBox*>("DuplexBox")->click();
+            dialog->findChild<QRadioButton*>("DarknessExtraDark")->click();
+            clickOk(dialog);
+        });
+        form.exec();
+        QCOMPARE(printer.printerIndex(), 1);
+        QCOMPARE(printer.currentPrinterName(), std::string("laser-two"));
+        QCOMPARE(form.appliedPrinterIndex(), 1);
+        QVERIFY(form.legalChecked());
+        QVERIFY(form.duplexChecked());
+        QCOMPARE(form.darknessIndex(), 3);
+    }
+
+    void theDefaultPrinterHasNoItemAndOkWithoutChoiceAppliesIt() {
+        FakePrinter printer({"laser-one", "laser-two"}, -1);
+        TPrinterXForm form(printer);
+        QVERIFY(!printerItem(&form, 0)->isChecked());
+        QVERIFY(!printerItem(&form, 1)->isChecked());
+        whenModal([](QWidget* dialog) {
+            printerItem(dialog, 1)->click();
+            dialog->close();
+        });
+        form.exec();
+        QVERIFY(!printerItem(&form, 1)->isChecked());
+        whenModal(clickOk);
+        form.exec();
+        QCOMPARE(printer.setCalls, 1);
+        QCOMPARE(printer.printerIndex(), -1);
+        QCOMPARE(form.appliedPrinterIndex(), -1);
+    }
+};
+
+QTEST_MAIN(DialogsPrinterXTest)
+#include "dialogs_printerx_test.moc"

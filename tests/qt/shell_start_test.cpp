@@ -1,0 +1,191 @@
+// The start-up chain and the close of the main window on a temporary profile.
+#include "shell_TestDay.h"
+
+#include "app/InstallFiles.h"
+#include "data/Decoder.h"
+#include "ui/qt/Cp437.h"
+#include "ui/qt/MainMemo.h"
+#include "ui/qt/ReportListBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace quarnell;
+using namespace quarnell::testing;
+namespace fs = std::filesystem;
+
+class ShellStartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startWithoutDayFile();
+    void startWithDayFile();
+    void settingsAndCountersComeFromTheirFiles();
+    void missingHelpFolderStopsTheChain();
+    void shortDayFileIsNamed();
+    void closingJoinsTheDayBack();
+    void failingCloseKeepsTheWindowOpen();
+};
+
+void ShellStartTest::startWithoutDayFile() {
+    TempProfile profile;
+    profile.write("Quarnell.INI", "");  // not obsolete: only the profile folder's copy is
+    std::ofstream(profile.profileFolder() + "QUARNELL.LNK") << "old";
+    StartedWindow w;
+    TMainForm& form = *w.form;
+
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    QCOMPARE(form.completedSteps(), 14);
+    QVERIFY(form.windowTitle().endsWith("        Build :  1468363032"));
+    QVERIFY(form.windowTitle().startsWith(QCoreApplication::applicationFilePath()));
+    QCOMPARE(form.findChild<QLabel*>("IDlabel")->text(), QString("  0000  "));
+    QCOMPARE(form.findChild<QLabel*>("RaceDate")->text(), QString("Race Date"));
+    QCOMPARE(form.findChild<QWidget*>("PrintCounter")->property("text").toString(), QString("    "));
+    QCOMPARE(form.findChild<QSpinBox*>("FontSelect")->value(), 5);  // mode 2 by default
+    QVERIFY(!form.findChild<QPushButton*>("SaveButton")->isEnabled());
+
+    QCOMPARE(profile.read("Exec/Quarnell.OPT"), std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n27\r\n"));
+    QCOMPARE(profile.read("Help/A-Report.HLP").size(), std::size_t(3054));
+    QCOMPARE(profile.read("Help/X-Report.HLP"), profile.read("Help/A-Report.HLP"));
+    QCOMPARE(profile.read("Help/E-Report.HLP").size(), std::size_t(6143));
+    QCOMPARE(profile.read("Help/B-Report.HLP").size(), std::size_t(2135));
+    QCOMPARE(profile.read("SimoDump.LST").size(), std::size_t(4074));
+    QVERIFY(!fs::exists(profile.profileFolder() + "QUARNELL.LNK"));
+    QVERIFY(profile.exists("Quarnell.INI"));  // under the base folder: kept
+
+    QCOMPARE(form.reportList()->count(), 0);
+    QCOMPARE(form.viewer()->toPlainText(), MainMemo::rulerLine());
+    QCOMPARE(form.viewer()->toPlainText().size(), 80);
+    QVERIFY(w.state.currentViewPath.empty());
+}
+
+void ShellStartTest::startWithDayFile() {
+    TempProfile profile;
+    writeTestDayFile(profile, "Data/quarnell.dat");  // any letter case
+    fs::create_directories(profile.profileFolder() + "Desktop");
+    StartedWindow w;
+    TMainForm& form = *w.form;
+
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    QCOMPARE(form.completedSteps(), 14);
+    QCOMPARE(fs::file_size(profile.path("Quarnell.TXT")), std::uintmax_t(4096));
+    QCOMPARE(form.findChild<QLabel*>("RaceDate")->text(), QString::fromStdString(raceDateText(kTestRaceDay)));
+    QCOMPARE(form.raceDateText(), raceDateText(kTestRaceDay));
+
+    // Blocks of 15: the E reports of Tam, then the A reports, then their X partners.
+    const std::vector<ListEntry> entries = form.listEntries();
+    QCOMPARE(entries.size(), std::size_t(45));
+    std::vector<ListEntry> expected(45);
+    expected[0] = {"E01Tam01", true};
+    expected[1] = {"E01Tam02", true};
+    expected[15] = {"A01Tam", true};
+    expected[16] = {"A02Del", true};
+    expected[30] = {"X01Tam", false};
+    expected[31] = {"X02Del", false};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QCOMPARE(entries[i].text, expected[i].text);
+        QCOMPARE(entries[i].checked, expected[i].checked);
+    }
+    QCOMPARE(form.selectedIndex(), 0);
+    QCOMPARE(w.state.currentViewPath, profile.path("E01Tam01"));
+    QCOMPARE(form.viewer()->toPlainText(),
+             QString("\f@E01Tam01\nTam race 1 performance blocks\nsecond line of E01Tam01"));
+    QVERIFY(profile.exists("A01Tam"));
+    QVERIFY(profile.exists("A0~1Tam"));
+    QCOMPARE(w.state.scheduleLines.size(), std::size_t(97));
+
+    // The launcher made at start points at the installed program.
+    const std::string launcher = profile.profileFolder() + "Desktop/Marrowfen QUARNELL.desktop";
+    std::ifstream in(launcher);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    QVERIFY(text.find("Exec=\"" + profile.path("Exec/Quarnell") + "\"") != std::string::npos);
+}
+
+void ShellStartTest::settingsAndCountersComeFromTheirFiles() {
+    TempProfile profile;
+    profile.write("Exec/Quarnell.OPT", "0000\r\nAXEB\r\n@A\r\nD7\r\n");  // mode 5, legal
+    profile.write("Exec/Quarnell.ID", "K123\r\n");
+    profile.write("Exec/Quarnell.CNT", "0042\r\n");
+    StartedWindow w;
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    QCOMPARE(w.state.printMode, 5);
+    QVERIFY(w.state.legalPaper);
+    QVERIFY(!w.state.duplexPrinting);
+    QCOMPARE(w.form->fontSelectPosition(), 2);
+    QCOMPARE(w.state.settings.trackLetters, std::string("@AG"));
+    QCOMPARE(w.state.installationId, std::string("K123"));
+    QCOMPARE(w.form->findChild<QLabel*>("IDlabel")->text(), QString("  K123  "));
+    QCOMPARE(w.state.printCount, std::uint16_t(42));
+    QCOMPARE(w.state.printCountText(), std::string("0042"));
+}
+
+void ShellStartTest::missingHelpFolderStopsTheChain() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    fs::remove_all(profile.path("Help"));
+    StartedWindow w;
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY2(w.messages[0].contains(QString::fromStdString(profile.path("Help/A-Report.HLP"))),
+             qPrintable(w.messages[0]));
+    QCOMPARE(w.form->completedSteps(), 9);
+    QVERIFY(profile.exists("Exec/Quarnell.OPT"));   // step 5 ran
+    QVERIFY(!profile.exists("Quarnell.TXT"));        // step 11 did not
+    QCOMPARE(w.form->reportList()->count(), 0);
+    QCOMPARE(w.form->viewer()->toPlainText(), MainMemo::rulerLine());
+}
+
+void ShellStartTest::shortDayFileIsNamed() {
+    TempProfile profile;
+    profile.write("Data/Quarnell.DAT", std::string(100, 'x'));
+    StartedWindow w;
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY2(w.messages[0].contains(QString::fromStdString(profile.path("Data/Quarnell.DAT"))),
+             qPrintable(w.messages[0]));
+    QCOMPARE(w.form->completedSteps(), 10);
+    QVERIFY(!profile.exists("Quarnell.TXT"));
+    QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString("Race Date"));
+}
+
+void ShellStartTest::closingJoinsTheDayBack() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    StartedWindow w;
+    QVERIFY(w.messages.isEmpty());
+    w.form->show();
+    QVERIFY(w.form->close());
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    for (const TestReport& r : testReports()) {
+        QVERIFY2(!profile.exists(r.tag), r.tag.c_str());
+    }
+    QVERIFY(!profile.exists("A0~1Tam"));
+    const std::string joined = profile.read("Quarnell.TXT");
+    for (const TestReport& r : testReports()) {
+        QVERIFY2(joined.find("@" + r.tag + "\r\n" + r.body) != std::string::npos, r.tag.c_str());
+    }
+    QVERIFY(w.state.reportNames.empty());
+    QVERIFY(profile.exists("Exec/Quarnell.OPT"));
+}
+
+void ShellStartTest::failingCloseKeepsTheWindowOpen() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    StartedWindow w;
+    w.form->show();
+    // A folder where the settings file belongs: the write at close fails.
+    fs::remove(profile.path("Exec/Quarnell.OPT"));
+    fs::create_directories(profile.path("Exec/Quarnell.OPT"));
+    QVERIFY(!w.form->close());
+    QVERIFY(w.form->isVisible());
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY2(w.messages[0].contains("Quarnell.OPT"), qPrintable(w.messages[0]));
+    QVERIFY(!profile.exists("A01Tam"));  // the join itself was done
+    fs::remove_all(profile.path("Exec/Quarnell.OPT"));
+    QVERIFY(w.form->close());
+    QVERIFY(profile.exists("Exec/Quarnell.OPT"));
+}
+
+QTEST_MAIN(ShellStartTest)
+#include "shell_start_test.moc"

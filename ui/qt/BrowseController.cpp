@@ -1,0 +1,113 @@
+#include "ui/qt/BrowseController.h"
+
+#include "data/FileError.h"
+#include "data/ReportIndex.h"
+#include "data/Split.h"
+#include "data/TextFile.h"
+#include "ui/Archive.h"
+#include "ui/RescaleOdds.h"
+#include "ui/qt/EditForm.h"
+#include "ui/qt/OptionsForm.h"
+
+namespace quarnell {
+
+namespace {
+const std::string kArchiveFolder = "Archive/";
+const std::string kDayText = "Quarnell.TXT";
+const std::string kWorkFile = "Quarnell.TMP";
+
+std::string selectedText(const std::vector<ListEntry>& entries, int selection) {
+    if (selection < 0 || selection >= static_cast<int>(entries.size())) return {};
+    return entries[static_cast<size_t>(selection)].text;
+}
+}  // namespace
+
+BrowseController::BrowseController(AppState& state, MainView& view, TOptionsForm& options,
+                                   TEditForm& editor, Prompter& prompter)
+    : state_(state), view_(view), options_(options), editor_(editor), prompter_(prompter) {}
+
+void BrowseController::optionsMenuClick() {
+    if (!options_.runOptions()) return;
+    try {
+        // Every old entry is remembered, however long the list: no check mark is lost.
+        const std::vector<ListEntry> old = view_.listEntries();
+        const std::string selected = selectedText(old, view_.selectedIndex());
+        view_.rebuildIndex();
+        std::vector<ListEntry> fresh = view_.listEntries();
+        const int selection = carryOverByName(fresh, old, selected, view_.selectedIndex());
+        view_.setListEntries(fresh, selection);
+        const std::string shown = selectedText(fresh, selection);
+        if (!shown.empty()) view_.showInViewer(state_.path(shown));
+        view_.focusReportList();
+    } catch (const FileError& error) {
+        view_.showMessage(error.what());
+    }
+}
+
+void BrowseController::menuEditClick() {
+    const std::vector<ListEntry> entries = view_.listEntries();
+    const int selection = view_.selectedIndex();
+    if (selection < 0 || selection >= static_cast<int>(entries.size())) {
+        view_.showMessage("No report is selected in the report list: there is nothing to edit.");
+        return;
+    }
+    const std::string name = entries[static_cast<size_t>(selection)].text;
+    if (name.empty()) {
+        view_.showMessage("The selected entry of the report list is empty: there is no report to edit.");
+        return;
+    }
+    const std::string path = state_.path(name);
+    if (!fileExists(path)) {
+        view_.showMessage("Cannot open report file \"" + path + "\": it no longer exists.");
+        return;
+    }
+    try {
+        std::string bytes = readAllBytes(path);
+        if (!editor_.editText(bytes)) return;
+        writeAllBytesSafely(path, bytes);
+        rescaleOdds(path, state_.path(kWorkFile));
+        view_.loadViewerDirect(path);
+        // The viewer now shows the edited report, so it is the current view.
+        state_.currentViewPath = path;
+        view_.focusReportList();
+    } catch (const FileError& error) {
+        view_.showMessage(error.what());
+    }
+}
+
+void BrowseController::saveButtonClick() {
+    const auto name = askArchiveName(prompter_, "Save File", "Save Quarnell.TXT as: ");
+    if (!name) return;
+    try {
+        writeArchive(state_.path(kArchiveFolder + *name), state_.baseFolder, view_.listEntries());
+    } catch (const FileError& error) {
+        view_.showMessage(error.what());
+    }
+}
+
+void BrowseController::loadButtonClick() {
+    const auto name = askArchiveName(prompter_, "Load File", "Load Quarnell.TXT from: ");
+    if (!name) return;
+    const std::string archive = state_.path(kArchiveFolder + *name);
+    if (!fileExists(archive)) return;
+    try {
+        const std::string dayText = state_.path(kDayText);
+        joinReports(state_.baseFolder, state_.reportNames);
+        readArchive(archive, dayText);
+        if (fileExists(dayText)) {
+            splitDay(state_);
+            state_.perfLinesChanged = true;
+            view_.rebuildIndex();
+        }
+        // The marks chosen before the load are not carried over.
+        std::vector<ListEntry> entries = view_.listEntries();
+        applyDefaultChecks(entries);
+        view_.setListEntries(entries, view_.selectedIndex());
+        if (!entries.empty() && !entries.front().text.empty())
+            view_.showInViewer(state_.path(entries.front().text));
+    } catch (const FileError& error) {
+        view_.showMessage(error.what());
+    }
+}
+
+}  // namespace quarnell
