@@ -30,6 +30,19 @@ std::string scheduleLine(int minutes, int race, const std::string& track) {
     return line;
 }
 
+double wordTop(const test::PdfPage& page, const std::string& text) {
+    for (const test::PdfWord& word : page.words) {
+        if (word.text == text) return word.yMin;
+    }
+    return -1;
+}
+
+// The printed line whose first word is `first` ("" when there is none).
+std::string lineStartingWith(const test::PdfPage& page, const std::string& first) {
+    const double top = wordTop(page, first);
+    return top < 0 ? std::string() : test::lineAt(page, top);
+}
+
 struct ScheduleRig {
     testing::TempProfile profile;
     AppState state;
@@ -59,6 +72,7 @@ private slots:
     void printsTheCheckedTracksToPdf();
     void viewerKeepsTheScheduleWhenThePreviousFileIsGone();
     void nothingSelectedPrintsNothing();
+    void printerErrorIsReportedNamingThePrinter();
     void twoUpFollowsTheBoxWhenTwoPagesFit_data();
     void twoUpFollowsTheBoxWhenTwoPagesFit();
     void optionsLoadsTheStateAndShowsTheDialog();
@@ -82,11 +96,13 @@ void ScheduleTest::printsTheCheckedTracksToPdf() {
 
     const std::vector<test::PdfPage> pages = test::readPdfText(pdf.toStdString());
     QCOMPARE(pages.size(), std::size_t{1});  // 31 lines fit the optimum of 32
-    std::string all;
-    for (const test::PdfWord& word : pages[0].words) all += word.text + " ";
-    QVERIFY2(all.rfind("Wed 28-Nov-1973 12:04 - 1 Tam - 8.5f", 0) == 0, all.c_str());
-    QVERIFY(all.find("16:10 - 1 Bel - 8.5f") != std::string::npos);
-    QVERIFY(all.find("Aqu") == std::string::npos);
+    QCOMPARE(lineStartingWith(pages[0], "Wed"), std::string("Wed 28-Nov-1973"));
+    QCOMPARE(lineStartingWith(pages[0], "12:04"), std::string("12:04 - 1 Tam - 8.5f"));
+    QCOMPARE(lineStartingWith(pages[0], "15:56"), std::string("15:56 - 30 Tam - 8.5f"));
+    QCOMPARE(lineStartingWith(pages[0], "16:10"), std::string("16:10 - 1 Bel - 8.5f"));
+    QCOMPARE(lineStartingWith(pages[0], "12:08"), std::string());  // Aqu is not checked
+    // The heading stands above the first line.
+    QVERIFY(wordTop(pages[0], "Wed") < wordTop(pages[0], "12:04"));
 
     // Shown while printing, then the previous file again.
     QCOMPARE(rig.view.viewerLoads, 2);
@@ -122,6 +138,18 @@ void ScheduleTest::nothingSelectedPrintsNothing() {
     QCOMPARE(rig.view.viewerFile, controller.schedulePath());  // the empty schedule stays
     QVERIFY(rig.view.viewerLines.empty());
     QVERIFY(readAllLines(controller.schedulePath()).empty());
+}
+
+void ScheduleTest::printerErrorIsReportedNamingThePrinter() {
+    ScheduleRig rig;
+    test::RecordingPrinter printer;
+    printer.index = 1;  // "Laser"
+    printer.failOnBeginDoc = true;
+    ScheduleController controller(rig.state, rig.view, printer, rig.simoOpts);
+    controller.printSimoClick();
+    QCOMPARE(rig.view.messages.size(), std::size_t{1});
+    QVERIFY2(rig.view.messages[0].find("\"Laser\"") != std::string::npos, rig.view.messages[0].c_str());
+    QCOMPARE(rig.view.viewerFile, controller.schedulePath());  // what did not print stays in view
 }
 
 void ScheduleTest::twoUpFollowsTheBoxWhenTwoPagesFit_data() {

@@ -47,6 +47,14 @@ const std::vector<int> AgeWeights = {2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5,
 
 int clampRating(int value) { return std::clamp(value, 20, 99); }
 
+// c colt, f filly (up to four years), h horse, m mare (older), g gelding, r ridgling.
+char sexMark(SampleRandom& random, int age) {
+    if (random.chance(45)) return age <= 4 ? 'f' : 'm';
+    if (random.chance(40)) return 'g';
+    if (age <= 4) return random.chance(8) ? 'r' : 'c';
+    return 'h';
+}
+
 std::string conditionFor(SampleRandom& random, bool turf) {
     static const std::vector<std::string> dirt = {"ft", "ft", "ft", "ft", "gd", "sy", "my", "sl"};
     static const std::vector<std::string> grass = {"fm", "fm", "fm", "yl", "sf", "gd"};
@@ -138,7 +146,7 @@ SampleRace makeRace(SampleRandom& random, int raceDay, int trackNumber, const st
         horse.number = n;
         horse.name = random.pick(FirstWords) + " " + random.pick(SecondWords);
         horse.age = random.pick(AgeWeights);
-        horse.sex = random.pick(std::vector<char>{'c', 'f', 'g', 'g', 'h', 'm', 'r'});
+        horse.sex = sexMark(random, horse.age);
         horse.trainer = random.pick(Trainers);
         if (random.chance(15)) horse.formerTrainer = random.pick(Trainers);
         if (horse.formerTrainer == horse.trainer) horse.formerTrainer.clear();
