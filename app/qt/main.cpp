@@ -9,6 +9,11 @@
 #include "app/InstanceLock.h"
 #include "app/qt/TMainForm.h"
 #include "app/qt/TSplash.h"
+#include "print/cups/CupsSpooler.h"
+#include "print/qt/PrintController.h"
+#include "print/qt/PrinterXForm.h"
+#include "print/qt/QtPrinter.h"
+#include "schedule/qt/ScheduleController.h"
 #include "schedule/qt/SimoOpts.h"
 #include "ui/qt/BrowseController.h"
 #include "ui/qt/EditForm.h"
@@ -16,7 +21,6 @@
 #include "ui/qt/QtPrompter.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
@@ -73,6 +77,21 @@ void connectBrowsing(TMainForm& form, BrowseController& browse) {
                      [&] { guarded(form, [&] { browse.loadButtonClick(); }); });
 }
 
+void connectPrinting(TMainForm& form, PrintController& print, ScheduleController& schedule) {
+    QObject::connect(&form, &TMainForm::printButtonClicked, &form,
+                     [&] { guarded(form, [&] { print.printButtonClick(); }); });
+    QObject::connect(&form, &TMainForm::fontSelectClicked, &form,
+                     [&](int position) { guarded(form, [&] { print.fontSelectClick(position); }); });
+    QObject::connect(&form, &TMainForm::spinFontClicked, &form,
+                     [&] { guarded(form, [&] { print.spinFontDblClick(); }); });
+    QObject::connect(&form, &TMainForm::printCurrentViewClicked, &form,
+                     [&] { guarded(form, [&] { print.quickie(); }); });
+    QObject::connect(&form, &TMainForm::printSimoClicked, &form,
+                     [&] { guarded(form, [&] { schedule.printSimoClick(); }); });
+    QObject::connect(&form, &TMainForm::scheduleOptionsClicked, &form,
+                     [&] { guarded(form, [&] { schedule.optionsClick(); }); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,15 +111,19 @@ int main(int argc, char** argv) {
     splash.showNow();
 
     TMainForm form(state);
+    QtPrinter printer;
+    CupsSpooler spooler;
     TOptionsForm optionsForm(state, &form);
     TEditForm editForm(&form);
-    QDialog printerXForm(&form);  // the PCL printer options come with the printer adapter
-    printerXForm.setObjectName(QStringLiteral("PrinterXForm"));
+    TPrinterXForm printerXForm(printer, &form);
     TSimoOpts simoOpts(state, &form);
 
     QtPrompter prompter(&form);
     BrowseController browse(state, form, optionsForm, editForm, prompter);
+    PrintController print(state, form, printer, spooler, printerXForm);
+    ScheduleController schedule(state, form, printer, simoOpts);
     connectBrowsing(form, browse);
+    connectPrinting(form, print, schedule);
 
     splash.hide();
     form.show();
