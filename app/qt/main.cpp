@@ -52,9 +52,23 @@ void guarded(TMainForm& form, Command command) {
     }
 }
 
-void arrangeScreenshot(TMainForm& form) {
+const char* screenshotTarget() {
     const char* target = std::getenv("QUARNELL_SCREENSHOT");
-    if (target == nullptr || target[0] == '\0') return;
+    return target != nullptr && target[0] != '\0' ? target : nullptr;
+}
+
+// A run that only takes a screenshot must never wait on a message box: its
+// messages go to stderr.
+void messagesToStderr() {
+    TMainForm::setMessageHook([](QWidget*, const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+    });
+}
+
+void arrangeScreenshot(TMainForm& form) {
+    const char* target = screenshotTarget();
+    if (target == nullptr) return;
     const QString path = QString::fromLocal8Bit(target);
     QTimer::singleShot(500, &form, [&form, path] {
         const QPixmap shot = form.grab();
@@ -107,6 +121,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (screenshotTarget() != nullptr) messagesToStderr();
     TSplash splash;
     splash.showNow();
 
