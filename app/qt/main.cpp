@@ -7,18 +7,11 @@
 #include "app/AppState.h"
 #include "app/Folders.h"
 #include "app/InstanceLock.h"
+#include "app/qt/ProgramWindows.h"
 #include "app/qt/TMainForm.h"
 #include "app/qt/TSplash.h"
 #include "print/cups/CupsSpooler.h"
-#include "print/qt/PrintController.h"
-#include "print/qt/PrinterXForm.h"
 #include "print/qt/QtPrinter.h"
-#include "schedule/qt/ScheduleController.h"
-#include "schedule/qt/SimoOpts.h"
-#include "ui/qt/BrowseController.h"
-#include "ui/qt/EditForm.h"
-#include "ui/qt/OptionsForm.h"
-#include "ui/qt/QtPrompter.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,7 +20,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 
 using namespace quarnell;
 
@@ -39,17 +31,6 @@ void refuse(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
     QMessageBox::warning(nullptr, QStringLiteral("Quarnell"), text);
-}
-
-// Runs one command; an error that escapes it is shown, never let into the
-// event loop.
-template <typename Command>
-void guarded(TMainForm& form, Command command) {
-    try {
-        command();
-    } catch (const std::exception& e) {
-        form.showMessage(e.what());
-    }
 }
 
 const char* screenshotTarget() {
@@ -80,32 +61,6 @@ void arrangeScreenshot(TMainForm& form) {
     });
 }
 
-void connectBrowsing(TMainForm& form, BrowseController& browse) {
-    QObject::connect(&form, &TMainForm::optionsMenuClicked, &form,
-                     [&] { guarded(form, [&] { browse.optionsMenuClick(); }); });
-    QObject::connect(&form, &TMainForm::scratchClicked, &form,
-                     [&] { guarded(form, [&] { browse.menuEditClick(); }); });
-    QObject::connect(&form, &TMainForm::archiveSaveClicked, &form,
-                     [&] { guarded(form, [&] { browse.saveButtonClick(); }); });
-    QObject::connect(&form, &TMainForm::archiveLoadClicked, &form,
-                     [&] { guarded(form, [&] { browse.loadButtonClick(); }); });
-}
-
-void connectPrinting(TMainForm& form, PrintController& print, ScheduleController& schedule) {
-    QObject::connect(&form, &TMainForm::printButtonClicked, &form,
-                     [&] { guarded(form, [&] { print.printButtonClick(); }); });
-    QObject::connect(&form, &TMainForm::fontSelectClicked, &form,
-                     [&](int position) { guarded(form, [&] { print.fontSelectClick(position); }); });
-    QObject::connect(&form, &TMainForm::spinFontClicked, &form,
-                     [&] { guarded(form, [&] { print.spinFontDblClick(); }); });
-    QObject::connect(&form, &TMainForm::printCurrentViewClicked, &form,
-                     [&] { guarded(form, [&] { print.quickie(); }); });
-    QObject::connect(&form, &TMainForm::printSimoClicked, &form,
-                     [&] { guarded(form, [&] { schedule.printSimoClick(); }); });
-    QObject::connect(&form, &TMainForm::scheduleOptionsClicked, &form,
-                     [&] { guarded(form, [&] { schedule.optionsClick(); }); });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,17 +83,7 @@ int main(int argc, char** argv) {
     TMainForm form(state);
     QtPrinter printer;
     CupsSpooler spooler;
-    TOptionsForm optionsForm(state, &form);
-    TEditForm editForm(&form);
-    TPrinterXForm printerXForm(printer, &form);
-    TSimoOpts simoOpts(state, &form);
-
-    QtPrompter prompter(&form);
-    BrowseController browse(state, form, optionsForm, editForm, prompter);
-    PrintController print(state, form, printer, spooler, printerXForm);
-    ScheduleController schedule(state, form, printer, simoOpts);
-    connectBrowsing(form, browse);
-    connectPrinting(form, print, schedule);
+    ProgramWindows windows(state, form, printer, spooler);  // the dialogs, then the commands
 
     splash.hide();
     form.show();
