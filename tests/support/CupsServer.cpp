@@ -73,8 +73,10 @@ bool isRoot() { return ::geteuid() == 0; }
 }  // namespace
 
 CupsServer::CupsServer(const std::string& extraConfig) {
-    // The socket path must fit in sockaddr_un (108 bytes): stay in a short folder.
-    std::string base = fs::temp_directory_path().string();
+    // The socket path must fit in sockaddr_un (108 bytes): stay in a short
+    // folder. As root the filters run as "lp", which must reach the folder:
+    // /tmp is open to it, a private TMPDIR may not be.
+    std::string base = isRoot() ? "/tmp" : fs::temp_directory_path().string();
     if (base.size() > 60) base = "/tmp";
     std::string templ = base + "/quarnell-cups-XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
