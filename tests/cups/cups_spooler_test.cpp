@@ -80,7 +80,8 @@ std::string byteRun(std::size_t size, unsigned offset = 0) {
 }
 
 TEST_F(CupsSpoolerTest, BytesArriveUnchanged) {
-    const std::string pcl = std::string("\x1B" "E\x1B&l0O line\r\n\x0C\x00\xFF\x1B" "E", 22);
+    static const char pclBytes[] = "\x1B" "E\x1B&l0O line\r\n\x0C\x00\xFF\x1B" "E";
+    const std::string pcl(pclBytes, sizeof pclBytes - 1);
     struct Case {
         const char* what;
         std::string bytes;
