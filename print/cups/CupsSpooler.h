@@ -22,13 +22,18 @@ public:
     // The title under which the job is listed in the queue.
     static constexpr const char* JobTitle = "Quarnell";
 
+    // A server that stays silent for silentLimitSeconds in a row is given up.
+    explicit CupsSpooler(int silentLimitSeconds = 60) : silentLimitSeconds_(silentLimitSeconds) {}
+
     // Never throws. An empty file sends no job (CUPS refuses an empty
     // document and would leave its job pending): once the destination is
-    // found it returns Ok. A server that stays silent gives up after
-    // CupsConnection::SilentLimitSeconds (60 s) in a row, or as soon as the
-    // cancel flag is seen (within about a second).
+    // found it returns Ok. A silent server is given up after the limit, or
+    // as soon as the cancel flag is seen (within about a second).
     SpoolResult spoolRawFile(const std::string& printerName, const std::string& path,
                              const std::atomic<bool>* cancel = nullptr) override;
+
+private:
+    int silentLimitSeconds_;
 };
 
 }  // namespace quarnell

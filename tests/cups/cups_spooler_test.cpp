@@ -262,5 +262,19 @@ TEST(CupsSpoolerHungServer, CancelEndsTheWait) {
     EXPECT_EQ(server.outputOf("hung"), "");
 }
 
+// Without a cancel the spooler gives a silent server up after its limit.
+TEST(CupsSpoolerHungServer, SilentServerIsGivenUp) {
+    CupsServer server;
+    server.addQueue("hung");
+    const std::string path = server.folder() + "/hung.pcl";
+    std::ofstream(path, std::ios::binary) << "never sent";
+    server.freeze();
+    const SpoolResult result = CupsSpooler(2).spoolRawFile("hung", path);
+    EXPECT_EQ(result.status, Status::PrinterMissing);
+    EXPECT_NE(result.error.find("\"hung\""), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("did not answer for 2 seconds"), std::string::npos) << result.error;
+    server.thaw();
+}
+
 }  // namespace
 }  // namespace quarnell
