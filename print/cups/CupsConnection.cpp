@@ -2,11 +2,12 @@
 
 namespace quarnell {
 
-CupsConnection::CupsConnection(const std::atomic<bool>* cancel) : cancel_(cancel) {
+CupsConnection::CupsConnection(const std::atomic<bool>* cancel, int silentLimitSeconds)
+    : cancel_(cancel), silentLimit_(silentLimitSeconds > 0 ? silentLimitSeconds : DefaultSilentLimitSeconds) {
     const std::string server = cupsServer();
     int connectCancelled = 0;
     http_ = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         SilentLimitSeconds * 1000, &connectCancelled);
+                         silentLimit_ * 1000, &connectCancelled);
     if (!http_) {
         const char* reason = cupsLastErrorString();
         connectError_ = "the print server \"" + server + "\" does not answer (" +
@@ -23,7 +24,7 @@ CupsConnection::~CupsConnection() {
 int CupsConnection::keepWaiting(http_t*, void* self) {
     auto* connection = static_cast<CupsConnection*>(self);
     if (connection->cancelled()) return 0;
-    if (++connection->silentSlices_ * WaitSliceSeconds >= SilentLimitSeconds) {
+    if (++connection->silentSlices_ * WaitSliceSeconds >= connection->silentLimit_) {
         connection->gaveUp_ = true;
         return 0;
     }

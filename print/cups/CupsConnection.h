@@ -5,7 +5,7 @@
 //
 // A server that stays silent does not block for ever: every wait is cut into
 // slices, the cancel flag (when given) is polled after each slice, and the
-// connection gives up once the server has been silent for SilentLimitSeconds
+// connection gives up once the server has been silent for silentLimitSeconds
 // in a row. The failing call then returns its error as usual.
 #include <cups/cups.h>
 
@@ -17,9 +17,10 @@ namespace quarnell {
 class CupsConnection {
 public:
     static constexpr double WaitSliceSeconds = 1.0;
-    static constexpr int SilentLimitSeconds = 60;
+    static constexpr int DefaultSilentLimitSeconds = 60;
 
-    explicit CupsConnection(const std::atomic<bool>* cancel = nullptr);
+    explicit CupsConnection(const std::atomic<bool>* cancel = nullptr,
+                            int silentLimitSeconds = DefaultSilentLimitSeconds);
     ~CupsConnection();
     CupsConnection(const CupsConnection&) = delete;
     CupsConnection& operator=(const CupsConnection&) = delete;
@@ -31,6 +32,7 @@ public:
     // The cancel flag was seen set while waiting for the server.
     bool cancelled() const { return cancel_ && cancel_->load(); }
     const std::atomic<bool>* cancelFlag() const { return cancel_; }
+    int silentLimitSeconds() const { return silentLimit_; }
     // The server has answered: its silence starts again from zero.
     void answered() { silentSlices_ = 0; }
     // The connection gave up on a silent server.
@@ -40,6 +42,7 @@ private:
     static int keepWaiting(http_t* http, void* self);
 
     const std::atomic<bool>* cancel_;
+    int silentLimit_;
     http_t* http_ = nullptr;
     std::string connectError_;
     int silentSlices_ = 0;

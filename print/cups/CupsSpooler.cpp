@@ -55,7 +55,7 @@ SpoolResult result(Status status, const std::string& printerName, const std::str
 // the server's own error text.
 std::string reasonOf(const CupsConnection& connection) {
     if (connection.gaveUp())
-        return "the print server did not answer for " + std::to_string(CupsConnection::SilentLimitSeconds) +
+        return "the print server did not answer for " + std::to_string(connection.silentLimitSeconds()) +
                " seconds.";
     return cupsError();
 }
@@ -132,7 +132,7 @@ public:
         if (documentOpen_ && !connection_.cancelled() && !connection_.gaveUp())
             cupsFinishDestDocument(connection_.http(), dest_, info_);  // ends the open request
         documentOpen_ = false;
-        CupsConnection fresh(connection_.cancelFlag());
+        CupsConnection fresh(connection_.cancelFlag(), connection_.silentLimitSeconds());
         if (fresh.http()) cupsCancelDestJob(fresh.http(), dest_, jobId_);
         jobId_ = 0;
     }
@@ -181,7 +181,7 @@ SpoolResult CupsSpooler::spoolRawFile(const std::string& printerName, const std:
     if (std::ferror(file.get()))
         return result(Status::FileError, printerName, "Cannot read \"" + path + "\": " + std::strerror(errno));
 
-    CupsConnection connection(cancel);
+    CupsConnection connection(cancel, silentLimitSeconds_);
     if (!connection.http())
         return result(Status::PrinterMissing, printerName,
                       "Cannot reach " + shownName(printerName) + ": " + connection.connectError() + ".");
