@@ -1,15 +1,21 @@
-// Rendering the print file of a whole large day (every report, thousands of
-// pages) to PCL in each layout, timed beside a plain copy of the print file
-// in the same run; the counter "ratio" is the renderer's time over the copy's.
+// Rendering the print file of a whole large day (every report checked and
+// stamped, as a print job writes it: thousands of pages) to PCL in each
+// layout, timed beside a plain copy of the print file in the same run; the
+// counter "ratio" is the renderer's time over the copy's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
+#include <vector>
 
+#include "app/AppState.h"
 #include "bench/LargeDay.h"
+#include "data/Decoder.h"
+#include "data/Split.h"
 #include "data/TextFile.h"
 #include "print/PclRenderer.h"
-#include "tools/sample/SampleDay.h"
+#include "print/PrintJob.h"
 
 namespace {
 
@@ -22,15 +28,20 @@ LargeDay* day = nullptr;
 std::string prnPath;
 double pages = 0;
 
-// The print file of every report in the order of the day: the day text from
-// its first report on, as the decoder gives it.
-void writePrintFile() {
-    std::string text = quarnell::expectedDecodedText(day->text(), "0000");
-    text.resize(text.find('\x1A'));
-    text.erase(0, text.find('\x0C'));
+// The print file of every report of the day in the order of the day, stamped.
+void writeWholeDayPrintFile() {
+    quarnell::decodeDayFile(day->datPath(), day->txtPath(), "0000");
+    std::vector<std::string> names;
+    quarnell::splitReports(day->folder(), names);
+    std::vector<quarnell::ListEntry> entries;
+    for (const std::string& name : names) entries.push_back({name, true});
+    std::tm noon{};
+    noon.tm_hour = 12;
+    noon.tm_wday = 3;
     prnPath = day->folder() + "Quarnell.PRN";
-    quarnell::writeAllBytesSafely(prnPath, text);
-    pages = static_cast<double>(std::count(text.begin(), text.end(), '\x0C'));
+    quarnell::writePrintFile(prnPath, day->folder(), entries, quarnell::makeStamp(noon, "0001"));
+    const std::string bytes = quarnell::readAllBytes(prnPath);
+    pages = static_cast<double>(std::count(bytes.begin(), bytes.end(), '\x0C'));
 }
 
 void BM_RenderPcl(benchmark::State& state) {
@@ -66,7 +77,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     LargeDay large;
     day = &large;
-    writePrintFile();
+    writeWholeDayPrintFile();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -6,7 +6,7 @@
 // A server that stays silent does not block for ever: every wait is cut into
 // slices, the cancel flag (when given) is polled after each slice, and the
 // connection gives up once the server has been silent for SilentLimitSeconds
-// in all. The failing call then returns its error as usual.
+// in a row. The failing call then returns its error as usual.
 #include <cups/cups.h>
 
 #include <atomic>
@@ -31,6 +31,8 @@ public:
     // The cancel flag was seen set while waiting for the server.
     bool cancelled() const { return cancel_ && cancel_->load(); }
     const std::atomic<bool>* cancelFlag() const { return cancel_; }
+    // The server has answered: its silence starts again from zero.
+    void answered() { silentSlices_ = 0; }
     // The connection gave up on a silent server.
     bool gaveUp() const { return gaveUp_; }
 

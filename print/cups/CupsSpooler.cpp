@@ -97,7 +97,7 @@ SpoolResult openDestination(const CupsConnection& connection, const std::string&
 // a job that is not finished is cancelled when this goes away.
 class RawJob {
 public:
-    RawJob(const CupsConnection& connection, cups_dest_t* dest, cups_dinfo_t* info)
+    RawJob(CupsConnection& connection, cups_dest_t* dest, cups_dinfo_t* info)
         : connection_(connection), dest_(dest), info_(info) {}
     ~RawJob() { cancel(); }
     RawJob(const RawJob&) = delete;
@@ -114,7 +114,9 @@ public:
         return documentOpen_;
     }
     bool write(const char* bytes, std::size_t length) {
-        return cupsWriteRequestData(connection_.http(), bytes, length) == HTTP_STATUS_CONTINUE;
+        if (cupsWriteRequestData(connection_.http(), bytes, length) != HTTP_STATUS_CONTINUE) return false;
+        connection_.answered();
+        return true;
     }
     // Ends the document; the job then belongs to the server.
     bool finish() {
@@ -136,7 +138,7 @@ public:
     }
 
 private:
-    const CupsConnection& connection_;
+    CupsConnection& connection_;
     cups_dest_t* dest_;
     cups_dinfo_t* info_;
     int jobId_ = 0;
@@ -144,7 +146,7 @@ private:
 };
 
 // Sends the pieces of the file, the first already read, as the job's document.
-SpoolResult sendPieces(const CupsConnection& connection, RawJob& job, std::FILE* file, std::vector<char>& piece,
+SpoolResult sendPieces(CupsConnection& connection, RawJob& job, std::FILE* file, std::vector<char>& piece,
                        std::size_t count, const std::string& printerName, const std::string& path,
                        const std::atomic<bool>* cancel) {
     if (!job.startDocument())

@@ -97,7 +97,8 @@ int QtPrinter::pageHeight() const {
 }
 
 void QtPrinter::beginDoc() {
-    if (painter_ && painter_->isActive()) throw PrinterError("A print job is already open.");
+    // A document left open by a job that failed midway is ended first.
+    if (painter_ && painter_->isActive()) painter_->end();
     if (!pdf_) {
         const QString name = QString::fromStdString(currentPrinterName());
         if (name.isEmpty())

@@ -41,7 +41,9 @@ public:
     int pageWidth() const override;
     int pageHeight() const override;
 
-    // Throws PrinterError when the printer cannot begin a document.
+    // Throws PrinterError when the printer cannot begin a document (no
+    // printer, a PDF file that cannot be written). A document still open from
+    // a job that failed midway is ended first.
     void beginDoc() override;
     // Throws PrinterError when the printer refuses the new sheet.
     void newPage() override;

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace quarnell {
 namespace {
 
@@ -57,6 +59,18 @@ protected:
 };
 
 std::unique_ptr<CupsServer> CupsSpoolerTest::server_;
+
+// State of the newest job the server knows (0 when none).
+int newestJobState(const char* queue) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    int newest = -1;
+    for (int i = 0; i < count; ++i)
+        if (newest < 0 || jobs[i].id > jobs[newest].id) newest = i;
+    const int state = newest < 0 ? 0 : static_cast<int>(jobs[newest].state);
+    cupsFreeJobs(count, jobs);
+    return state;
+}
 
 // Every byte value in turn, starting at an offset, so that pieces differ.
 std::string byteRun(std::size_t size, unsigned offset = 0) {
@@ -138,7 +152,7 @@ TEST_F(CupsSpoolerTest, RefusedJobIsReportedAndLeavesNoJob) {
     const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "refuser", 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(active, jobs);
     EXPECT_EQ(active, 0);
-    EXPECT_GE(jobCount("refuser"), before);
+    EXPECT_EQ(jobCount("refuser"), before);
 }
 
 TEST_F(CupsSpoolerTest, UnreadableFileIsReported) {
@@ -148,13 +162,39 @@ TEST_F(CupsSpoolerTest, UnreadableFileIsReported) {
     EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
 }
 
-TEST_F(CupsSpoolerTest, CancelledJobIsWithdrawn) {
+TEST_F(CupsSpoolerTest, CancelBeforeTheStartSendsNothing) {
+    const int before = jobCount("sink");
     std::atomic<bool> cancel{true};
-    const SpoolResult result =
-        spooler_.spoolRawFile("sink", writeFile("cancelled.pcl", byteRun(3 * CupsSpooler::PieceSize)), &cancel);
+    const SpoolResult result = spooler_.spoolRawFile("sink", writeFile("early.pcl", "never"), &cancel);
     EXPECT_EQ(result.status, Status::Cancelled);
-    EXPECT_FALSE(result.error.empty());
-    EXPECT_TRUE(server_->waitForJobs(5000)) << "a cancelled job stays in the queue";
+    EXPECT_NE(result.error.find("\"sink\""), std::string::npos) << result.error;
+    EXPECT_EQ(jobCount("sink"), before);
+}
+
+// The file is a pipe the test feeds: the first piece goes out, then the user
+// cancels while the spooler waits for the second.
+TEST_F(CupsSpoolerTest, CancelBetweenPiecesWithdrawsTheJob) {
+    const std::string fifo = server_->folder() + "/feed.pcl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> cancel{false};
+    std::thread feeder([&] {
+        std::ofstream out(fifo, std::ios::binary);
+        out << byteRun(CupsSpooler::PieceSize) << std::flush;
+        for (int tries = 0; tries < 500; ++tries) {
+            cups_job_t* jobs = nullptr;
+            const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "sink", 0, CUPS_WHICHJOBS_ACTIVE);
+            cupsFreeJobs(active, jobs);
+            if (active > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        cancel = true;
+        out << byteRun(100) << std::flush;
+    });
+    const SpoolResult result = spooler_.spoolRawFile("sink", fifo, &cancel);
+    feeder.join();
+    EXPECT_EQ(result.status, Status::Cancelled) << result.error;
+    EXPECT_TRUE(server_->waitForJobs(10000)) << "a cancelled job stays in the queue";
+    EXPECT_EQ(newestJobState("sink"), IPP_JSTATE_CANCELED);
 }
 
 TEST_F(CupsSpoolerTest, SpoolsFromAWorkerThread) {
@@ -164,6 +204,22 @@ TEST_F(CupsSpoolerTest, SpoolsFromAWorkerThread) {
     ASSERT_TRUE(result.ok()) << result.error;
     ASSERT_TRUE(server_->waitForJobs());
     EXPECT_EQ(server_->outputOf("sink"), "from a worker");
+}
+
+// A server that stops reading in the middle of the document (here: a job
+// larger than it takes) fails the write; the job is withdrawn, not left open.
+TEST(CupsSpoolerLimitedServer, FailedWriteIsReportedAndTheJobCancelled) {
+    CupsServer server("MaxRequestSize 40000");
+    server.addQueue("small");
+    const std::string path = server.folder() + "/big.pcl";
+    std::ofstream(path, std::ios::binary) << byteRun(20 * CupsSpooler::PieceSize);
+    const SpoolResult result = CupsSpooler().spoolRawFile("small", path);
+    EXPECT_EQ(result.status, Status::WriteFailed) << result.error;
+    EXPECT_EQ(result.printer, "small");
+    EXPECT_NE(result.error.find("\"small\""), std::string::npos) << result.error;
+    EXPECT_TRUE(server.waitForJobs(10000)) << "the failed job stays in the queue";
+    EXPECT_EQ(newestJobState("small"), IPP_JSTATE_CANCELED);
+    EXPECT_EQ(server.outputOf("small"), "");
 }
 
 TEST(CupsSpoolerStoppedServer, IsReportedWithoutHanging) {

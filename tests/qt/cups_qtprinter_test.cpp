@@ -31,6 +31,7 @@ private slots:
     void pageSizeFollowsOrientation();
     void fontIsFixedPitchAtItsSize();
     void unwritablePdfIsAPrinterError();
+    void documentLeftOpenIsEndedByTheNext();
     void printerListIsTheServersQueues();
     void defaultPrinterWhenNoneChosen();
     void chosenPrinterReceivesRawJobs();
@@ -151,6 +152,20 @@ void QtPrinterTest::unwritablePdfIsAPrinterError() {
     QVERIFY_THROWS_EXCEPTION(PrinterError, printer.newPage());
     printer.textOut(0, 0, "ignored outside a document");
     printer.endDoc();
+}
+
+void QtPrinterTest::documentLeftOpenIsEndedByTheNext() {
+    const QString path = pdfPath("reopened.pdf");
+    QtPrinter printer(path);
+    printer.beginDoc();
+    printer.textOut(0, 0, "ABANDONED");
+    // The job failed here, without endDoc; the next job still prints.
+    printer.beginDoc();
+    printer.textOut(0, 0, "NEXT");
+    printer.endDoc();
+    const auto pages = test::readPdfText(path.toStdString());
+    QCOMPARE(pages.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(test::lineAt(pages[0], MarginPoints, 1.5)), QString("NEXT"));
 }
 
 void QtPrinterTest::printerListIsTheServersQueues() {

@@ -1,5 +1,6 @@
 // The built program run twice on one profile: the second copy is refused; a
 // killed first copy leaves no lasting block. Also the screenshot run.
+#include "app/InstanceLock.h"
 #include "tests/support/TempProfile.h"
 
 #include <QImage>
@@ -18,10 +19,13 @@ private slots:
     void secondInstanceIsRefused();
     void killedCopyLeavesNoBlock();
     void screenshotRun();
+    void screenshotRunReportsOnStderr();
+    void cleanup();
 
 private:
     void startProgram(QProcess& process, const TempProfile& profile, const QString& screenshot = {});
     QString exe_;
+    std::vector<std::string> profiles_;
 };
 
 void ShellInstanceTest::initTestCase() {
@@ -36,6 +40,7 @@ void ShellInstanceTest::startProgram(QProcess& process, const TempProfile& profi
     env.insert("QT_QPA_PLATFORM", "offscreen");
     if (!screenshot.isEmpty()) env.insert("QUARNELL_SCREENSHOT", screenshot);
     process.setProcessEnvironment(env);
+    profiles_.push_back(profile.profileFolder());
     process.start(exe_, {});
     QVERIFY(process.waitForStarted(10000));
 }
@@ -103,6 +108,24 @@ void ShellInstanceTest::screenshotRun() {
     QCOMPARE(image.width(), 984);
     QVERIFY(image.height() > 542);
     QVERIFY(profile.exists("Exec/Quarnell.OPT"));  // closed through the close handler
+}
+
+void ShellInstanceTest::screenshotRunReportsOnStderr() {
+    TempProfile profile;
+    std::filesystem::remove_all(profile.path("Help"));
+    const QString shot = QString::fromStdString(profile.profileFolder()) + "shot.png";
+    QProcess run;
+    startProgram(run, profile, shot);
+    QVERIFY(run.waitForFinished(30000));  // no message box waits for a person
+    const QByteArray err = run.readAllStandardError();
+    QVERIFY2(err.contains("Help/A-Report.HLP"), err.constData());
+    QVERIFY(QFileInfo::exists(shot));
+}
+
+// The lock files of this test's profiles.
+void ShellInstanceTest::cleanup() {
+    for (const std::string& profile : profiles_) std::filesystem::remove(quarnell::InstanceLock::lockPathFor(profile));
+    profiles_.clear();
 }
 
 QTEST_MAIN(ShellInstanceTest)

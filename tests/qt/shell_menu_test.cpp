@@ -1,6 +1,7 @@
 // The "?" help menu, the menu bar, and the print counter on ListBox1.
 #include "shell_TestDay.h"
 
+#include "app/qt/TSplash.h"
 #include "ui/qt/MainMemo.h"
 #include "ui/qt/ReportListBox.h"
 
@@ -8,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -26,6 +29,8 @@ private slots:
     void helpFileDeletedWhileRunning();
     void listBox1ShowsTheCounterAndWritesTheLauncher();
     void commandSignals();
+    void viewerWrapsAndIsReadOnly();
+    void splashWindow();
 };
 
 namespace {
@@ -184,6 +189,36 @@ void ShellMenuTest::commandSignals() {
     QCOMPARE(fired, QStringList({"print", "quickie", "save", "load", "scratch", "options", "simo",
                                  "simo options", "spin", "spin", "font 4", "font 5", "font 6", "font 7",
                                  "font 0"}));
+}
+
+void ShellMenuTest::viewerWrapsAndIsReadOnly() {
+    TempProfile profile;
+    profile.write("long.txt", std::string(200, 'x') + "\r\n\xC4\xC4\xB3 line two\x1A after the end\r\n");
+    StartedWindow w;
+    MainMemo* memo = w.form->viewer();
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QCOMPARE(w.form->loadViewerDirect(profile.path("long.txt")), 2);
+    QVERIFY(w.state.currentViewPath.empty());  // loaded directly: not the current view
+    QCOMPARE(memo->toPlainText(), QString(200, 'x') + QString::fromUtf8("\n──│ line two"));
+    QCOMPARE(memo->textBytes(), std::string(200, 'x') + "\n\xC4\xC4\xB3 line two");
+    const QTextBlock first = memo->document()->firstBlock();
+    QVERIFY(first.layout()->lineCount() > 1);  // the long line wraps
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->focusPolicy(), Qt::ClickFocus);
+    memo->setFocus();
+    QTest::keyClicks(memo, "typed");
+    QVERIFY(!memo->toPlainText().contains("typed"));
+    QVERIFY(QFontInfo(memo->font()).fixedPitch());
+}
+
+void ShellMenuTest::splashWindow() {
+    TSplash splash;
+    splash.showNow();
+    QCOMPARE(splash.size(), QSize(384, 262));
+    QCOMPARE(splash.windowTitle(), QString("    initializing..."));
+    QVERIFY(splash.isVisible());
+    splash.hide();
 }
 
 QTEST_MAIN(ShellMenuTest)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
 #include <fstream>
@@ -44,20 +45,27 @@ std::string readText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// In a child after fork: standard output and error into the file.
+void redirectOutput(const char* logPath) {
+    const int fd = ::open(logPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::dup2(fd, STDOUT_FILENO);
+        ::dup2(fd, STDERR_FILENO);
+    }
+}
+
 // Runs a program with the given arguments, its output into logPath; returns
 // its exit status (-1 when it could not be run or was killed).
 int runProgram(const std::vector<std::string>& args, const std::string& logPath) {
+    // Everything the child needs is made before fork: the child of a program
+    // with threads may only make async-signal-safe calls.
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        FILE* log = std::fopen(logPath.c_str(), "w");
-        if (log) {
-            ::dup2(fileno(log), STDOUT_FILENO);
-            ::dup2(fileno(log), STDERR_FILENO);
-        }
+        redirectOutput(logPath.c_str());
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -72,9 +80,11 @@ bool isRoot() { return ::geteuid() == 0; }
 
 }  // namespace
 
-CupsServer::CupsServer() {
-    // The socket path must fit in sockaddr_un (108 bytes): stay in a short folder.
-    std::string base = fs::temp_directory_path().string();
+CupsServer::CupsServer(const std::string& extraConfig) {
+    // The socket path must fit in sockaddr_un (108 bytes): stay in a short
+    // folder. As root the filters run as "lp", which must reach the folder:
+    // /tmp is open to it, a private TMPDIR may not be.
+    std::string base = isRoot() ? "/tmp" : fs::temp_directory_path().string();
     if (base.size() > 60) base = "/tmp";
     std::string templ = base + "/quarnell-cups-XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
@@ -86,7 +96,7 @@ CupsServer::CupsServer() {
         // Filters run as the unprivileged user "lp" when the server runs as
         // root: the folder must be searchable by it (and writable by no one else).
         ::chmod(dir_.c_str(), 0755);
-        writeConfig();
+        writeConfig(extraConfig);
         start();
         waitUntilAnswering();
     } catch (...) {
@@ -105,7 +115,7 @@ CupsServer::~CupsServer() {
     fs::remove_all(dir_, ec);
 }
 
-void CupsServer::writeConfig() {
+void CupsServer::writeConfig(const std::string& extraConfig) {
     for (const char* sub : {"etc", "etc/ppd", "etc/ssl", "cache", "state", "spool", "spool/tmp", "log"})
         fs::create_directories(dir_ + "/" + sub);
 
@@ -122,7 +132,8 @@ void CupsServer::writeConfig() {
               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
               "<Policy default>\n"
               "  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
-              "</Policy>\n",
+              "</Policy>\n" +
+                  extraConfig + "\n",
               0644);
 
     std::string files =
@@ -214,11 +225,7 @@ void CupsServer::start() {
     if (pid_ == 0) {
         // The server goes when the test program goes, even when it is killed.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        FILE* log = std::fopen(out.c_str(), "w");
-        if (log) {
-            ::dup2(fileno(log), STDOUT_FILENO);
-            ::dup2(fileno(log), STDERR_FILENO);
-        }
+        redirectOutput(out.c_str());
         ::execl(CupsdPath, CupsdPath, "-f", "-c", conf.c_str(), "-s", files.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);

@@ -15,7 +15,9 @@ namespace quarnell::test {
 
 class CupsServer {
 public:
-    CupsServer();   // starts the server and waits until it answers
+    // Starts the server and waits until it answers. extraConfig: more lines
+    // for cupsd.conf (limits for a test, say).
+    explicit CupsServer(const std::string& extraConfig = {});
     ~CupsServer();  // stops it and removes its folder
     CupsServer(const CupsServer&) = delete;
     CupsServer& operator=(const CupsServer&) = delete;
@@ -47,7 +49,7 @@ public:
     std::string errorLog() const;
 
 private:
-    void writeConfig();
+    void writeConfig(const std::string& extraConfig);
     void start();
     void waitUntilAnswering();
 
