@@ -182,9 +182,7 @@ std::optional<std::string> PrintController::render() {
     const std::string printerName = printer_.currentPrinterName();
     const SpoolResult result = spoolWithProgress(spooler_, printerName, pclPath(), view_.window());
     if (result.ok()) return std::nullopt;
-    // The spooler's own text usually names the printer already; otherwise it is added.
-    if (mentionsPrinter(result.error, printerName)) return result.error;
-    if (result.status == SpoolResult::Status::Cancelled) {
+    if (result.status == SpoolResult::Status::Cancelled && !mentionsPrinter(result.error, printerName)) {
         return "The job for " + printerLabel(printerName) + " was cancelled.";
     }
     return printFailureText(printerName, result.error.empty() ? "the job was not accepted"

@@ -14,7 +14,9 @@ inline bool mentionsPrinter(const std::string& text, const std::string& printerN
     return text.find(printerLabel(printerName)) != std::string::npos;
 }
 
+// The reason as it stands when it names the printer already, else with the printer added.
 inline std::string printFailureText(const std::string& printerName, const std::string& reason) {
+    if (mentionsPrinter(reason, printerName)) return reason;
     return "Printing on " + printerLabel(printerName) + " failed: " + reason;
 }
 
