@@ -35,6 +35,7 @@ private slots:
     void printerListIsTheServersQueues();
     void defaultPrinterWhenNoneChosen();
     void chosenPrinterReceivesRawJobs();
+    void driverPathJobReachesTheQueue();
 
 private:
     QString pdfPath(const char* name) const { return dir_.filePath(name); }
@@ -220,6 +221,35 @@ void QtPrinterTest::chosenPrinterReceivesRawJobs() {
     QVERIFY2(result.ok(), result.error.c_str());
     QVERIFY(server_.waitForJobs());
     QCOMPARE(server_.outputOf("beta"), std::string("\x1B" "E raw bytes \x0C"));
+}
+
+// A real printer, not a file: Qt's CUPS print engine sends the pages as PDF
+// to the chosen queue, whose device file then holds them.
+void QtPrinterTest::driverPathJobReachesTheQueue() {
+    QtPrinter printer;
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "alpha"));
+    QCOMPARE(printer.qprinter().outputFormat(), QPrinter::NativeFormat);
+    printer.setOrientation(Orientation::Portrait);
+    const int res = printer.qprinter().resolution();
+    printer.beginDoc();
+    printer.setFont(FontSpec{"Courier New", 9, true});
+    printer.textOut(res, res, "DRIVER first");
+    printer.newPage();
+    printer.textOut(res, 2 * res, "DRIVER second");
+    printer.endDoc();
+    QVERIFY(server_.waitForJobs());
+    const std::string pdf = server_.outputOf("alpha");
+    QCOMPARE(pdf.substr(0, 5), std::string("%PDF-"));
+    const std::string copy = dir_.filePath("driver.pdf").toStdString();
+    std::ofstream(copy, std::ios::binary) << pdf;
+    const auto pages = test::readPdfText(copy);
+    QCOMPARE(pages.size(), std::size_t{2});
+    QCOMPARE(pages[0].words.size(), std::size_t{2});
+    QCOMPARE(pages[0].words[0].text, std::string("DRIVER"));
+    QCOMPARE(pages[0].words[1].text, std::string("first"));
+    QCOMPARE(pages[1].words.size(), std::size_t{2});
+    QCOMPARE(pages[1].words[1].text, std::string("second"));
+    QVERIFY(pages[1].words[0].yMin > pages[0].words[0].yMin + 60);
 }
 
 int main(int argc, char** argv) {

@@ -184,6 +184,7 @@ void CupsServer::writeConfig(const std::string& extraConfig) {
               "*FileSystem: False\n"
               "*Throughput: \"1\"\n"
               "*cupsFilter: \"application/vnd.cups-raw 0 " + dir_ + "/passthru\"\n"
+              "*cupsFilter: \"application/pdf 0 " + dir_ + "/passthru\"\n"
               "*OpenUI *PageSize: PickOne\n"
               "*OrderDependency: 10 AnySetup *PageSize\n"
               "*DefaultPageSize: Letter\n"

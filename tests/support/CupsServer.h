@@ -1,7 +1,8 @@
 #pragma once
 // A private CUPS server for the tests: its own cupsd in a fresh temporary
 // folder, listening on a local socket there, with print queues whose jobs end
-// up in files of that folder byte for byte.
+// up in files of that folder byte for byte: raw jobs as they were sent, and
+// the PDF that Qt's CUPS print engine sends for a QPrinter job.
 //
 // Starting it points libcups in this process at it (CUPS_SERVER in the
 // environment, and cupsSetServer), so it should be started before anything
