@@ -2,30 +2,16 @@
 
 #include "ui_MainForm.h"
 
-#include "app/DesktopLauncher.h"
-#include "app/Folders.h"
-#include "app/InstallFiles.h"
-#include "data/Decoder.h"
-#include "data/FileError.h"
-#include "data/ReportIndex.h"
-#include "data/Split.h"
-#include "data/TextFile.h"
-#include "print/PrintModes.h"
-#include "settings/Settings.h"
 #include "ui/qt/Cp437.h"
 #include "ui/qt/MainMemo.h"
 #include "ui/qt/ReportListBox.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidgetAction>
 
-#include <exception>
 
 static void initQuarnellResources() { Q_INIT_RESOURCE(quarnell); }
 
@@ -39,9 +25,6 @@ TMainForm::MessageHook& messageHook() {
     return hook;
 }
 
-QString local(const std::string& bytes) { return QString::fromLocal8Bit(bytes.c_str()); }
-std::string local(const QString& text) { return QFile::encodeName(text).toStdString(); }
-
 // The font of a control; families the system lacks are replaced by fontconfig
 // through the style hint.
 QFont controlFont(const char* family, int pixelSize, bool bold, QFont::StyleHint hint) {
@@ -52,14 +35,6 @@ QFont controlFont(const char* family, int pixelSize, bool bold, QFont::StyleHint
     return font;
 }
 
-// The built-in texts: resource, file under the base folder.
-struct BuiltInText { const char* resource; const char* file; };
-constexpr BuiltInText kBuiltInTexts[] = {
-    {":/A", "Help/A-Report.HLP"}, {":/X", "Help/X-Report.HLP"}, {":/E", "Help/E-Report.HLP"},
-    {":/B", "Help/B-Report.HLP"}, {":/Z", "SimoDump.LST"},
-};
-
-constexpr int kStepCount = 14;
 constexpr int kMenuSpacerWidth = 12;
 }  // namespace
 
@@ -174,136 +149,6 @@ void TMainForm::connectControls() {
     connect(ui_->LoadButton, &QPushButton::clicked, this, &TMainForm::archiveLoadClicked);
     connect(ui_->MenuEdit, &QAction::triggered, this, &TMainForm::scratchClicked);
     connect(ui_->OptionsMenu, &QAction::triggered, this, &TMainForm::optionsMenuClicked);
-}
-
-// The start-up chain. A failing step ends it; the window opens with what the
-// earlier steps did.
-void TMainForm::dirtyUp() {
-    try {
-        for (int step = 1; step <= kStepCount; ++step) {
-            runStep(step);
-            completedSteps_ = step;
-        }
-    } catch (const std::exception& e) {
-        showMessage(e.what());
-    }
-}
-
-void TMainForm::runStep(int step) {
-    const std::string& base = state_.baseFolder;
-    switch (step) {
-        case 1:
-            state_.exePath = local(QCoreApplication::applicationFilePath());
-            setWindowTitle(local(state_.exePath) + QStringLiteral("        Build :  ") +
-                           QString::fromLatin1(state_.buildNumber.c_str()));
-            break;
-        case 2:
-            resolveFolders(state_);
-            break;
-        case 3:
-            state_.installationId = loadInstallationId(state_.baseFolder);
-            ui_->IDlabel->setText(fromCp437("  " + state_.installationId + "  "));
-            break;
-        case 4:
-            removeObsoleteFiles(state_.profileFolder);
-            break;
-        case 5: {
-            const std::string settingsPath = base + "Exec/Quarnell.OPT";
-            if (fileExists(settingsPath)) {
-                readSettings(settingsPath, state_.settings);
-            } else {
-                writeSettings(settingsPath, state_.settings);
-            }
-            break;
-        }
-        case 6:
-            writeDesktopLauncher(state_.profileFolder, base + "Exec/Quarnell");
-            break;
-        case 7:
-            state_.printMode = state_.settings.printFlags & 7;
-            state_.legalPaper = (state_.settings.printFlags & 8) != 0;
-            state_.duplexPrinting = (state_.settings.printFlags & 16) != 0;
-            setPrintButtonEnabled(true);
-            setFontSelectPosition(7 - state_.printMode);
-            setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.printMode)]));
-            break;
-        case 8: {
-            const bool haveText = fileExists(base + "Quarnell.TXT");
-            ui_->SaveButton->setEnabled(haveText);
-            ui_->LoadButton->setEnabled(haveText);
-            break;
-        }
-        case 9:
-            state_.printCount = loadPrintCount(base);
-            setPrintCounterText(QStringLiteral("    "));
-            break;
-        case 10:
-            writeBuiltInTexts();
-            break;
-        case 11: {
-            const std::string dayFile = findDayFile(base + "Data/");
-            if (!dayFile.empty()) {
-                const DayFileHeader header = decodeDayFile(dayFile, base + "Quarnell.TXT", state_.installationId);
-                state_.raceDate = quarnell::raceDateText(header.raceDay);
-                ui_->RaceDate->setText(fromCp437(state_.raceDate));
-            }
-            break;
-        }
-        case 12:
-            if (fileExists(base + "Quarnell.TXT")) {
-                splitDay(state_);
-                state_.perfLinesChanged = true;
-                rebuildIndex();
-            }
-            break;
-        case 13: {
-            std::vector<ListEntry> entries = listEntries();
-            applyDefaultChecks(entries);
-            setListEntries(entries, selectedIndex());
-            break;
-        }
-        case 14: {
-            const std::vector<ListEntry> entries = listEntries();
-            if (!entries.empty()) showInViewer(base + entries.front().text);
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-void TMainForm::writeBuiltInTexts() {
-    for (const BuiltInText& text : kBuiltInTexts) {
-        QFile resource(QString::fromLatin1(text.resource));
-        if (!resource.open(QIODevice::ReadOnly)) {
-            throw FileError(text.resource, std::string("Cannot find the built-in text \"") +
-                                               text.resource + "\" for \"" + state_.baseFolder + text.file + "\"");
-        }
-        const QByteArray bytes = resource.readAll();
-        writeAllBytesSafely(state_.baseFolder + text.file,
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    }
-}
-
-// The shut-down: the reports are joined back into the day text, then the
-// settings are written. False when a file error stopped it.
-bool TMainForm::cleanUp() {
-    try {
-        joinReports(state_.baseFolder, state_.reportNames);
-        writeSettings(state_.baseFolder + "Exec/Quarnell.OPT", state_.settings);
-        return true;
-    } catch (const std::exception& e) {
-        showMessage(e.what());
-        return false;
-    }
-}
-
-void TMainForm::closeEvent(QCloseEvent* event) {
-    if (cleanUp()) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

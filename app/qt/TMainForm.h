@@ -87,9 +87,22 @@ private:
     void applyFonts();
     void connectControls();
     void dirtyUp();
-    void runStep(int step);
-    bool cleanUp();
+    // The steps of dirtyUp, in order; each throws FileError.
+    void stepCaption();
+    void stepFolders();
+    void stepIdLabel();
+    void stepObsoleteFiles();
+    void stepSettings();
+    void stepLauncher();
+    void stepPrintState();
+    void stepArchiveButtons();
+    void stepPrintCounter();
     void writeBuiltInTexts();
+    void stepDecode();
+    void stepSplitAndIndex();
+    void stepDefaultChecks();
+    void stepFirstReport();
+    bool cleanUp();
     void showInViewerReporting(const std::string& path);
 
     AppState& state_;

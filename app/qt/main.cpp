@@ -1,24 +1,25 @@
 // The program entry: the environment first, then the single-instance guard,
-// the splash, the main window (its creation runs the start-up chain) and the
-// four dialogs, then the event loop.
+// the splash, the main window (its creation runs the start-up chain), the four
+// dialogs, the command controllers, then the event loop.
 //
 // QUARNELL_SCREENSHOT=PATH: once the main window shows, it is saved to PATH as
 // a PNG image and the window is closed (the demo run without a display uses it).
 #include "app/AppState.h"
 #include "app/Folders.h"
 #include "app/InstanceLock.h"
+#include "app/qt/ProgramWindows.h"
 #include "app/qt/TMainForm.h"
 #include "app/qt/TSplash.h"
+#include "print/cups/CupsSpooler.h"
+#include "print/qt/QtPrinter.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 using namespace quarnell;
 
@@ -32,16 +33,23 @@ void refuse(const QString& text) {
     QMessageBox::warning(nullptr, QStringLiteral("Quarnell"), text);
 }
 
-// Stand-ins for the four dialogs until their own classes are in the program.
-std::unique_ptr<QDialog> placeholderDialog(QWidget* parent, const char* name) {
-    auto dialog = std::make_unique<QDialog>(parent);
-    dialog->setObjectName(QString::fromLatin1(name));
-    return dialog;
+const char* screenshotTarget() {
+    const char* target = std::getenv("QUARNELL_SCREENSHOT");
+    return target != nullptr && target[0] != '\0' ? target : nullptr;
+}
+
+// A run that only takes a screenshot must never wait on a message box: its
+// messages go to stderr.
+void messagesToStderr() {
+    TMainForm::setMessageHook([](QWidget*, const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+    });
 }
 
 void arrangeScreenshot(TMainForm& form) {
-    const char* target = std::getenv("QUARNELL_SCREENSHOT");
-    if (target == nullptr || target[0] == '\0') return;
+    const char* target = screenshotTarget();
+    if (target == nullptr) return;
     const QString path = QString::fromLocal8Bit(target);
     QTimer::singleShot(500, &form, [&form, path] {
         const QPixmap shot = form.grab();
@@ -68,14 +76,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (screenshotTarget() != nullptr) messagesToStderr();
     TSplash splash;
     splash.showNow();
 
     TMainForm form(state);
-    auto optionsForm = placeholderDialog(&form, "OptionsForm");
-    auto editForm = placeholderDialog(&form, "EditForm");
-    auto printerXForm = placeholderDialog(&form, "PrinterXForm");
-    auto simoOpts = placeholderDialog(&form, "SimoOpts");
+    QtPrinter printer;
+    CupsSpooler spooler;
+    ProgramWindows windows(state, form, printer, spooler);  // the dialogs, then the commands
 
     splash.hide();
     form.show();

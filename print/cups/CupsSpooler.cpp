@@ -1,1 +1,208 @@
-// CUPS spooler: to be written.
+#include "print/cups/CupsSpooler.h"
+
+#include "print/cups/CupsConnection.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace quarnell {
+
+namespace {
+
+using Status = SpoolResult::Status;
+
+struct DestDeleter {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+struct InfoDeleter {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
+using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
+
+std::string cupsError() {
+    const char* text = cupsLastErrorString();
+    return text && *text ? text : "unknown CUPS error";
+}
+
+// "the default printer" or "printer "NAME"", as the messages name it.
+std::string shownName(const std::string& printerName) {
+    return printerName.empty() ? "the default printer" : "printer \"" + printerName + "\"";
+}
+
+// The same at the start of a sentence.
+std::string shownSubject(const std::string& printerName) {
+    std::string name = shownName(printerName);
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+SpoolResult result(Status status, const std::string& printerName, const std::string& what = {}) {
+    SpoolResult spooled;
+    spooled.status = status;
+    spooled.printer = printerName;
+    spooled.error = what;
+    return spooled;
+}
+
+// The reason a CUPS call failed: the user's cancel, a silent server, or
+// the server's own error text.
+std::string reasonOf(const CupsConnection& connection) {
+    if (connection.gaveUp())
+        return "the print server did not answer for " + std::to_string(connection.silentLimitSeconds()) +
+               " seconds.";
+    return cupsError();
+}
+
+// Looks the destination up on the server and asks for its capabilities.
+SpoolResult openDestination(const CupsConnection& connection, const std::string& printerName, DestPtr& dest,
+                            InfoPtr& info) {
+    // "queue/instance" as the printer list names an instance of a queue.
+    std::string queue = printerName;
+    std::string instance;
+    if (const auto slash = printerName.find('/'); slash != std::string::npos) {
+        queue = printerName.substr(0, slash);
+        instance = printerName.substr(slash + 1);
+    }
+    // A short question first, over our own connection: the lookup below falls
+    // back on the thread's default connection, which waits a minute for each
+    // answer from a hung server and cannot be cancelled.
+    ippDelete(cupsDoRequest(connection.http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    if (connection.cancelled() || connection.gaveUp())
+        return result(connection.cancelled() ? Status::Cancelled : Status::PrinterMissing, printerName,
+                      "Cannot reach " + shownName(printerName) + ": " + reasonOf(connection));
+    dest.reset(cupsGetNamedDest(connection.http(), queue.empty() ? nullptr : queue.c_str(),
+                                instance.empty() ? nullptr : instance.c_str()));
+    if (!dest) {
+        const std::string reason = reasonOf(connection);
+        return result(Status::PrinterMissing, printerName,
+                      (printerName.empty() ? std::string("There is no default printer")
+                                           : "There is no printer \"" + printerName + "\"") +
+                          ": " + reason);
+    }
+    info.reset(cupsCopyDestInfo(connection.http(), dest.get()));
+    if (!info)
+        return result(Status::PrinterMissing, printerName,
+                      "Cannot reach " + shownName(printerName) + ": " + reasonOf(connection));
+    return result(Status::Ok, printerName);
+}
+
+// One raw job on an open destination. Owns the job until it is finished:
+// a job that is not finished is cancelled when this goes away.
+class RawJob {
+public:
+    RawJob(CupsConnection& connection, cups_dest_t* dest, cups_dinfo_t* info)
+        : connection_(connection), dest_(dest), info_(info) {}
+    ~RawJob() { cancel(); }
+    RawJob(const RawJob&) = delete;
+    RawJob& operator=(const RawJob&) = delete;
+
+    bool create() {
+        return cupsCreateDestJob(connection_.http(), dest_, info_, &jobId_, CupsSpooler::JobTitle, 0,
+                                 nullptr) == IPP_STATUS_OK &&
+               jobId_ > 0;
+    }
+    bool startDocument() {
+        documentOpen_ = cupsStartDestDocument(connection_.http(), dest_, info_, jobId_, CupsSpooler::JobTitle,
+                                              CUPS_FORMAT_RAW, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
+        return documentOpen_;
+    }
+    bool write(const char* bytes, std::size_t length) {
+        if (cupsWriteRequestData(connection_.http(), bytes, length) != HTTP_STATUS_CONTINUE) return false;
+        connection_.answered();
+        return true;
+    }
+    // Ends the document; the job then belongs to the server.
+    bool finish() {
+        documentOpen_ = false;
+        if (cupsFinishDestDocument(connection_.http(), dest_, info_) != IPP_STATUS_OK) return false;
+        jobId_ = 0;
+        return true;
+    }
+    // Withdraws an unfinished job, over a fresh connection since the job's
+    // own may be broken by now.
+    void cancel() {
+        if (jobId_ <= 0) return;
+        if (documentOpen_ && !connection_.cancelled() && !connection_.gaveUp())
+            cupsFinishDestDocument(connection_.http(), dest_, info_);  // ends the open request
+        documentOpen_ = false;
+        CupsConnection fresh(connection_.cancelFlag(), connection_.silentLimitSeconds());
+        if (fresh.http()) cupsCancelDestJob(fresh.http(), dest_, jobId_);
+        jobId_ = 0;
+    }
+
+private:
+    CupsConnection& connection_;
+    cups_dest_t* dest_;
+    cups_dinfo_t* info_;
+    int jobId_ = 0;
+    bool documentOpen_ = false;
+};
+
+// Sends the pieces of the file, the first already read, as the job's document.
+SpoolResult sendPieces(CupsConnection& connection, RawJob& job, std::FILE* file, std::vector<char>& piece,
+                       std::size_t count, const std::string& printerName, const std::string& path,
+                       const std::atomic<bool>* cancel) {
+    if (!job.startDocument())
+        return result(Status::JobRefused, printerName,
+                      shownSubject(printerName) + " refused the document: " + reasonOf(connection));
+    while (count > 0) {
+        if (cancel && cancel->load()) break;
+        if (!job.write(piece.data(), count))
+            return result(Status::WriteFailed, printerName,
+                          "Cannot send the job to " + shownName(printerName) + ": " + reasonOf(connection));
+        count = std::fread(piece.data(), 1, piece.size(), file);
+        if (std::ferror(file))
+            return result(Status::FileError, printerName, "Cannot read \"" + path + "\": " + std::strerror(errno));
+    }
+    if (cancel && cancel->load()) return result(Status::Cancelled, printerName);
+    if (!job.finish())
+        return result(Status::WriteFailed, printerName,
+                      shownSubject(printerName) + " did not accept the job: " + reasonOf(connection));
+    return result(Status::Ok, printerName);
+}
+
+}  // namespace
+
+SpoolResult CupsSpooler::spoolRawFile(const std::string& printerName, const std::string& path,
+                                      const std::atomic<bool>* cancel) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return result(Status::FileError, printerName,
+                      "Cannot open \"" + path + "\" for printing: " + std::strerror(errno));
+    std::vector<char> piece(PieceSize);
+    const std::size_t count = std::fread(piece.data(), 1, PieceSize, file.get());
+    if (std::ferror(file.get()))
+        return result(Status::FileError, printerName, "Cannot read \"" + path + "\": " + std::strerror(errno));
+
+    CupsConnection connection(cancel, silentLimitSeconds_);
+    if (!connection.http())
+        return result(Status::PrinterMissing, printerName,
+                      "Cannot reach " + shownName(printerName) + ": " + connection.connectError() + ".");
+    DestPtr dest;
+    InfoPtr info;
+    SpoolResult sent = openDestination(connection, printerName, dest, info);
+    // Nothing to print: no job at all, since the server would keep an empty
+    // document's job pending for ever.
+    if (sent.ok() && count > 0) {
+        RawJob job(connection, dest.get(), info.get());
+        if (!job.create())
+            sent = result(Status::JobRefused, printerName,
+                          shownSubject(printerName) + " refused the job: " + reasonOf(connection));
+        else
+            sent = sendPieces(connection, job, file.get(), piece, count, printerName, path, cancel);
+        if (!sent.ok()) job.cancel();
+    }
+    if (!sent.ok() && connection.cancelled()) sent = result(Status::Cancelled, printerName);
+    if (sent.status == Status::Cancelled)
+        sent.error = "The job for " + shownName(printerName) + " was cancelled.";
+    return sent;
+}
+
+}  // namespace quarnell

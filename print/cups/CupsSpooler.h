@@ -4,9 +4,11 @@
 //
 // Destinations are named as QPrinterInfo names them: "queue" or
 // "queue/instance"; "" is the CUPS default destination. The server is the one
-// libcups is pointed at (CUPS_SERVER, client.conf, cupsSetServer), through the
-// shared default connection of the calling thread, so the spooler may be used
-// from a worker thread while the window stays responsive.
+// libcups is pointed at (CUPS_SERVER, client.conf; cupsSetServer holds only
+// for the thread that called it), over a connection of its own for each job,
+// so the spooler may be used from a worker thread while the window stays
+// responsive (and its Cancel sets the flag). It holds no state: one object
+// may serve several threads at once.
 #include "print/RawSpooler.h"
 
 #include <cstddef>
@@ -20,10 +22,18 @@ public:
     // The title under which the job is listed in the queue.
     static constexpr const char* JobTitle = "Quarnell";
 
+    // A server that stays silent for silentLimitSeconds in a row is given up.
+    explicit CupsSpooler(int silentLimitSeconds = 60) : silentLimitSeconds_(silentLimitSeconds) {}
+
     // Never throws. An empty file sends no job (CUPS refuses an empty
-    // document and would leave its job pending) and returns Ok.
+    // document and would leave its job pending): once the destination is
+    // found it returns Ok. A silent server is given up after the limit, or
+    // as soon as the cancel flag is seen (within about a second).
     SpoolResult spoolRawFile(const std::string& printerName, const std::string& path,
                              const std::atomic<bool>* cancel = nullptr) override;
+
+private:
+    int silentLimitSeconds_;
 };
 
 }  // namespace quarnell

@@ -18,9 +18,13 @@ namespace quarnell {
 
 class QtPrinter : public Printer {
 public:
-    // The system's printers; the default printer is current.
+    // The system's printers; the default printer is current. The printer list
+    // is taken here, once, so that indexes stay valid for the whole run.
     QtPrinter();
-    // Prints into the PDF file at pdfPath, on letter paper.
+    // Prints into the PDF file at pdfPath, on letter paper with a printable
+    // area of 8 by 10.5 inches. The printer list and index work as for the
+    // real printers (the spooler sends raw jobs to the chosen one), but the
+    // drawing always goes into the PDF file.
     explicit QtPrinter(const QString& pdfPath);
     ~QtPrinter() override;
     QtPrinter(const QtPrinter&) = delete;
@@ -37,7 +41,9 @@ public:
     int pageWidth() const override;
     int pageHeight() const override;
 
-    // Throws PrinterError when the printer cannot begin a document.
+    // Throws PrinterError when the printer cannot begin a document (no
+    // printer, a PDF file that cannot be written). A document still open from
+    // a job that failed midway is ended first.
     void beginDoc() override;
     // Throws PrinterError when the printer refuses the new sheet.
     void newPage() override;
@@ -50,12 +56,15 @@ public:
     QPrinter& qprinter() { return printer_; }
 
 private:
-    void applyFont();
+    void selectPrinter(const QString& name);
 
     QPrinter printer_;
-    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QPainter> painter_;  // open between beginDoc and endDoc
+    std::vector<std::string> names_;     // the printer list, taken at construction
     bool pdf_ = false;
+    QString pdfPath_;
     int index_ = -1;
+    QString appliedName_;  // the QPrinter's printer as we last set it
     QFont font_;
 };
 

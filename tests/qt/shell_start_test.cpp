@@ -3,6 +3,7 @@
 
 #include "app/InstallFiles.h"
 #include "data/Decoder.h"
+#include "tools/sample/SampleDay.h"
 #include "ui/qt/Cp437.h"
 #include "ui/qt/MainMemo.h"
 #include "ui/qt/ReportListBox.h"
@@ -24,7 +25,9 @@ private slots:
     void startWithoutDayFile();
     void startWithDayFile();
     void settingsAndCountersComeFromTheirFiles();
+    void generatedDayInBlocksOf15();
     void missingHelpFolderStopsTheChain();
+    void missingFoldersStopTheChainAtTheirStep();
     void shortDayFileIsNamed();
     void closingJoinsTheDayBack();
     void failingCloseKeepsTheWindowOpen();
@@ -122,6 +125,42 @@ void ShellStartTest::settingsAndCountersComeFromTheirFiles() {
     QCOMPARE(w.state.printCountText(), std::string("0042"));
 }
 
+void ShellStartTest::generatedDayInBlocksOf15() {
+    TempProfile profile;
+    SampleDayOptions day;
+    day.reports = 120;
+    day.raceDay = 19700;
+    day.seed = 3;
+    writeSampleDayFile(profile.path("Data/Quarnell.DAT"), day);
+    StartedWindow w;
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString::fromStdString(raceDateText(19700)));
+    const std::vector<ListEntry> entries = w.form->listEntries();
+    QVERIFY(!entries.empty());
+    QCOMPARE(entries.size() % 15, std::size_t(0));
+    int reports = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ListEntry& e = entries[i];
+        if (e.text.empty()) {
+            QVERIFY(!e.checked);
+            continue;
+        }
+        ++reports;
+        QCOMPARE(e.checked, e.text[0] != 'X');
+        QVERIFY2(profile.exists(e.text), e.text.c_str());
+        // A block never mixes tracks, except the X partner blocks row by row.
+        if (i % 15 != 0 && e.text[0] != 'X' && e.text[0] != 'A' && !entries[i - 1].text.empty()) {
+            QCOMPARE(entries[i - 1].text.substr(3, 3), e.text.substr(3, 3));
+        }
+    }
+    QVERIFY(reports > 0);
+    QVERIFY(!entries[0].text.empty());
+    QVERIFY(entries[0].text[0] != 'X');
+    QCOMPARE(w.form->selectedIndex(), 0);
+    QCOMPARE(w.state.currentViewPath, profile.path(entries[0].text));
+    QVERIFY(w.form->viewer()->toPlainText().contains(QString::fromStdString(entries[0].text)));
+}
+
 void ShellStartTest::missingHelpFolderStopsTheChain() {
     TempProfile profile;
     writeTestDayFile(profile);
@@ -135,6 +174,23 @@ void ShellStartTest::missingHelpFolderStopsTheChain() {
     QVERIFY(!profile.exists("Quarnell.TXT"));        // step 11 did not
     QCOMPARE(w.form->reportList()->count(), 0);
     QCOMPARE(w.form->viewer()->toPlainText(), MainMemo::rulerLine());
+}
+
+void ShellStartTest::missingFoldersStopTheChainAtTheirStep() {
+    struct Case { const char* missing; int completed; const char* named; };
+    const Case cases[] = {
+        {"Exec", 4, "Exec/Quarnell.OPT"},
+        {"", 4, "Exec/Quarnell.OPT"},  // the whole base folder
+    };
+    for (const Case& c : cases) {
+        TempProfile profile;
+        fs::remove_all(profile.path(c.missing));
+        StartedWindow w;
+        QCOMPARE(w.messages.size(), 1);
+        QVERIFY2(w.messages[0].contains(QString::fromStdString(profile.path(c.named))), qPrintable(w.messages[0]));
+        QCOMPARE(w.form->completedSteps(), c.completed);
+        QVERIFY(w.form->isEnabled());
+    }
 }
 
 void ShellStartTest::shortDayFileIsNamed() {

@@ -1,7 +1,8 @@
 #pragma once
 // A private CUPS server for the tests: its own cupsd in a fresh temporary
 // folder, listening on a local socket there, with print queues whose jobs end
-// up in files of that folder byte for byte.
+// up in files of that folder byte for byte: raw jobs as they were sent, and
+// the PDF that Qt's CUPS print engine sends for a QPrinter job.
 //
 // Starting it points libcups in this process at it (CUPS_SERVER in the
 // environment, and cupsSetServer), so it should be started before anything
@@ -15,11 +16,16 @@ namespace quarnell::test {
 
 class CupsServer {
 public:
-    CupsServer();   // starts the server and waits until it answers
+    // Starts the server and waits until it answers. extraConfig: more lines
+    // for cupsd.conf (limits for a test, say).
+    explicit CupsServer(const std::string& extraConfig = {});
     ~CupsServer();  // stops it and removes its folder
     CupsServer(const CupsServer&) = delete;
     CupsServer& operator=(const CupsServer&) = delete;
 
+    // Points libcups in this process at this server again (after another
+    // server was started).
+    void use() const;
     // Adds an enabled queue NAME whose device is the file outputPath(NAME).
     void addQueue(const std::string& name);
     // Makes the queue refuse new jobs.
@@ -31,6 +37,10 @@ public:
     // Bytes that reached queue NAME's device file so far ("" when none).
     std::string outputOf(const std::string& name) const;
     std::string outputPath(const std::string& name) const;
+    // Freezes the server (SIGSTOP): it accepts connections but never answers,
+    // like a hung server. thaw() lets it go on.
+    void freeze();
+    void thaw();
     // Stops the server (by its PID) and waits for it; the folder stays.
     void stop();
 
@@ -40,7 +50,7 @@ public:
     std::string errorLog() const;
 
 private:
-    void writeConfig();
+    void writeConfig(const std::string& extraConfig);
     void start();
     void waitUntilAnswering();
 

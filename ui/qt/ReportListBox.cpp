@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace quarnell {
 
 namespace {
@@ -29,6 +31,7 @@ ReportListBox::ReportListBox(QWidget* parent) : QListWidget(parent), clock_(mono
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setGridSize(QSize(134, RowHeight));  // refitted to the width in fitRows()
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!quiet_) emit reportSelected(row);
     });
@@ -42,6 +45,7 @@ void ReportListBox::setEntries(const std::vector<ListEntry>& entries, int select
         item->setData(kTextRole, QByteArray(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
+        item->setSizeHint(QSize(gridSize().width(), RowHeight));
         addItem(item);
     }
     quiet_ = false;
@@ -64,10 +68,9 @@ std::vector<ListEntry> ReportListBox::entries() const {
     return list;
 }
 
-int ReportListBox::selectedIndex() const {
-    const QListWidgetItem* it = currentItem();
-    return it != nullptr && it->isSelected() ? row(it) : -1;
-}
+// The current row is the selection: the list selects one entry at a time and
+// the current row changes first (the selection follows within the same event).
+int ReportListBox::selectedIndex() const { return currentRow(); }
 
 void ReportListBox::selectQuietly(int row) {
     quiet_ = true;
@@ -98,7 +101,7 @@ void ReportListBox::keyPressEvent(QKeyEvent* event) {
             emit backspacePressed();
             return;
         case Qt::Key_Space:
-            if (QListWidgetItem* it = currentItem(); it != nullptr && it->isSelected()) {
+            if (QListWidgetItem* it = currentItem(); it != nullptr) {
                 it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
             }
             return;
@@ -127,9 +130,7 @@ void ReportListBox::typeAhead(const QString& typed) {
     search_ += typed;
     for (int row = 0; row < count(); ++row) {
         if (item(row)->text().startsWith(search_, Qt::CaseInsensitive)) {
-            if (row != currentRow() || !item(row)->isSelected()) {
-                setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-            }
+            if (row != currentRow()) setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
             scrollToItem(item(row));
             return;
         }
@@ -146,10 +147,14 @@ void ReportListBox::resizeEvent(QResizeEvent* event) {
 void ReportListBox::fitRows() {
     const int frame = 2 * frameWidth();
     const int bar = horizontalScrollBar()->sizeHint().height();
-    const int spare = height() - frame - bar - RowsPerColumn * RowHeight;
+    // The view wraps when a row would reach the last pixel: one pixel more.
+    const int spare = height() - frame - bar - (RowsPerColumn * RowHeight + 1);
     setViewportMargins(0, 0, 0, spare > 0 ? spare : 0);
-    const int columnWidth = (width() - frame) / 2;
-    setGridSize(QSize(columnWidth > 0 ? columnWidth : 1, RowHeight));
+    const int columnWidth = std::max(1, (width() - frame) / 2);
+    if (gridSize().width() == columnWidth) return;
+    setGridSize(QSize(columnWidth, RowHeight));
+    for (int row = 0; row < count(); ++row) item(row)->setSizeHint(QSize(columnWidth, RowHeight));
+    doItemsLayout();
 }
 
 }  // namespace quarnell

@@ -1,0 +1,50 @@
+#pragma once
+// The four dialogs and the command controllers of a running program, around
+// its main window: created once, in this order, with the main window as their
+// parent, and connected to the window's commands. Everything it is given must
+// outlive it.
+#include "app/AppState.h"
+
+#include <memory>
+
+namespace quarnell {
+
+class BrowseController;
+class PrintController;
+class Printer;
+class QtPrompter;
+class RawSpooler;
+class ScheduleController;
+class TEditForm;
+class TMainForm;
+class TOptionsForm;
+class TPrinterXForm;
+class TSimoOpts;
+
+class ProgramWindows {
+public:
+    ProgramWindows(AppState& state, TMainForm& form, Printer& printer, RawSpooler& spooler);
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    TOptionsForm& optionsForm() { return *optionsForm_; }
+    TEditForm& editForm() { return *editForm_; }
+    TPrinterXForm& printerXForm() { return *printerXForm_; }
+    TSimoOpts& simoOpts() { return *simoOpts_; }
+    PrintController& printController() { return *print_; }
+
+private:
+    void connectCommands(TMainForm& form);
+
+    std::unique_ptr<TOptionsForm> optionsForm_;
+    std::unique_ptr<TEditForm> editForm_;
+    std::unique_ptr<TPrinterXForm> printerXForm_;
+    std::unique_ptr<TSimoOpts> simoOpts_;
+    std::unique_ptr<QtPrompter> prompter_;
+    std::unique_ptr<BrowseController> browse_;
+    std::unique_ptr<PrintController> print_;
+    std::unique_ptr<ScheduleController> schedule_;
+};
+
+}  // namespace quarnell

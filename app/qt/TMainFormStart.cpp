@@ -1,0 +1,169 @@
+// TMainForm: the start-up chain (dirtyUp) and the shut-down (cleanUp).
+#include "app/qt/TMainForm.h"
+
+#include "ui_MainForm.h"
+
+#include "app/DesktopLauncher.h"
+#include "app/Folders.h"
+#include "app/InstallFiles.h"
+#include "data/Decoder.h"
+#include "data/FileError.h"
+#include "data/ReportIndex.h"
+#include "data/Split.h"
+#include "data/TextFile.h"
+#include "print/PrintModes.h"
+#include "settings/Settings.h"
+#include "ui/qt/Cp437.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <exception>
+
+namespace quarnell {
+
+namespace {
+QString local(const std::string& bytes) { return QString::fromLocal8Bit(bytes.c_str()); }
+std::string local(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+// The built-in texts: resource, file under the base folder.
+struct BuiltInText { const char* resource; const char* file; };
+constexpr BuiltInText kBuiltInTexts[] = {
+    {":/A", "Help/A-Report.HLP"}, {":/X", "Help/X-Report.HLP"}, {":/E", "Help/E-Report.HLP"},
+    {":/B", "Help/B-Report.HLP"}, {":/Z", "SimoDump.LST"},
+};
+}  // namespace
+
+// The start-up chain, in this order. A failing step ends it; the window opens
+// with what the earlier steps did.
+void TMainForm::dirtyUp() {
+    using Step = void (TMainForm::*)();
+    static constexpr Step kSteps[] = {
+        &TMainForm::stepCaption,      &TMainForm::stepFolders,       &TMainForm::stepIdLabel,
+        &TMainForm::stepObsoleteFiles, &TMainForm::stepSettings,     &TMainForm::stepLauncher,
+        &TMainForm::stepPrintState,   &TMainForm::stepArchiveButtons, &TMainForm::stepPrintCounter,
+        &TMainForm::writeBuiltInTexts, &TMainForm::stepDecode,        &TMainForm::stepSplitAndIndex,
+        &TMainForm::stepDefaultChecks, &TMainForm::stepFirstReport,
+    };
+    try {
+        for (Step step : kSteps) {
+            (this->*step)();
+            ++completedSteps_;
+        }
+    } catch (const std::exception& e) {
+        showMessage(e.what());
+    }
+}
+
+void TMainForm::stepCaption() {
+    state_.exePath = local(QCoreApplication::applicationFilePath());
+    setWindowTitle(local(state_.exePath) + QStringLiteral("        Build :  ") +
+                   QString::fromLatin1(state_.buildNumber.c_str()));
+}
+
+void TMainForm::stepFolders() { resolveFolders(state_); }
+
+void TMainForm::stepIdLabel() {
+    state_.installationId = loadInstallationId(state_.baseFolder);
+    ui_->IDlabel->setText(fromCp437("  " + state_.installationId + "  "));
+}
+
+void TMainForm::stepObsoleteFiles() { removeObsoleteFiles(state_.profileFolder); }
+
+void TMainForm::stepSettings() {
+    const std::string path = state_.path("Exec/Quarnell.OPT");
+    if (fileExists(path)) {
+        readSettings(path, state_.settings);
+    } else {
+        writeSettings(path, state_.settings);
+    }
+}
+
+void TMainForm::stepLauncher() {
+    writeDesktopLauncher(state_.profileFolder, state_.path("Exec/Quarnell"));
+}
+
+void TMainForm::stepPrintState() {
+    state_.printMode = state_.settings.printFlags & 7;
+    state_.legalPaper = (state_.settings.printFlags & 8) != 0;
+    state_.duplexPrinting = (state_.settings.printFlags & 16) != 0;
+    setPrintButtonEnabled(true);
+    setFontSelectPosition(7 - state_.printMode);
+    setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.printMode)]));
+}
+
+void TMainForm::stepArchiveButtons() {
+    const bool haveText = fileExists(state_.path("Quarnell.TXT"));
+    ui_->SaveButton->setEnabled(haveText);
+    ui_->LoadButton->setEnabled(haveText);
+}
+
+void TMainForm::stepPrintCounter() {
+    state_.printCount = loadPrintCount(state_.baseFolder);
+    setPrintCounterText(QStringLiteral("    "));
+}
+
+// Every start replaces the help texts and the sample schedule.
+void TMainForm::writeBuiltInTexts() {
+    for (const BuiltInText& text : kBuiltInTexts) {
+        QFile resource(QString::fromLatin1(text.resource));
+        if (!resource.open(QIODevice::ReadOnly)) {
+            throw FileError(text.resource, std::string("Cannot find the built-in text \"") +
+                                               text.resource + "\" for \"" + state_.path(text.file) + "\"");
+        }
+        const QByteArray bytes = resource.readAll();
+        writeAllBytesSafely(state_.path(text.file),
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+}
+
+void TMainForm::stepDecode() {
+    const std::string dayFile = findDayFile(state_.path("Data/"));
+    if (dayFile.empty()) return;
+    const DayFileHeader header = decodeDayFile(dayFile, state_.path("Quarnell.TXT"), state_.installationId);
+    state_.raceDate = quarnell::raceDateText(header.raceDay);
+    ui_->RaceDate->setText(fromCp437(state_.raceDate));
+}
+
+void TMainForm::stepSplitAndIndex() {
+    if (!fileExists(state_.path("Quarnell.TXT"))) return;
+    splitDay(state_);
+    state_.perfLinesChanged = true;
+    rebuildIndex();
+}
+
+void TMainForm::stepDefaultChecks() {
+    std::vector<ListEntry> entries = listEntries();
+    applyDefaultChecks(entries);
+    setListEntries(entries, selectedIndex());
+}
+
+void TMainForm::stepFirstReport() {
+    const std::vector<ListEntry> entries = listEntries();
+    if (!entries.empty()) showInViewer(state_.path(entries.front().text));
+}
+
+// The shut-down: the reports are joined back into the day text, then the
+// settings are written. False when a file error stopped it.
+bool TMainForm::cleanUp() {
+    try {
+        joinReports(state_.baseFolder, state_.reportNames);
+        writeSettings(state_.path("Exec/Quarnell.OPT"), state_.settings);
+        return true;
+    } catch (const std::exception& e) {
+        showMessage(e.what());
+        return false;
+    }
+}
+
+// A close that cleanUp could not finish does not take place.
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (cleanUp()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace quarnell

@@ -1,0 +1,52 @@
+#pragma once
+// One connection of our own to the CUPS server that libcups is pointed at
+// (CUPS_SERVER, client.conf or cupsSetServer: cupsServer() and ippPort()),
+// for one job on the calling thread.
+//
+// A server that stays silent does not block for ever: every wait is cut into
+// slices, the cancel flag (when given) is polled after each slice, and the
+// connection gives up once the server has been silent for silentLimitSeconds
+// in a row. The failing call then returns its error as usual.
+#include <cups/cups.h>
+
+#include <atomic>
+#include <string>
+
+namespace quarnell {
+
+class CupsConnection {
+public:
+    static constexpr double WaitSliceSeconds = 1.0;
+    static constexpr int DefaultSilentLimitSeconds = 60;
+
+    explicit CupsConnection(const std::atomic<bool>* cancel = nullptr,
+                            int silentLimitSeconds = DefaultSilentLimitSeconds);
+    ~CupsConnection();
+    CupsConnection(const CupsConnection&) = delete;
+    CupsConnection& operator=(const CupsConnection&) = delete;
+
+    // nullptr when the server could not be reached; see connectError().
+    http_t* http() const { return http_; }
+    // "the print server "NAME" does not answer (REASON)"
+    const std::string& connectError() const { return connectError_; }
+    // The cancel flag was seen set while waiting for the server.
+    bool cancelled() const { return cancel_ && cancel_->load(); }
+    const std::atomic<bool>* cancelFlag() const { return cancel_; }
+    int silentLimitSeconds() const { return silentLimit_; }
+    // The server has answered: its silence starts again from zero.
+    void answered() { silentSlices_ = 0; }
+    // The connection gave up on a silent server.
+    bool gaveUp() const { return gaveUp_; }
+
+private:
+    static int keepWaiting(http_t* http, void* self);
+
+    const std::atomic<bool>* cancel_;
+    int silentLimit_;
+    http_t* http_ = nullptr;
+    std::string connectError_;
+    int silentSlices_ = 0;
+    bool gaveUp_ = false;
+};
+
+}  // namespace quarnell

@@ -1,0 +1,68 @@
+#include "schedule/qt/ScheduleController.h"
+
+#include "app/qt/MainView.h"
+#include "data/TextFile.h"
+#include "print/qt/PrintFailure.h"
+#include "schedule/ScheduleLayout.h"
+#include "schedule/SchedulePrint.h"
+#include "schedule/qt/SimoOpts.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quarnell {
+
+ScheduleController::ScheduleController(AppState& state, MainView& view, Printer& printer,
+                                       TSimoOpts& simoOpts)
+    : state_(state), view_(view), printer_(printer), simoOpts_(simoOpts) {}
+
+std::string ScheduleController::schedulePath() const { return state_.path("SimoDump.LST"); }
+
+void ScheduleController::printSimoClick() {
+    try {
+        const std::string path = schedulePath();
+        writeSchedule(path);
+        // The viewer shows what is printed; an empty schedule prints nothing.
+        const int count = view_.loadViewerDirect(path);
+        if (count <= 0) return;
+        const ScheduleLayout layout = chooseScheduleLayout(
+            state_.simoOptimum, state_.simoMaximum,
+            static_cast<std::uint16_t>(std::min(count, int{std::numeric_limits<std::uint16_t>::max()})));
+        const std::vector<std::string> lines = readAllLines(path);
+        const bool twoUp = layout.layoutCase == 2 && simoOpts_.twoUpChecked();
+        try {
+            printSchedule(printer_, lines, view_.raceDateText(), layout, twoUp);
+        } catch (const PrinterError& error) {
+            view_.showMessage(printFailureText(printer_.currentPrinterName(), error.what()));
+            return;
+        }
+        restoreView();
+    } catch (const std::exception& error) {
+        view_.showMessage(error.what());
+    }
+}
+
+void ScheduleController::optionsClick() {
+    simoOpts_.loadFromState();
+    simoOpts_.exec();
+}
+
+// The schedule lines of the checked tracks, in schedule order; the lines in
+// memory stay complete so the next print selects from the whole schedule.
+void ScheduleController::writeSchedule(const std::string& path) {
+    const std::vector<std::string> lines =
+        selectScheduleLines(state_.scheduleLines, view_.listEntries());
+    SafeFileWriter writer(path);
+    for (const std::string& line : lines) writer.writeLine(line);
+    writer.commit();
+}
+
+// The viewer shows the file it showed before; when that file is gone (or
+// nothing was shown yet) the schedule stays.
+void ScheduleController::restoreView() {
+    const std::string& previous = state_.currentViewPath;
+    if (previous.empty() || !fileExists(previous)) return;
+    view_.loadViewerDirect(previous);
+}
+
+}  // namespace quarnell

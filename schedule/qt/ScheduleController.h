@@ -1,0 +1,39 @@
+#pragma once
+// The schedule commands of the main window: "Print Simo Schedule" prints the
+// post-time schedule of the tracks whose reports are checked; "line spacing
+// options" opens TSimoOpts.
+#include "app/AppState.h"
+#include "print/Printer.h"
+
+#include <string>
+
+namespace quarnell {
+
+class MainView;
+class TSimoOpts;
+
+class ScheduleController {
+public:
+    // All references must outlive the controller.
+    ScheduleController(AppState& state, MainView& view, Printer& printer, TSimoOpts& simoOpts);
+
+    // Rewrites "SimoDump.LST" with the lines of the checked tracks, shows it in
+    // the viewer, prints it (nothing when it is empty) and shows the previous
+    // view again; when that file is gone the schedule stays in the viewer.
+    void printSimoClick();
+    // Loads the dialog from the state and shows it modally.
+    void optionsClick();
+
+    std::string schedulePath() const;  // baseFolder + "SimoDump.LST"
+
+private:
+    void writeSchedule(const std::string& path);
+    void restoreView();
+
+    AppState& state_;
+    MainView& view_;
+    Printer& printer_;
+    TSimoOpts& simoOpts_;
+};
+
+}  // namespace quarnell

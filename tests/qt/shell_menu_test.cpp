@@ -1,0 +1,225 @@
+// The "?" help menu, the menu bar, and the print counter on ListBox1.
+#include "shell_TestDay.h"
+
+#include "app/qt/TSplash.h"
+#include "ui/qt/MainMemo.h"
+#include "ui/qt/ReportListBox.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QWidgetAction>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace quarnell;
+using namespace quarnell::testing;
+namespace fs = std::filesystem;
+
+class ShellMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuBarOrder();
+    void helpMenu();
+    void helpFileDeletedWhileRunning();
+    void listBox1ShowsTheCounterAndWritesTheLauncher();
+    void commandSignals();
+    void viewerWrapsAndIsReadOnly();
+    void splashWindow();
+};
+
+namespace {
+void openHelpMenu(TMainForm& form) {
+    auto* menu = form.findChild<QMenu*>("N1");
+    menu->popup(form.mapToGlobal(QPoint(400, 20)));
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
+}
+
+QString firstLine(TMainForm& form) { return form.viewer()->toPlainText().section('\n', 0, 0); }
+}  // namespace
+
+void ShellMenuTest::menuBarOrder() {
+    TempProfile profile;
+    StartedWindow w;
+    const QList<QAction*> actions = w.form->menuBar()->actions();
+    QCOMPARE(actions.size(), 33);
+    QStringList captions;
+    for (QAction* a : actions) captions << a->text();
+    QCOMPARE(captions[0], QString("&Archive"));
+    QCOMPARE(captions[1], QString("&ScratchX"));
+    QCOMPARE(captions[2], QString("&Options"));
+    QCOMPARE(captions[15], QString("?"));
+    QCOMPARE(captions[28], QString("PRINT Current View  Only"));
+    int spacers = 0;
+    for (QAction* a : actions) {
+        if (a->text().isEmpty()) {
+            ++spacers;
+            QVERIFY(qobject_cast<QWidgetAction*>(a) != nullptr);
+        }
+    }
+    QCOMPARE(spacers, 28);
+    const QList<QAction*> archive = w.form->findChild<QMenu*>("FileMenu")->actions();
+    QCOMPARE(archive.size(), 2);
+    QCOMPARE(archive[0]->text(), QString("&Save"));
+    QCOMPARE(archive[1]->text(), QString("&Load"));
+    // Everything fits the bar: the last item lies inside the window.
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    const QRect last = w.form->menuBar()->actionGeometry(actions[28]);
+    QVERIFY(last.isValid());
+    QVERIFY(last.right() < w.form->width());
+    QCOMPARE(w.form->centralWidget()->size(), QSize(984, 542));
+}
+
+void ShellMenuTest::helpMenu() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    StartedWindow w;
+    TMainForm& form = *w.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString report = form.viewer()->toPlainText();
+
+    openHelpMenu(form);  // no Help/@-Report.HLP: nothing changes
+    QCOMPARE(form.viewer()->toPlainText(), report);
+    QCOMPARE(w.state.currentViewPath, profile.path("E01Tam01"));
+
+    form.findChild<QAction*>("AReport")->trigger();
+    QVERIFY(firstLine(form).contains("A-Report.HLP"));
+    QCOMPARE(w.state.currentViewPath, profile.path("Help/A-Report.HLP"));
+    form.findChild<QAction*>("EReport")->trigger();
+    QVERIFY(firstLine(form).contains("E-Report.HLP"));
+    QCOMPARE(w.state.currentViewPath, profile.path("Help/E-Report.HLP"));
+
+    profile.write("Help/@-Report.HLP", "@-Report.HLP\r\nthe day's own notes\r\n");
+    openHelpMenu(form);  // merely opening the menu shows it
+    QCOMPARE(form.viewer()->toPlainText(), QString("@-Report.HLP\nthe day's own notes"));
+    QCOMPARE(w.state.currentViewPath, profile.path("Help/@-Report.HLP"));
+    QCOMPARE(form.selectedIndex(), 0);  // the list keeps its selection
+    QVERIFY(w.messages.isEmpty());
+}
+
+void ShellMenuTest::helpFileDeletedWhileRunning() {
+    TempProfile profile;
+    StartedWindow w;
+    fs::remove(profile.path("Help/E-Report.HLP"));
+    w.form->findChild<QAction*>("EReport")->trigger();
+    QCOMPARE(w.form->viewer()->toPlainText(), MainMemo::rulerLine());
+    QVERIFY(w.state.currentViewPath.empty());
+    QVERIFY(w.messages.isEmpty());
+}
+
+void ShellMenuTest::listBox1ShowsTheCounterAndWritesTheLauncher() {
+    TempProfile profile;
+    profile.write("Exec/Quarnell.CNT", "0042\r\n");
+    fs::create_directories(profile.profileFolder() + "Desktop");
+    StartedWindow w;
+    TMainForm& form = *w.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* counter = form.findChild<QWidget*>("PrintCounter");
+    auto* box = form.findChild<QListWidget*>("ListBox1");
+    const std::string launcher = profile.profileFolder() + "Desktop/Marrowfen QUARNELL.desktop";
+    fs::remove(launcher);
+
+    for (int press = 0; press < 2; ++press) {  // pressing twice rewrites the same launcher
+        QTest::mousePress(box->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+        QCOMPARE(counter->property("text").toString(), QString("0042"));
+        QTest::mouseRelease(box->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+        QCOMPARE(counter->property("text").toString(), QString("    "));
+    }
+    std::ifstream in(launcher);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string exe = QCoreApplication::applicationFilePath().toStdString();
+    QVERIFY2(text.find("Exec=\"" + exe + "\"\n") != std::string::npos, text.c_str());
+    QVERIFY(text.find("Path=" + exe.substr(0, exe.rfind('/')) + "\n") != std::string::npos);
+    QVERIFY(w.messages.isEmpty());
+}
+
+void ShellMenuTest::commandSignals() {
+    TempProfile profile;
+    StartedWindow w;
+    TMainForm& form = *w.form;
+    QStringList fired;
+    auto record = [&fired](const char* name) { return [&fired, name] { fired << name; }; };
+    connect(&form, &TMainForm::printButtonClicked, record("print"));
+    connect(&form, &TMainForm::printCurrentViewClicked, record("quickie"));
+    connect(&form, &TMainForm::archiveSaveClicked, record("save"));
+    connect(&form, &TMainForm::archiveLoadClicked, record("load"));
+    connect(&form, &TMainForm::scratchClicked, record("scratch"));
+    connect(&form, &TMainForm::optionsMenuClicked, record("options"));
+    connect(&form, &TMainForm::printSimoClicked, record("simo"));
+    connect(&form, &TMainForm::scheduleOptionsClicked, record("simo options"));
+    connect(&form, &TMainForm::spinFontClicked, record("spin"));
+    connect(&form, &TMainForm::fontSelectClicked, [&fired](int p) { fired << QString("font %1").arg(p); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QTest::mouseClick(form.findChild<QWidget*>("PrintButton"), Qt::LeftButton);
+    form.findChild<QAction*>("test1")->trigger();
+    form.findChild<QAction*>("FileMenuSave")->trigger();
+    form.findChild<QAction*>("FileMenuLoad")->trigger();
+    form.findChild<QAction*>("MenuEdit")->trigger();
+    form.findChild<QAction*>("OptionsMenu")->trigger();
+    QTest::mouseClick(form.findChild<QWidget*>("PrintSimo"), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QWidget*>("options"), Qt::LeftButton);
+    // A double click as the window system delivers it: press, release,
+    // double click, release. The handler runs for the click and the double click.
+    QWidget* spin = form.findChild<QWidget*>("SpinFont");
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const QPointF at(10, 5);
+        QMouseEvent event(type, at, spin->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(spin, &event);
+    }
+    form.setFontSelectPosition(3);  // set by the program: no click
+    QSpinBox* updown = form.findChild<QSpinBox*>("FontSelect");
+    updown->stepUp();
+    updown->stepUp();
+    updown->stepUp();
+    updown->stepUp();
+    updown->stepUp();  // wraps from 7 to 0
+    QCOMPARE(fired, QStringList({"print", "quickie", "save", "load", "scratch", "options", "simo",
+                                 "simo options", "spin", "spin", "font 4", "font 5", "font 6", "font 7",
+                                 "font 0"}));
+}
+
+void ShellMenuTest::viewerWrapsAndIsReadOnly() {
+    TempProfile profile;
+    profile.write("long.txt", std::string(200, 'x') + "\r\n\xC4\xC4\xB3 line two\x1A after the end\r\n");
+    StartedWindow w;
+    MainMemo* memo = w.form->viewer();
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QCOMPARE(w.form->loadViewerDirect(profile.path("long.txt")), 2);
+    QVERIFY(w.state.currentViewPath.empty());  // loaded directly: not the current view
+    QCOMPARE(memo->toPlainText(), QString(200, 'x') + QString::fromUtf8("\n──│ line two"));
+    QCOMPARE(memo->textBytes(), std::string(200, 'x') + "\n\xC4\xC4\xB3 line two");
+    const QTextBlock first = memo->document()->firstBlock();
+    QVERIFY(first.layout()->lineCount() > 1);  // the long line wraps
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->focusPolicy(), Qt::ClickFocus);
+    memo->setFocus();
+    QTest::keyClicks(memo, "typed");
+    QVERIFY(!memo->toPlainText().contains("typed"));
+    QVERIFY(QFontInfo(memo->font()).fixedPitch());
+}
+
+void ShellMenuTest::splashWindow() {
+    TSplash splash;
+    splash.showNow();
+    QCOMPARE(splash.size(), QSize(384, 262));
+    QCOMPARE(splash.windowTitle(), QString("    initializing..."));
+    QVERIFY(splash.isVisible());
+    splash.hide();
+}
+
+QTEST_MAIN(ShellMenuTest)
+#include "shell_menu_test.moc"
