@@ -2,6 +2,7 @@
 
 #include "print/LineStep.h"
 #include "print/PageReader.h"
+#include "print/PrinterDocument.h"
 
 #include <algorithm>
 
@@ -98,8 +99,7 @@ void printOnCanvas(Printer& printer, const std::string& prnPath, char layoutCode
     printer.setOrientation(layout.landscape ? Orientation::Landscape : Orientation::Portrait);
     const Grid grid = Grid::of(printer, layout.landscape);
 
-    printer.beginDoc();
-    try {
+    printDocument(printer, [&] {
         printer.setFont({"Courier New", layout.fontSize, true});
         PageLines page;
         page.reserve(MaxPageLines);
@@ -111,15 +111,7 @@ void printOnCanvas(Printer& printer, const std::string& prnPath, char layoutCode
             if (page.size() < 2) continue;
             layOutPage(printer, layout, grid, page, legalPaper, sheetUsed);
         }
-    } catch (...) {
-        try {
-            printer.endDoc();
-        } catch (...) {
-            // the first error is the one to report
-        }
-        throw;
-    }
-    printer.endDoc();
+    });
 }
 
 }  // namespace quarnell

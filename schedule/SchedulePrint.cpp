@@ -1,5 +1,7 @@
 #include "schedule/SchedulePrint.h"
 
+#include "print/PrinterDocument.h"
+
 namespace quarnell {
 
 namespace {
@@ -79,18 +81,7 @@ void printPages(Printer& printer, const std::vector<std::string>& lines,
 void printSchedule(Printer& printer, const std::vector<std::string>& lines,
                    const std::string& heading, const ScheduleLayout& layout, bool twoUp) {
     if (lines.empty() || layout.linesPerPage <= 0) return;
-    printer.beginDoc();
-    try {
-        printPages(printer, lines, heading, layout, twoUp);
-    } catch (...) {
-        try {
-            printer.endDoc();
-        } catch (...) {
-            // the first error is the one to report
-        }
-        throw;
-    }
-    printer.endDoc();
+    printDocument(printer, [&] { printPages(printer, lines, heading, layout, twoUp); });
 }
 
 }  // namespace quarnell
