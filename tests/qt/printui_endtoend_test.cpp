@@ -10,6 +10,7 @@
 #include "print/qt/PrintController.h"
 #include "print/qt/PrinterXForm.h"
 #include "print/qt/QtPrinter.h"
+#include "tests/qt/printui_TestClock.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TempProfile.h"
@@ -38,19 +39,6 @@ namespace {
 
 test::CupsServer* server = nullptr;
 QStringList messages;  // what the main window's message boxes said
-
-// Wednesday 14:03:09.
-std::tm wednesdayAfternoon() {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 10;
-    t.tm_mday = 25;
-    t.tm_wday = 3;
-    t.tm_hour = 14;
-    t.tm_min = 3;
-    t.tm_sec = 9;
-    return t;
-}
 
 std::string words(const std::string& line) {
     std::istringstream in(line);
@@ -81,7 +69,7 @@ struct Program {
         form = std::make_unique<TMainForm>(state);
         printerXForm = std::make_unique<TPrinterXForm>(*printer, form.get());
         controller = std::make_unique<PrintController>(state, *form, *printer, spooler, *printerXForm);
-        controller->setClock(wednesdayAfternoon);
+        controller->setClock(test::wednesdayAfternoon);
         QObject::connect(form.get(), &TMainForm::printButtonClicked, controller.get(),
                          &PrintController::printButtonClick);
         QObject::connect(form.get(), &TMainForm::fontSelectClicked, controller.get(),
@@ -172,7 +160,7 @@ void EndToEndTest::pclJobReachesTheChosenQueue() {
     // What the job must have sent: the print file of job 0042, stamped by the clock.
     const std::string prn = program.profile.path("expected.PRN");
     const std::string pcl = program.profile.path("expected.PCL");
-    writePrintFile(prn, program.state.baseFolder, entries, makeStamp(wednesdayAfternoon(), "0042"));
+    writePrintFile(prn, program.state.baseFolder, entries, makeStamp(test::wednesdayAfternoon(), "0042"));
     QVERIFY(readAllBytes(prn).find("    3 14:03:09  0042\r\n") != std::string::npos);
     renderPclJob(prn, pcl, 'H', false, true);
     QCOMPARE(server->outputOf("Beta"), readAllBytes(pcl));

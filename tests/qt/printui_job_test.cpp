@@ -1,11 +1,7 @@
 // The print job of the checked reports and the print of the current view,
 // through the canvas renderer on a recording printer.
-#include "print/cups/CupsSpooler.h"
-#include "print/qt/PrintController.h"
-#include "print/qt/PrinterXForm.h"
-#include "tests/qt/printui_TestView.h"
-#include "tests/support/RecordingPrinter.h"
-#include "tests/support/TempProfile.h"
+#include "tests/qt/printui_ControllerRig.h"
+#include "tests/qt/printui_TestClock.h"
 
 #include <QtTest>
 
@@ -16,41 +12,14 @@ using namespace quarnell;
 
 namespace {
 
-// Wednesday 14:03:09.
-std::tm wednesdayAfternoon() {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 10;
-    t.tm_mday = 25;
-    t.tm_wday = 3;
-    t.tm_hour = 14;
-    t.tm_min = 3;
-    t.tm_sec = 9;
-    return t;
-}
-
 // "ID: " at position 20.
 const std::string IdLine = "Tampa Bay Downs    ID: 1234 old stamp text";
 const std::string StampedIdLine = "Tampa Bay Downs    ID: 1234    3 14:03:09  ";
 
-struct JobRig {
-    testing::TempProfile profile;
-    AppState state;
-    test::TestView view{state};
-    test::RecordingPrinter printer;
-    CupsSpooler spooler;
-    TPrinterXForm form{printer, view.window()};
-    std::vector<std::uint16_t> stored;
-    std::vector<bool> printFileAtStore;
-    PrintController controller{state, view, printer, spooler, form, [this](std::uint16_t count) {
-                                   stored.push_back(count);
-                                   printFileAtStore.push_back(profile.exists("Quarnell.PRN"));
-                               }};
-
+struct JobRig : test::ControllerRig {
     JobRig() {
-        state.baseFolder = profile.baseFolder();
         state.printMode = 2;  // WIN Portrait 7pt
-        controller.setClock(wednesdayAfternoon);
+        controller.setClock(test::wednesdayAfternoon);
     }
     void addReport(const std::string& tag, const std::vector<std::string>& lines) {
         std::string bytes;
@@ -72,9 +41,6 @@ struct JobRig {
             if (all[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
         }
         return -1;
-    }
-    bool printFilesGone() const {
-        return !profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL");
     }
 };
 

@@ -4,6 +4,7 @@
 #include "print/qt/PrintController.h"
 #include "print/qt/PrinterXForm.h"
 #include "print/qt/QtPrinter.h"
+#include "tests/qt/printui_ControllerRig.h"
 #include "tests/qt/printui_TestView.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/TempProfile.h"
@@ -18,16 +19,7 @@ using namespace quarnell;
 
 namespace {
 
-struct Rig {
-    testing::TempProfile profile;
-    AppState state;
-    test::TestView view{state};
-    test::RecordingPrinter printer;
-    CupsSpooler spooler;
-    TPrinterXForm form{printer, view.window()};
-    PrintController controller{state, view, printer, spooler, form, [](std::uint16_t) {}};
-
-    Rig() { state.baseFolder = profile.baseFolder(); }
+struct Rig : test::ControllerRig {
     void setBoxes(bool legal, bool duplex) {
         form.findChild<QCheckBox*>(QStringLiteral("LegalBox"))->setChecked(legal);
         form.findChild<QCheckBox*>(QStringLiteral("DuplexBox"))->setChecked(duplex);

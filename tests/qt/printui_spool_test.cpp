@@ -6,6 +6,7 @@
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/PrintController.h"
 #include "print/qt/PrinterXForm.h"
+#include "tests/qt/printui_ControllerRig.h"
 #include "tests/qt/printui_TestView.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/RecordingPrinter.h"
@@ -50,28 +51,15 @@ public:
     std::atomic<bool> sawCancel{false};
 };
 
-struct SpoolRig {
+struct SpoolRig : test::ControllerRig {
     explicit SpoolRig(RawSpooler& spooler, std::vector<std::string> names, int index)
-        : form(printer, view.window()),
-          controller(state, view, printer, spooler, form, [this](std::uint16_t c) { stored.push_back(c); }) {
-        state.baseFolder = profile.baseFolder();
+        : ControllerRig(spooler) {
         printer.names = std::move(names);
         printer.index = index;
         profile.write("A01Tam", "TAMPA BAY DOWNS\r\n" + IdLine + "\r\n");
         view.entries = {{"A01Tam", true}};
         state.printMode = 6;  // PCL Portrait 6pt
     }
-    bool printFilesGone() const {
-        return !profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL");
-    }
-
-    testing::TempProfile profile;
-    AppState state;
-    test::TestView view{state};
-    test::RecordingPrinter printer;
-    TPrinterXForm form;
-    std::vector<std::uint16_t> stored;
-    PrintController controller;
 };
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// A print controller in a fresh profile, over a TestView, a recording printer
+// and the printer options form, for the controller tests. The spooler is the
+// rig's own CupsSpooler unless the test passes one (it must outlive the rig).
+#include "print/cups/CupsSpooler.h"
+#include "print/qt/PrintController.h"
+#include "print/qt/PrinterXForm.h"
+#include "tests/qt/printui_TestView.h"
+#include "tests/support/RecordingPrinter.h"
+#include "tests/support/TempProfile.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quarnell::test {
+
+struct ControllerRig {
+    ControllerRig() : ControllerRig(ownSpooler) {}
+    explicit ControllerRig(RawSpooler& spooler)
+        : controller(state, view, printer, spooler, form, [this](std::uint16_t count) {
+              stored.push_back(count);
+              printFileAtStore.push_back(profile.exists("Quarnell.PRN"));
+          }) {
+        state.baseFolder = profile.baseFolder();
+    }
+
+    bool printFilesGone() const {
+        return !profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL");
+    }
+
+    testing::TempProfile profile;
+    AppState state;
+    TestView view{state};
+    RecordingPrinter printer;
+    CupsSpooler ownSpooler;
+    TPrinterXForm form{printer, view.window()};
+    std::vector<std::uint16_t> stored;   // every print count the controller stored, in order
+    std::vector<bool> printFileAtStore;  // whether "Quarnell.PRN" was there at each store
+    PrintController controller;
+};
+
+}  // namespace quarnell::test
