@@ -2,9 +2,6 @@
 // the round trip, X reports left out by default, an E report keeping its cut
 // lines, a refused name asked again, a missing archive and a missing folder.
 #include "dialogs_fakes.h"
-#include "ui/qt/BrowseController.h"
-#include "ui/qt/EditForm.h"
-#include "ui/qt/OptionsForm.h"
 
 #include <QtTest>
 
@@ -14,14 +11,7 @@ using namespace quarnell::testing;
 class DialogsArchiveTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        TempBase base;
-        AppState state;
-        FakeMainView view{state};
-        TOptionsForm options{state, &view.widget};
-        TEditForm editor{&view.widget};
-        ScriptedPrompter prompter;
-        BrowseController controller{state, view, options, editor, prompter};
+    struct Fixture : BrowseFixture {
         Fixture() {
             state.settings.maxPerfLines = 3;
             setUpDay(state, view, base.path(), {"A01Tam", "X01Tam", "E01Tam", "A02Bel"});

@@ -2,10 +2,8 @@
 // by the title bar writes nothing; code page 437 bytes come back unchanged;
 // no selection or a missing report gives a message naming it.
 #include "dialogs_fakes.h"
-#include "ui/qt/BrowseController.h"
 #include "ui/qt/Cp437.h"
 #include "ui/qt/EditForm.h"
-#include "ui/qt/OptionsForm.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,14 +39,7 @@ void markLine(QPlainTextEdit* edit, int row) {
 class DialogsEditorTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        TempBase base;
-        AppState state;
-        FakeMainView view{state};
-        TOptionsForm options{state, &view.widget};
-        TEditForm editor{&view.widget};
-        ScriptedPrompter prompter;
-        BrowseController controller{state, view, options, editor, prompter};
+    struct Fixture : BrowseFixture {
         std::string report;
         Fixture() {
             setUpDay(state, view, base.path(), {"A01Tam"});

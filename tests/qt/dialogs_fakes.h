@@ -2,7 +2,8 @@
 // Test stand-ins for the dialogs' window tests: a main view that keeps the report
 // list and viewer in memory (the index is built with the real data functions),
 // a scripted text input box, a small printer list, a day of reports on disk,
-// and a helper that acts on the next modal dialog.
+// a helper that acts on the next modal dialog, and the browsing commands over
+// real dialogs.
 #include "app/AppState.h"
 #include "app/qt/MainView.h"
 #include "data/ReportIndex.h"
@@ -10,6 +11,9 @@
 #include "data/TextFile.h"
 #include "print/Printer.h"
 #include "ui/Prompter.h"
+#include "ui/qt/BrowseController.h"
+#include "ui/qt/EditForm.h"
+#include "ui/qt/OptionsForm.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -212,6 +216,19 @@ inline void setUpDay(AppState& state, FakeMainView& view, const std::string& bas
     splitDay(state);
     view.rebuildIndex();
 }
+
+// The browsing commands over the real options and edit dialogs, a fake main
+// view and a scripted input box, in a base folder of its own. No day is set
+// up: the test calls setUpDay with the settings it wants.
+struct BrowseFixture {
+    TempBase base;
+    AppState state;
+    FakeMainView view{state};
+    TOptionsForm options{state, &view.widget};
+    TEditForm editor{&view.widget};
+    ScriptedPrompter prompter;
+    BrowseController controller{state, view, options, editor, prompter};
+};
 
 inline int countPerfLines(const std::string& path) {
     int count = 0;

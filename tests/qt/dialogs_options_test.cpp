@@ -2,9 +2,6 @@
 // opens with, OK with and without changes, the kinds, Check All / Clear All and
 // the performance-lines up-down.
 #include "dialogs_fakes.h"
-#include "ui/qt/BrowseController.h"
-#include "ui/qt/EditForm.h"
-#include "ui/qt/OptionsForm.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -28,14 +25,7 @@ void setChecked(QListWidget* l, int row, bool checked) {
 class DialogsOptionsTest : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        TempBase base;
-        AppState state;
-        FakeMainView view{state};
-        TOptionsForm options{state, &view.widget};
-        TEditForm editor{&view.widget};
-        ScriptedPrompter prompter;
-        BrowseController controller{state, view, options, editor, prompter};
+    struct Fixture : BrowseFixture {
         explicit Fixture(const std::vector<std::string>& tags) { setUpDay(state, view, base.path(), tags); }
     };
 
