@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the benchmarks: a large generated day in a temporary base folder,
-// and the plain file copy that every measurement is set beside.
+// the plain file copy that every measurement is set beside, and the loop that
+// times an operation beside that copy.
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -75,6 +77,32 @@ inline std::uintmax_t plainCopy(const std::string& from, const std::string& to) 
 using Clock = std::chrono::steady_clock;
 inline double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// For a benchmark with UseManualTime: runs copy() (which returns the bytes it
+// copied) and then op() in every iteration; op's time is the iteration's. Sets
+// the counters "copy_ms" (the copy's milliseconds per iteration) and "ratio"
+// (op's time over the copy's) and the bytes processed (the copies' bytes).
+// Returns the bytes of all the copies.
+template <typename Copy, typename Op>
+double measureBeside(benchmark::State& state, Copy copy, Op op) {
+    double copySeconds = 0;
+    double opSeconds = 0;
+    double bytes = 0;
+    for (auto _ : state) {
+        const auto copyStart = Clock::now();
+        bytes += static_cast<double>(copy());
+        copySeconds += secondsSince(copyStart);
+        const auto opStart = Clock::now();
+        op();
+        const double seconds = secondsSince(opStart);
+        opSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["copy_ms"] = benchmark::Counter(copySeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = copySeconds > 0 ? opSeconds / copySeconds : 0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    return bytes;
 }
 
 }  // namespace quarnell::bench

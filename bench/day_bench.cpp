@@ -18,46 +18,29 @@
 
 namespace {
 
-using quarnell::bench::Clock;
 using quarnell::bench::LargeDay;
 using quarnell::bench::plainCopy;
-using quarnell::bench::secondsSince;
 
 LargeDay* day = nullptr;
 std::vector<std::string> reportNames;  // of the split done before the benchmarks run
 
-// Runs copy() and then op() in every iteration; op's time is the iteration's.
+// measureBeside, with the counter "MB": the megabytes copied per iteration.
 template <typename Copy, typename Op>
-void measureBeside(benchmark::State& state, Copy copy, Op op) {
-    double copySeconds = 0;
-    double opSeconds = 0;
-    double bytes = 0;
-    for (auto _ : state) {
-        const auto copyStart = Clock::now();
-        bytes += static_cast<double>(copy());
-        copySeconds += secondsSince(copyStart);
-        const auto opStart = Clock::now();
-        op();
-        const double seconds = secondsSince(opStart);
-        opSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["copy_ms"] = benchmark::Counter(copySeconds * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = copySeconds > 0 ? opSeconds / copySeconds : 0;
+void measureDayStep(benchmark::State& state, Copy copy, Op op) {
+    const double bytes = quarnell::bench::measureBeside(state, copy, op);
     state.counters["MB"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kAvgIterations);
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
 std::uintmax_t copyDayFile() { return plainCopy(day->datPath(), day->folder() + "copy.bin"); }
 
 void BM_Decode(benchmark::State& state) {
-    measureBeside(state, copyDayFile,
-                  [] { quarnell::decodeDayFile(day->datPath(), day->txtPath(), "0000"); });
+    measureDayStep(state, copyDayFile,
+                   [] { quarnell::decodeDayFile(day->datPath(), day->txtPath(), "0000"); });
 }
 
 void BM_Split(benchmark::State& state) {
     std::vector<std::string> names;
-    measureBeside(
+    measureDayStep(
         state, [] { return plainCopy(day->txtPath(), day->folder() + "copy.bin"); },
         [&] { quarnell::splitReports(day->folder(), names); });
     state.counters["reports"] = static_cast<double>(names.size());
@@ -68,7 +51,7 @@ void BM_Split(benchmark::State& state) {
 void BM_Index(benchmark::State& state) {
     const quarnell::Settings settings;
     std::vector<std::string> display;
-    measureBeside(
+    measureDayStep(
         state,
         [] {
             std::uintmax_t total = 0;
@@ -86,7 +69,7 @@ void BM_Index(benchmark::State& state) {
 void BM_StartupChain(benchmark::State& state) {
     const quarnell::Settings settings;
     std::vector<std::string> names;
-    measureBeside(state, copyDayFile, [&] {
+    measureDayStep(state, copyDayFile, [&] {
         quarnell::decodeDayFile(day->datPath(), day->txtPath(), "0000");
         quarnell::splitReports(day->folder(), names);
         benchmark::DoNotOptimize(quarnell::buildIndex(day->folder(), names, settings, true));

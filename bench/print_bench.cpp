@@ -19,10 +19,8 @@
 
 namespace {
 
-using quarnell::bench::Clock;
 using quarnell::bench::LargeDay;
 using quarnell::bench::plainCopy;
-using quarnell::bench::secondsSince;
 
 LargeDay* day = nullptr;
 std::string prnPath;
@@ -47,25 +45,12 @@ void writeWholeDayPrintFile() {
 void BM_RenderPcl(benchmark::State& state) {
     const char layout = static_cast<char>(state.range(0));
     const std::string pclPath = day->folder() + "Quarnell.PCL";
-    double copySeconds = 0;
-    double renderSeconds = 0;
-    double bytes = 0;
-    for (auto _ : state) {
-        const auto copyStart = Clock::now();
-        bytes += static_cast<double>(plainCopy(prnPath, day->folder() + "copy.bin"));
-        copySeconds += secondsSince(copyStart);
-        const auto renderStart = Clock::now();
-        quarnell::renderPclJob(prnPath, pclPath, layout, false, false);
-        const double seconds = secondsSince(renderStart);
-        renderSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
+    quarnell::bench::measureBeside(
+        state, [] { return plainCopy(prnPath, day->folder() + "copy.bin"); },
+        [&] { quarnell::renderPclJob(prnPath, pclPath, layout, false, false); });
     state.SetLabel(std::string("layout ") + layout);
-    state.counters["copy_ms"] = benchmark::Counter(copySeconds * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = copySeconds > 0 ? renderSeconds / copySeconds : 0;
     state.counters["pages"] = pages;
     state.counters["pcl_MB"] = static_cast<double>(quarnell::readAllBytes(pclPath).size()) / 1e6;
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
 BENCHMARK(BM_RenderPcl)->Arg('J')->Arg('H')->Arg('G')->UseManualTime()->Unit(benchmark::kMillisecond);
