@@ -1,22 +1,14 @@
 #include "schedule/qt/SimoOpts.h"
 
+#include "ui/qt/SpinArrows.h"
 #include "ui_SimoOpts.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
 
 namespace quarnell {
 
 namespace {
-// The up-downs show only their arrows; the panels show the numbers.
-void showArrowsOnly(QSpinBox* box) {
-    if (auto* edit = box->findChild<QLineEdit*>()) {
-        edit->setReadOnly(true);
-        edit->hide();
-    }
-}
-
 void setPosition(QSpinBox* box, std::uint16_t value) {
     const QSignalBlocker blocker(box);
     box->setValue(value);

@@ -2,10 +2,10 @@
 
 #include "data/ReportIndex.h"
 #include "ui/qt/Cp437.h"
+#include "ui/qt/SpinArrows.h"
 #include "ui_OptionsForm.h"
 
 #include <QFontMetrics>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <array>
@@ -49,14 +49,6 @@ bool isChecked(const QListWidget* list, int row) {
     return list->item(row)->checkState() == Qt::Checked;
 }
 
-// The up-down shows only its arrows; emaxpanel shows the number.
-void showArrowsOnly(QSpinBox* box) {
-    if (auto* edit = box->findChild<QLineEdit*>()) {
-        edit->setReadOnly(true);
-        edit->hide();
-    }
-}
-
 // "Lucida Sans" 16 px; a wider stand-in face shrinks until the caption fits
 // its place beside the panel.
 void fitCaption(QLabel* label) {
@@ -78,7 +70,7 @@ TOptionsForm::TOptionsForm(AppState& state, QWidget* parent)
         addCheckItem(ui_->ReportOptions, QString::fromLatin1(kind.text), kKindRowHeight);
     ui_->emaxupdown->setRange(kMinPerfLines, kMaxPerfLines);
     ui_->emaxupdown->setWrapping(false);
-    showArrowsOnly(ui_->emaxupdown);
+    showArrowsOnly(ui_->emaxupdown);  // emaxpanel shows the number
     fitCaption(ui_->emaxlabel);
     connect(ui_->CheckAllTracks, &QPushButton::clicked, this, &TOptionsForm::checkAllTracksClick);
     connect(ui_->ClearAllTracks, &QPushButton::clicked, this, &TOptionsForm::clearAllTracksClick);

@@ -1,0 +1,15 @@
+#include "ui/qt/SpinArrows.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace quarnell {
+
+void showArrowsOnly(QSpinBox* box) {
+    if (auto* edit = box->findChild<QLineEdit*>()) {
+        edit->setReadOnly(true);
+        edit->hide();
+    }
+}
+
+}  // namespace quarnell
