@@ -93,13 +93,24 @@ void appendTrackReport(std::string& text, char kind, const std::vector<SampleRac
     }
 }
 
-void appendPerformanceReport(std::string& text, const SampleRace& race) {
-    const std::string tag = reportTag('E', race.trackNumber, race.track, race.number);
-    add(text, FormFeed + ("@" + tag) + "   " + raceTitle(race, "E-Report"));
-    add(text, idLine("  Marrowfen QUARNELL   E-Report   " + race.track + "  R" +
+namespace {
+
+// The opening of a one-race report (E, B): the marker line (mark, then the
+// tag), the ID line, a blank line and the race box.
+void appendRaceReportHeading(std::string& text, const SampleRace& race, char kind, char mark) {
+    const std::string kindName = std::string(1, kind) + "-Report";
+    const std::string tag = reportTag(kind, race.trackNumber, race.track, race.number);
+    add(text, mark + ("@" + tag) + "   " + raceTitle(race, kindName.c_str()));
+    add(text, idLine("  Marrowfen QUARNELL   " + kindName + "   " + race.track + "  R" +
                      std::to_string(race.number)));
     add(text, "");
     appendRaceBox(text, race);
+}
+
+}  // namespace
+
+void appendPerformanceReport(std::string& text, const SampleRace& race) {
+    appendRaceReportHeading(text, race, 'E', FormFeed);
     add(text, "");
     for (std::size_t h = 0; h < race.horses.size(); ++h) {
         if (h > 0 && h % HorsesPerPage == 0) {
@@ -112,12 +123,7 @@ void appendPerformanceReport(std::string& text, const SampleRace& race) {
 }
 
 void appendSummaryReport(std::string& text, const SampleRace& race) {
-    const std::string tag = reportTag('B', race.trackNumber, race.track, race.number);
-    add(text, ReportMark + ("@" + tag) + "   " + raceTitle(race, "B-Report"));
-    add(text, idLine("  Marrowfen QUARNELL   B-Report   " + race.track + "  R" +
-                     std::to_string(race.number)));
-    add(text, "");
-    appendRaceBox(text, race);
+    appendRaceReportHeading(text, race, 'B', ReportMark);
     std::vector<const SampleHorse*> order;
     for (const SampleHorse& horse : race.horses) order.push_back(&horse);
     appendOddsTable(text, race, order);
