@@ -22,6 +22,13 @@ namespace {
 using test::CupsServer;
 using Status = SpoolResult::Status;
 
+// Writes a job file into the server's folder; returns its path.
+std::string writeJobFile(const CupsServer& server, const std::string& name, const std::string& bytes) {
+    const std::string path = server.folder() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
 class CupsSpoolerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -36,9 +43,7 @@ protected:
     void SetUp() override { server_->use(); }
 
     std::string writeFile(const std::string& name, const std::string& bytes) {
-        const std::string path = server_->folder() + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return writeJobFile(*server_, name, bytes);
     }
     // Jobs the queue has seen, finished or not.
     static int jobCount(const char* queue, std::string* lastTitle = nullptr) {
@@ -212,8 +217,7 @@ TEST_F(CupsSpoolerTest, SpoolsFromAWorkerThread) {
 TEST(CupsSpoolerLimitedServer, FailedWriteIsReportedAndTheJobCancelled) {
     CupsServer server("MaxRequestSize 40000");
     server.addQueue("small");
-    const std::string path = server.folder() + "/big.pcl";
-    std::ofstream(path, std::ios::binary) << byteRun(20 * CupsSpooler::PieceSize);
+    const std::string path = writeJobFile(server, "big.pcl", byteRun(20 * CupsSpooler::PieceSize));
     const SpoolResult result = CupsSpooler().spoolRawFile("small", path);
     EXPECT_EQ(result.status, Status::WriteFailed) << result.error;
     EXPECT_EQ(result.printer, "small");
@@ -226,8 +230,7 @@ TEST(CupsSpoolerLimitedServer, FailedWriteIsReportedAndTheJobCancelled) {
 TEST(CupsSpoolerStoppedServer, IsReportedWithoutHanging) {
     CupsServer server;
     server.addQueue("gone");
-    const std::string path = server.folder() + "/late.pcl";
-    std::ofstream(path, std::ios::binary) << "too late";
+    const std::string path = writeJobFile(server, "late.pcl", "too late");
     server.stop();
     const SpoolResult result = CupsSpooler().spoolRawFile("gone", path);
     EXPECT_EQ(result.status, Status::PrinterMissing);
@@ -236,14 +239,23 @@ TEST(CupsSpoolerStoppedServer, IsReportedWithoutHanging) {
     EXPECT_NE(result.error.find(server.socketPath()), std::string::npos) << result.error;
 }
 
+// A private server with the queue "hung" and a job file for it, frozen: it
+// takes connections but never answers until thawed.
+class CupsSpoolerHungServer : public ::testing::Test {
+protected:
+    CupsSpoolerHungServer() {
+        server.addQueue("hung");
+        path = writeJobFile(server, "hung.pcl", "never sent");
+        server.freeze();
+    }
+
+    CupsServer server;
+    std::string path;
+};
+
 // A hung server holds the spooler until the user cancels; the cancel flag is
 // seen while it waits for the answer.
-TEST(CupsSpoolerHungServer, CancelEndsTheWait) {
-    CupsServer server;
-    server.addQueue("hung");
-    const std::string path = server.folder() + "/hung.pcl";
-    std::ofstream(path, std::ios::binary) << "never sent";
-    server.freeze();
+TEST_F(CupsSpoolerHungServer, CancelEndsTheWait) {
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
     SpoolResult result;
@@ -263,12 +275,7 @@ TEST(CupsSpoolerHungServer, CancelEndsTheWait) {
 }
 
 // Without a cancel the spooler gives a silent server up after its limit.
-TEST(CupsSpoolerHungServer, SilentServerIsGivenUp) {
-    CupsServer server;
-    server.addQueue("hung");
-    const std::string path = server.folder() + "/hung.pcl";
-    std::ofstream(path, std::ios::binary) << "never sent";
-    server.freeze();
+TEST_F(CupsSpoolerHungServer, SilentServerIsGivenUp) {
     const SpoolResult result = CupsSpooler(2).spoolRawFile("hung", path);
     EXPECT_EQ(result.status, Status::PrinterMissing);
     EXPECT_NE(result.error.find("\"hung\""), std::string::npos) << result.error;
