@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the benchmarks: a large generated day in a temporary base folder,
-// the plain file copy that every measurement is set beside, and the loop that
-// times an operation beside that copy.
+// the plain file copy that every measurement is set beside, the loop that
+// times an operation beside that copy, and the benchmark programs' main.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -103,6 +103,22 @@ double measureBeside(benchmark::State& state, Copy copy, Op op) {
     state.counters["ratio"] = copySeconds > 0 ? opSeconds / copySeconds : 0;
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     return bytes;
+}
+
+// The main of a benchmark program over the large day: takes the benchmark
+// flags (returns 1 on one it does not know), makes the large day, points `day`
+// at it while prepare() and the benchmarks run, and removes it at the end.
+template <typename Prepare>
+int runOnLargeDay(int argc, char** argv, LargeDay*& day, Prepare prepare) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    LargeDay large;
+    day = &large;
+    prepare();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    day = nullptr;
+    return 0;
 }
 
 }  // namespace quarnell::bench

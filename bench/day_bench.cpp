@@ -84,13 +84,8 @@ BENCHMARK(BM_StartupChain)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    LargeDay large;
-    day = &large;
-    quarnell::decodeDayFile(large.datPath(), large.txtPath(), "0000");
-    quarnell::splitReports(large.folder(), reportNames);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quarnell::bench::runOnLargeDay(argc, argv, day, [] {
+        quarnell::decodeDayFile(day->datPath(), day->txtPath(), "0000");
+        quarnell::splitReports(day->folder(), reportNames);
+    });
 }

@@ -58,12 +58,5 @@ BENCHMARK(BM_RenderPcl)->Arg('J')->Arg('H')->Arg('G')->UseManualTime()->Unit(ben
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    LargeDay large;
-    day = &large;
-    writeWholeDayPrintFile();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quarnell::bench::runOnLargeDay(argc, argv, day, writeWholeDayPrintFile);
 }
