@@ -1,11 +1,6 @@
 // A print server that takes the connection and never answers: the window
 // keeps running under the progress dialog, and Cancel ends the job.
-#include "print/cups/CupsSpooler.h"
-#include "print/qt/PrintController.h"
-#include "print/qt/PrinterXForm.h"
-#include "tests/qt/printui_TestView.h"
-#include "tests/support/RecordingPrinter.h"
-#include "tests/support/TempProfile.h"
+#include "tests/qt/printui_ControllerRig.h"
 
 #include <QProgressDialog>
 #include <QPushButton>
@@ -53,19 +48,12 @@ void HungServerTest::cleanupTestCase() {
 }
 
 void HungServerTest::cancelEndsTheJobOnASilentServer() {
-    testing::TempProfile profile;
-    AppState state;
-    state.baseFolder = profile.baseFolder();
-    state.printMode = 7;  // PCL Landscape 6pt
-    test::TestView view(state);
-    view.entries = {{"A01Tam", true}};
-    profile.write("A01Tam", "TAMPA BAY DOWNS\r\n");
-    test::RecordingPrinter printer;
-    printer.names = {"Alpha"};
-    printer.index = 0;
-    CupsSpooler spooler;
-    TPrinterXForm form(printer, view.window());
-    PrintController controller(state, view, printer, spooler, form, [](std::uint16_t) {});
+    test::ControllerRig rig;
+    rig.state.printMode = 7;  // PCL Landscape 6pt
+    rig.view.entries = {{"A01Tam", true}};
+    rig.profile.write("A01Tam", "TAMPA BAY DOWNS\r\n");
+    rig.printer.names = {"Alpha"};
+    rig.printer.index = 0;
 
     QString label;
     bool cancelClicked = false;
@@ -80,17 +68,17 @@ void HungServerTest::cancelEndsTheJobOnASilentServer() {
             }
         }
     });
-    controller.printButtonClick();
+    rig.controller.printButtonClick();
 
     QVERIFY(cancelClicked);
     QVERIFY2(label.contains(QStringLiteral("\"Alpha\"")), qPrintable(label));
-    QCOMPARE(view.messages.size(), std::size_t{1});
-    QVERIFY2(view.messages[0].find("cancelled") != std::string::npos, view.messages[0].c_str());
-    QVERIFY2(view.messages[0].find("\"Alpha\"") != std::string::npos, view.messages[0].c_str());
-    QCOMPARE(view.printCounter, QStringLiteral("----"));
-    QCOMPARE(int{state.printCount}, 1);
-    QVERIFY(view.printButtonEnabled);
-    QVERIFY(!profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL"));
+    QCOMPARE(rig.view.messages.size(), std::size_t{1});
+    QVERIFY2(rig.view.messages[0].find("cancelled") != std::string::npos, rig.view.messages[0].c_str());
+    QVERIFY2(rig.view.messages[0].find("\"Alpha\"") != std::string::npos, rig.view.messages[0].c_str());
+    QCOMPARE(rig.view.printCounter, QStringLiteral("----"));
+    QCOMPARE(int{rig.state.printCount}, 1);
+    QVERIFY(rig.view.printButtonEnabled);
+    QVERIFY(!rig.profile.exists("Quarnell.PRN") && !rig.profile.exists("Quarnell.PCL"));
 }
 
 QTEST_MAIN(HungServerTest)
