@@ -39,6 +39,7 @@ struct AppState {
     bool duplexPrinting = false;
     std::uint16_t printCount = 0;   // 0-9999
     bool perfLinesChanged = true;
+    bool printJobRunning = false;   // a print command runs: the others ignore a second one
 
     std::vector<std::string> reportNames;   // tags in the order met; ReportCount = size()
     std::vector<std::string> scheduleLines; // the schedule list, line k at index k-1

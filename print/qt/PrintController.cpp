@@ -10,6 +10,7 @@
 #include "print/PrintModes.h"
 #include "print/qt/PrintFailure.h"
 #include "print/qt/PrinterXForm.h"
+#include "print/qt/ProgressPrinter.h"
 #include "print/qt/QtPrinter.h"
 #include "print/qt/SpoolProgress.h"
 
@@ -92,7 +93,7 @@ void PrintController::fontSelectClick(int newPosition) {
 }
 
 void PrintController::spinFontDblClick() {
-    if (busy_) return;
+    if (state_.printJobRunning) return;
     if (!isPclMode(state_.printMode)) {
         openPrinterSetupDialog();
     } else {
@@ -123,8 +124,8 @@ void PrintController::openPrinterSetupDialog() {
 }
 
 void PrintController::printButtonClick() {
-    if (busy_) return;
-    JobGuard guard(view_, busy_);
+    if (state_.printJobRunning) return;
+    JobGuard guard(view_, state_.printJobRunning);
     const std::vector<ListEntry> entries = view_.listEntries();
     const bool anyChecked = std::any_of(entries.begin(), entries.end(),
                                         [](const ListEntry& entry) { return entry.checked; });
@@ -154,8 +155,8 @@ void PrintController::printButtonClick() {
 }
 
 void PrintController::quickie() {
-    if (busy_) return;
-    JobGuard guard(view_, busy_);
+    if (state_.printJobRunning) return;
+    JobGuard guard(view_, state_.printJobRunning);
     try {
         writeViewPrintFile(prnPath(), state_.currentViewPath);
         const std::optional<std::string> failure = render();
@@ -172,7 +173,8 @@ std::optional<std::string> PrintController::render() {
     const char code = layoutCode(mode);
     if (!isPclMode(mode)) {
         try {
-            printOnCanvas(printer_, prnPath(), code, state_.legalPaper);
+            ProgressPrinter progress(printer_, view_.window());
+            printOnCanvas(progress, prnPath(), code, state_.legalPaper);
         } catch (const PrinterError& error) {
             return printFailureText(printer_.currentPrinterName(), error.what());
         }

@@ -3,9 +3,11 @@
 // the printer options (SpinFont), the print job of the checked reports
 // (PrintButton) and printing the current view only.
 //
-// Every command runs on the GUI thread; only the raw spooling of a PCL job
-// runs on a worker thread, under a modal progress dialog with Cancel, so a
-// hung print server never freezes the window without a word.
+// Every command runs on the GUI thread, and every job under a modal progress
+// dialog with Cancel, so a long job or a hung print server never freezes the
+// window without a word: the raw spooling of a PCL job runs on a worker
+// thread, the WIN modes draw through a ProgressPrinter. While a job runs
+// (AppState::printJobRunning) the print commands ignore a second one.
 #include "app/AppState.h"
 #include "print/Printer.h"
 #include "print/RawSpooler.h"
@@ -75,7 +77,6 @@ private:
     CountStore storeCount_;
     Clock clock_;
     SetupDialog setupDialog_;
-    bool busy_ = false;
 };
 
 }  // namespace quarnell

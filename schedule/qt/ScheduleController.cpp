@@ -3,6 +3,7 @@
 #include "app/qt/MainView.h"
 #include "data/TextFile.h"
 #include "print/qt/PrintFailure.h"
+#include "print/qt/ProgressPrinter.h"
 #include "schedule/ScheduleLayout.h"
 #include "schedule/SchedulePrint.h"
 #include "schedule/qt/SimoOpts.h"
@@ -18,7 +19,25 @@ ScheduleController::ScheduleController(AppState& state, MainView& view, Printer&
 
 std::string ScheduleController::schedulePath() const { return state_.path("SimoDump.LST"); }
 
+namespace {
+
+// Refuses a second print command while this one runs, however it ends.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& running) : running_(running) { running_ = true; }
+    ~RunningFlag() { running_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& running_;
+};
+
+}  // namespace
+
 void ScheduleController::printSimoClick() {
+    if (state_.printJobRunning) return;
+    RunningFlag running(state_.printJobRunning);
     try {
         const std::string path = schedulePath();
         writeSchedule(path);
@@ -31,7 +50,8 @@ void ScheduleController::printSimoClick() {
         const std::vector<std::string> lines = readAllLines(path);
         const bool twoUp = layout.layoutCase == 2 && simoOpts_.twoUpChecked();
         try {
-            printSchedule(printer_, lines, view_.raceDateText(), layout, twoUp);
+            ProgressPrinter progress(printer_, view_.window());
+            printSchedule(progress, lines, view_.raceDateText(), layout, twoUp);
         } catch (const PrinterError& error) {
             view_.showMessage(printFailureText(printer_.currentPrinterName(), error.what()));
             return;
@@ -43,6 +63,7 @@ void ScheduleController::printSimoClick() {
 }
 
 void ScheduleController::optionsClick() {
+    if (state_.printJobRunning) return;
     simoOpts_.loadFromState();
     simoOpts_.exec();
 }

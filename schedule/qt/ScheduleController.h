@@ -1,7 +1,8 @@
 #pragma once
 // The schedule commands of the main window: "Print Simo Schedule" prints the
 // post-time schedule of the tracks whose reports are checked; "line spacing
-// options" opens TSimoOpts.
+// options" opens TSimoOpts. The schedule prints under a modal progress dialog
+// (ProgressPrinter); while a print job runs both commands do nothing.
 #include "app/AppState.h"
 #include "print/Printer.h"
 

@@ -1,0 +1,79 @@
+#include "print/qt/ProgressPrinter.h"
+
+#include "print/qt/JobProgressDialog.h"
+#include "print/qt/PrintFailure.h"
+
+#include <QCoreApplication>
+
+namespace quarnell {
+
+ProgressPrinter::ProgressPrinter(Printer& target, QWidget* parent)
+    : target_(target), parent_(parent) {}
+
+ProgressPrinter::~ProgressPrinter() = default;
+
+std::vector<std::string> ProgressPrinter::printerNames() const { return target_.printerNames(); }
+int ProgressPrinter::printerIndex() const { return target_.printerIndex(); }
+void ProgressPrinter::setPrinterIndex(int index) { target_.setPrinterIndex(index); }
+std::string ProgressPrinter::currentPrinterName() const { return target_.currentPrinterName(); }
+
+Orientation ProgressPrinter::orientation() const { return target_.orientation(); }
+void ProgressPrinter::setOrientation(Orientation orientation) { target_.setOrientation(orientation); }
+int ProgressPrinter::pageWidth() const { return target_.pageWidth(); }
+int ProgressPrinter::pageHeight() const { return target_.pageHeight(); }
+
+void ProgressPrinter::setFont(const FontSpec& font) { target_.setFont(font); }
+void ProgressPrinter::textOut(int x, int y, const std::string& text) { target_.textOut(x, y, text); }
+
+void ProgressPrinter::beginDoc() {
+    target_.beginDoc();
+    label_ = printerLabel(target_.currentPrinterName());
+    sheets_ = 1;
+    cancelled_ = false;
+    dialog_ = std::make_unique<JobProgressDialog>(QString(), QStringLiteral("PrintProgress"), parent_);
+    QObject::connect(dialog_.get(), &QProgressDialog::canceled, dialog_.get(), [this] {
+        cancelled_ = true;
+        dialog_->setLabelText(QStringLiteral("Cancelling the job ..."));
+        dialog_->disableCancel();
+    });
+    showSheet();
+    dialog_->show();
+    pumpEvents();
+}
+
+void ProgressPrinter::newPage() {
+    pumpEvents();
+    if (cancelled_) throw PrinterError("The job for " + label_ + " was cancelled.");
+    target_.newPage();
+    ++sheets_;
+    showSheet();
+    pumpEvents();
+}
+
+void ProgressPrinter::endDoc() {
+    if (dialog_ && !cancelled_) {
+        // Too late to stop now: the drawing is done and goes to the printer.
+        dialog_->setLabelText(QString::fromStdString("Sending the job to " + label_ + " ..."));
+        dialog_->disableCancel();
+        pumpEvents();
+    }
+    try {
+        target_.endDoc();
+    } catch (...) {
+        dialog_.reset();
+        throw;
+    }
+    dialog_.reset();
+}
+
+void ProgressPrinter::showSheet() {
+    if (!dialog_ || cancelled_) return;
+    dialog_->setLabelText(QString::fromStdString("Printing on " + label_ + " ...\nSheet " +
+                                                 std::to_string(sheets_)));
+}
+
+void ProgressPrinter::pumpEvents() {
+    if (dialog_) QCoreApplication::processEvents();
+}
+
+}  // namespace quarnell

@@ -1,0 +1,68 @@
+#pragma once
+// A Printer that forwards every call to another one and shows the job's
+// progress meanwhile, for the jobs drawn on the GUI thread through the printer
+// driver (the canvas renderer, the schedule print): the window is busy while
+// they draw, and this keeps it painting and lets the user stop the job.
+//
+// From beginDoc to endDoc a modal JobProgressDialog (objectName
+// "PrintProgress") stands over parent: "Printing on "NAME" ..." with the
+// number of the sheet being drawn, then "Sending the job to "NAME" ..." while
+// the target hands the document over (CUPS may take its time). Events are
+// processed at every sheet. Cancel stops the job at the next sheet: newPage
+// throws PrinterError("The job for "NAME" was cancelled."), and the endDoc
+// that follows ends the target's document.
+#include "print/Printer.h"
+
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace quarnell {
+
+class JobProgressDialog;
+
+class ProgressPrinter : public Printer {
+public:
+    // target and parent must outlive this object.
+    ProgressPrinter(Printer& target, QWidget* parent);
+    ~ProgressPrinter() override;
+    ProgressPrinter(const ProgressPrinter&) = delete;
+    ProgressPrinter& operator=(const ProgressPrinter&) = delete;
+
+    std::vector<std::string> printerNames() const override;
+    int printerIndex() const override;
+    void setPrinterIndex(int index) override;
+    std::string currentPrinterName() const override;
+
+    Orientation orientation() const override;
+    void setOrientation(Orientation orientation) override;
+    int pageWidth() const override;
+    int pageHeight() const override;
+
+    // Begins the target's document, then shows the dialog.
+    void beginDoc() override;
+    // Throws PrinterError when the user cancelled the job.
+    void newPage() override;
+    // Ends the target's document and closes the dialog, also when that throws.
+    void endDoc() override;
+    void setFont(const FontSpec& font) override;
+    void textOut(int x, int y, const std::string& text) override;
+
+    // Sheets begun in the current (or last) document.
+    int sheets() const { return sheets_; }
+    bool cancelled() const { return cancelled_; }
+
+private:
+    void showSheet();
+    void pumpEvents();
+
+    Printer& target_;
+    QWidget* parent_;
+    std::unique_ptr<JobProgressDialog> dialog_;  // open between beginDoc and endDoc
+    std::string label_;                          // the printer as the texts name it
+    int sheets_ = 0;
+    bool cancelled_ = false;
+};
+
+}  // namespace quarnell
