@@ -15,7 +15,9 @@ JobProgressDialog::JobProgressDialog(const QString& label, const QString& object
     setAutoReset(false);
     setMinimumDuration(0);
     // The base class hides itself on canceled(); this one waits for the job.
-    disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
+    // Its connection is made by name, so only a disconnect by name undoes it
+    // (one with member pointers finds nothing to remove).
+    disconnect(this, SIGNAL(canceled()), this, SLOT(cancel()));
 }
 
 void JobProgressDialog::reject() { emit canceled(); }

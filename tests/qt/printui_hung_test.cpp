@@ -57,6 +57,8 @@ void HungServerTest::cancelEndsTheJobOnASilentServer() {
 
     QString label;
     bool cancelClicked = false;
+    bool stillShown = false;
+    QString afterCancel;
     QTimer::singleShot(300, [&] {
         auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
@@ -65,12 +67,17 @@ void HungServerTest::cancelEndsTheJobOnASilentServer() {
             if (button->text() == QStringLiteral("Cancel")) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 cancelClicked = true;
+                // The dialog stays over the window until the spooler has given up.
+                stillShown = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+                afterCancel = dialog->labelText();
             }
         }
     });
     rig.controller.printButtonClick();
 
     QVERIFY(cancelClicked);
+    QVERIFY(stillShown);
+    QCOMPARE(afterCancel, QStringLiteral("Cancelling the job ..."));
     QVERIFY2(label.contains(QStringLiteral("\"Alpha\"")), qPrintable(label));
     QCOMPARE(rig.view.messages.size(), std::size_t{1});
     QVERIFY2(rig.view.messages[0].find("cancelled") != std::string::npos, rig.view.messages[0].c_str());
