@@ -1,0 +1,143 @@
+// The jobs of the WIN modes draw on the GUI thread under a modal progress
+// dialog: it counts the sheets, says when the job goes to the printer, and
+// its Cancel stops the job at the next sheet.
+#include "print/qt/PrintFailure.h"
+#include "print/qt/QtPrinter.h"
+#include "tests/qt/printui_ControllerRig.h"
+#include "tests/qt/printui_ProgressWatch.h"
+#include "tests/qt/printui_TestClock.h"
+#include "tests/support/PdfText.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <string>
+
+using namespace quarnell;
+
+namespace {
+
+constexpr int Pages = 5;
+
+// A report of Pages pages of six lines each, "PAGE k LINE j", form feeds between.
+std::string pagedReport() {
+    std::string bytes;
+    for (int page = 1; page <= Pages; ++page) {
+        for (int line = 1; line <= 6; ++line)
+            bytes += "PAGE " + std::to_string(page) + " LINE " + std::to_string(line) + "\r\n";
+        if (page < Pages) bytes += "\f\r\n";
+    }
+    return bytes;
+}
+
+// The controller over any printer, in a fresh profile, WIN Portrait 9pt, with
+// the paged report checked.
+struct ProgressRig {
+    explicit ProgressRig(Printer& thePrinter) : printer(thePrinter) {
+        state.baseFolder = profile.baseFolder();
+        state.printMode = 0;
+        profile.write("A01Tam", pagedReport());
+        view.entries = {{"A01Tam", true}};
+        controller.setClock(test::wednesdayAfternoon);
+    }
+
+    testing::TempProfile profile;
+    AppState state;
+    test::TestView view{state};
+    Printer& printer;
+    CupsSpooler spooler;
+    TPrinterXForm form{printer, view.window()};
+    PrintController controller{state, view, printer, spooler, form, [](std::uint16_t) {}};
+};
+
+}  // namespace
+
+class PrintProgressTest : public QObject {
+    Q_OBJECT
+private slots:
+    void winJobCountsTheSheetsAndPrintsToPdf();
+    void cancelStopsTheJobAtTheNextSheet();
+    void printCommandsDuringAJobAreIgnored();
+};
+
+void PrintProgressTest::winJobCountsTheSheetsAndPrintsToPdf() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    QtPrinter printer(pdf);
+    ProgressRig rig(printer);
+    const QString name = QString::fromStdString(printerLabel(printer.currentPrinterName()));
+    {
+        test::ProgressWatch watch;
+        rig.controller.printButtonClick();
+        QCOMPARE(watch.objectName, QStringLiteral("PrintProgress"));
+        QVERIFY2(watch.sawLabelContaining(QStringLiteral("Printing on %1 ...").arg(name)),
+                 qPrintable(watch.labels.join('|')));
+        QVERIFY2(watch.sawLabelContaining(QStringLiteral("Sheet %1").arg(Pages)),
+                 qPrintable(watch.labels.join('|')));
+        QCOMPARE(watch.labels.back(), QStringLiteral("Sending the job to %1 ...").arg(name));
+    }
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(rig.view.messages, std::vector<std::string>{});
+    QCOMPARE(rig.view.printCounter, QStringLiteral("-OK-"));
+
+    const std::vector<test::PdfPage> pages = test::readPdfText(pdf.toStdString());
+    QCOMPARE(pages.size(), std::size_t{Pages});
+    for (int k = 0; k < Pages; ++k) {
+        std::string text;
+        for (const test::PdfWord& word : pages[static_cast<std::size_t>(k)].words) text += word.text + " ";
+        const std::string page = "PAGE " + std::to_string(k + 1) + " LINE ";
+        QVERIFY2(text.find(page + "1 ") != std::string::npos, text.c_str());
+        QVERIFY2(text.find(page + "6 ") != std::string::npos, text.c_str());
+    }
+}
+
+void PrintProgressTest::cancelStopsTheJobAtTheNextSheet() {
+    test::RecordingPrinter printer;
+    printer.index = 1;  // "Laser"
+    ProgressRig rig(printer);
+    test::ProgressWatch watch(true);
+    rig.controller.printButtonClick();
+
+    QVERIFY(watch.cancelPressed);
+    QCOMPARE(watch.labels.back(), QStringLiteral("Cancelling the job ..."));
+    QCOMPARE(rig.view.messages, std::vector<std::string>{"The job for \"Laser\" was cancelled."});
+    QCOMPARE(rig.view.printCounter, QStringLiteral("----"));
+    // The first sheet was drawn; no second one was begun, and the document was ended.
+    QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), 0);
+    QCOMPARE(printer.count(test::PrinterCall::Kind::EndDoc), 1);
+    QVERIFY(!printer.inDocument());
+    QVERIFY(rig.view.printButtonEnabled);
+    QVERIFY(!rig.profile.exists("Quarnell.PRN"));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+    // The next job runs whole again.
+    printer.clear();
+    test::ProgressWatch again;
+    rig.controller.printButtonClick();
+    QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), Pages - 1);
+    QCOMPARE(rig.view.printCounter, QStringLiteral("-OK-"));
+}
+
+void PrintProgressTest::printCommandsDuringAJobAreIgnored() {
+    test::RecordingPrinter printer;
+    ProgressRig rig(printer);
+    test::ProgressWatch watch(false, [&] {
+        rig.controller.printButtonClick();
+        rig.controller.quickie();
+        rig.controller.spinFontDblClick();
+    });
+    int setups = 0;
+    rig.controller.setSetupDialog([&] { ++setups; });
+    rig.controller.printButtonClick();
+    QVERIFY(!watch.labels.isEmpty());
+    QCOMPARE(printer.count(test::PrinterCall::Kind::BeginDoc), 1);
+    QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), Pages - 1);
+    QCOMPARE(setups, 0);
+    QCOMPARE(int{rig.state.printCount}, 1);
+    QVERIFY(!rig.state.printJobRunning);
+    QVERIFY(rig.view.messages.empty());
+    QCOMPARE(rig.view.printCounter, QStringLiteral("-OK-"));
+}
+
+QTEST_MAIN(PrintProgressTest)
+#include "printui_progress_test.moc"
