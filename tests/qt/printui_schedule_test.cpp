@@ -3,6 +3,7 @@
 #include "print/qt/QtPrinter.h"
 #include "schedule/qt/ScheduleController.h"
 #include "schedule/qt/SimoOpts.h"
+#include "tests/qt/printui_ProgressWatch.h"
 #include "tests/qt/printui_TestView.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingPrinter.h"
@@ -73,6 +74,7 @@ private slots:
     void viewerKeepsTheScheduleWhenThePreviousFileIsGone();
     void nothingSelectedPrintsNothing();
     void printerErrorIsReportedNamingThePrinter();
+    void printShowsProgressAndCancelStopsIt();
     void twoUpFollowsTheBoxWhenTwoPagesFit_data();
     void twoUpFollowsTheBoxWhenTwoPagesFit();
     void optionsLoadsTheStateAndShowsTheDialog();
@@ -150,6 +152,45 @@ void ScheduleTest::printerErrorIsReportedNamingThePrinter() {
     QCOMPARE(rig.view.messages.size(), std::size_t{1});
     QVERIFY2(rig.view.messages[0].find("\"Laser\"") != std::string::npos, rig.view.messages[0].c_str());
     QCOMPARE(rig.view.viewerFile, controller.schedulePath());  // what did not print stays in view
+}
+
+void ScheduleTest::printShowsProgressAndCancelStopsIt() {
+    ScheduleRig rig;
+    rig.view.entries = {{"A01Tam", true}, {"X01Aqu", true}, {"E01Bel", true}};
+    rig.state.simoMaximum = 32;  // 61 lines: two sheets
+    test::RecordingPrinter printer;
+    printer.index = 1;  // "Laser"
+    ScheduleController controller(rig.state, rig.view, printer, rig.simoOpts);
+    {
+        bool optionsShown = false;
+        test::ProgressWatch watch(false, [&] {
+            // The schedule commands wait for the job.
+            controller.printSimoClick();
+            QTimer::singleShot(0, [&] {
+                optionsShown = QApplication::activeModalWidget() == &rig.simoOpts;
+                rig.simoOpts.reject();
+            });
+            controller.optionsClick();
+        });
+        controller.printSimoClick();
+        QCOMPARE(watch.objectName, QStringLiteral("PrintProgress"));
+        QVERIFY2(watch.sawLabelContaining(QStringLiteral("Printing on \"Laser\" ...\nSheet 2")),
+                 qPrintable(watch.labels.join('|')));
+        QCOMPARE(watch.labels.back(), QStringLiteral("Sending the job to \"Laser\" ..."));
+        QVERIFY(!optionsShown);
+        QCOMPARE(printer.count(test::PrinterCall::Kind::BeginDoc), 1);
+        QVERIFY(rig.view.messages.empty());
+        QCOMPARE(rig.view.viewerFile, rig.profile.path("A01Tam"));
+    }
+    printer.clear();
+    test::ProgressWatch cancelling(true);
+    controller.printSimoClick();
+    QVERIFY(cancelling.cancelPressed);
+    QCOMPARE(rig.view.messages, std::vector<std::string>{"The job for \"Laser\" was cancelled."});
+    QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), 0);
+    QCOMPARE(printer.count(test::PrinterCall::Kind::EndDoc), 1);
+    QCOMPARE(rig.view.viewerFile, controller.schedulePath());  // what did not print stays in view
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void ScheduleTest::twoUpFollowsTheBoxWhenTwoPagesFit_data() {
