@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPrinterInfo>
 
+#include <cups/cups.h>
+
 namespace quarnell {
 
 namespace {
@@ -122,9 +124,20 @@ void QtPrinter::newPage() {
 
 void QtPrinter::endDoc() {
     if (!painter_) return;
+    // For a real printer, Qt hands the finished document to CUPS inside end()
+    // and drops the answer: end() returns true and printerState() is Idle
+    // whether or not the server took the job. The answer stays behind as this
+    // thread's libcups status, which the hand-over always sets.
+    const bool toCups = !pdf_ && printer_.outputFormat() == QPrinter::NativeFormat &&
+                        printer_.outputFileName().isEmpty();
     const bool ended = painter_->end();
     painter_.reset();
     if (!ended) throw PrinterError("The printer could not finish the job.");
+    if (toCups && cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST) {
+        const char* reason = cupsLastErrorString();
+        throw PrinterError(std::string("The print server did not take the job: ") +
+                           (reason != nullptr && *reason != '\0' ? reason : "no reason given"));
+    }
 }
 
 void QtPrinter::setFont(const FontSpec& font) {

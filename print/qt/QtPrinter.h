@@ -47,6 +47,8 @@ public:
     void beginDoc() override;
     // Throws PrinterError when the printer refuses the new sheet.
     void newPage() override;
+    // Ends the document; for a real printer that hands it to CUPS, and throws
+    // PrinterError (with the server's reason) when the server refuses it.
     void endDoc() override;
     void setFont(const FontSpec& font) override;
     // Draws text with its top-left corner at (x, y); does nothing outside a document.

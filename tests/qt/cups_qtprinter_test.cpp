@@ -36,6 +36,7 @@ private slots:
     void defaultPrinterWhenNoneChosen();
     void chosenPrinterReceivesRawJobs();
     void driverPathJobReachesTheQueue();
+    void refusedHandOverIsAPrinterError();
 
 private:
     QString pdfPath(const char* name) const { return dir_.filePath(name); }
@@ -173,11 +174,11 @@ void QtPrinterTest::printerListIsTheServersQueues() {
     // Qt's CUPS plugin asks the server that CUPS_SERVER names.
     QStringList qtNames = QPrinterInfo::availablePrinterNames();
     qtNames.sort();
-    QCOMPARE(qtNames, (QStringList{"alpha", "beta"}));
+    QCOMPARE(qtNames, (QStringList{"alpha", "beta", "gamma"}));
 
     QtPrinter printer;
     const auto names = printer.printerNames();
-    QCOMPARE(names.size(), std::size_t{2});
+    QCOMPARE(names.size(), std::size_t{3});
     QCOMPARE(printer.printerIndex(), -1);
     // No default printer yet: nothing to print on, on either path.
     QCOMPARE(printer.currentPrinterName(), std::string());
@@ -252,11 +253,41 @@ void QtPrinterTest::driverPathJobReachesTheQueue() {
     QVERIFY(pages[1].words[0].yMin > pages[0].words[0].yMin + 60);
 }
 
+// Qt reports success for a job the server refused; the printer object does not.
+void QtPrinterTest::refusedHandOverIsAPrinterError() {
+    server_.rejectJobs("gamma");
+    QtPrinter printer;
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "gamma"));
+    QCOMPARE(printer.currentPrinterName(), std::string("gamma"));
+    printer.beginDoc();
+    printer.textOut(0, 0, "REFUSED");
+    try {
+        printer.endDoc();
+        QFAIL("endDoc took a refused job for printed");
+    } catch (const PrinterError& error) {
+        const std::string text = error.what();
+        QVERIFY2(text.find("The print server did not take the job: ") == 0, text.c_str());
+        QVERIFY2(text.find("gamma") != std::string::npos ||
+                     text.find("accept") != std::string::npos, text.c_str());
+    }
+    QVERIFY(server_.waitForJobs());
+    QCOMPARE(server_.outputOf("gamma"), std::string());
+
+    // The refusal does not stick to the next job.
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "beta"));
+    printer.beginDoc();
+    printer.textOut(0, 0, "ACCEPTED");
+    printer.endDoc();
+    QVERIFY(server_.waitForJobs());
+    QCOMPARE(server_.outputOf("beta").substr(0, 5), std::string("%PDF-"));  // it replaced the raw job's bytes
+}
+
 int main(int argc, char** argv) {
     // The private server must be in place before Qt's CUPS plugin first asks.
     test::CupsServer server;
     server.addQueue("alpha");
     server.addQueue("beta");
+    server.addQueue("gamma");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QtPrinterTest test(server);
