@@ -47,6 +47,9 @@ public:
     virtual void beginDoc() = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
+    // Ends the open document of a job the user cancelled, so that it does not
+    // print where the printer allows that. By default it is simply ended.
+    virtual void abortDoc() { endDoc(); }
     virtual void setFont(const FontSpec& font) = 0;
     // Draws text with its top-left corner at (x, y).
     virtual void textOut(int x, int y, const std::string& text) = 0;

@@ -58,12 +58,20 @@ void ProgressPrinter::endDoc() {
         pumpEvents();
     }
     try {
-        target_.endDoc();
+        if (cancelled_)
+            target_.abortDoc();
+        else
+            target_.endDoc();
     } catch (...) {
         dialog_.reset();
         throw;
     }
     dialog_.reset();
+}
+
+void ProgressPrinter::abortDoc() {
+    cancelled_ = true;
+    endDoc();
 }
 
 void ProgressPrinter::showSheet() {

@@ -10,7 +10,7 @@
 // the target hands the document over (CUPS may take its time). Events are
 // processed at every sheet. Cancel stops the job at the next sheet: newPage
 // throws PrinterError("The job for "NAME" was cancelled."), and the endDoc
-// that follows ends the target's document.
+// that follows ends the target's document with abortDoc.
 #include "print/Printer.h"
 
 #include <memory>
@@ -44,8 +44,10 @@ public:
     void beginDoc() override;
     // Throws PrinterError when the user cancelled the job.
     void newPage() override;
-    // Ends the target's document and closes the dialog, also when that throws.
+    // Ends the target's document (abortDoc when the user cancelled) and closes
+    // the dialog, also when that throws.
     void endDoc() override;
+    void abortDoc() override;
     void setFont(const FontSpec& font) override;
     void textOut(int x, int y, const std::string& text) override;
 

@@ -11,11 +11,24 @@
 
 #include <cups/cups.h>
 
+#include <set>
+#include <vector>
+
 namespace quarnell {
 
 namespace {
 
 std::string toStd(const QString& text) { return text.toStdString(); }
+
+// The ids of this user's jobs on queue that are still waiting or printing.
+std::set<int> activeOwnJobs(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
+    std::set<int> ids;
+    for (int i = 0; i < count; ++i) ids.insert(jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return ids;
+}
 
 }  // namespace
 
@@ -128,8 +141,7 @@ void QtPrinter::endDoc() {
     // and drops the answer: end() returns true and printerState() is Idle
     // whether or not the server took the job. The answer stays behind as this
     // thread's libcups status, which the hand-over always sets.
-    const bool toCups = !pdf_ && printer_.outputFormat() == QPrinter::NativeFormat &&
-                        printer_.outputFileName().isEmpty();
+    const bool toCups = printsThroughCups();
     const bool ended = painter_->end();
     painter_.reset();
     if (!ended) throw PrinterError("The printer could not finish the job.");
@@ -138,6 +150,36 @@ void QtPrinter::endDoc() {
         throw PrinterError(std::string("The print server did not take the job: ") +
                            (reason != nullptr && *reason != '\0' ? reason : "no reason given"));
     }
+}
+
+void QtPrinter::abortDoc() {
+    if (!painter_) return;
+    if (!printsThroughCups()) {
+        painter_->end();
+        painter_.reset();
+        return;
+    }
+    // The job the hand-over makes is the one of ours that was not there before.
+    const std::string queue = cupsQueue();
+    const std::set<int> before = activeOwnJobs(queue);
+    painter_->end();
+    painter_.reset();
+    std::vector<int> made;
+    for (int id : activeOwnJobs(queue))
+        if (before.count(id) == 0) made.push_back(id);
+    // Another job of ours may have come in meanwhile: cancel only when it is plain which one is this.
+    if (made.size() == 1) cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), made.front(), 0);
+}
+
+bool QtPrinter::printsThroughCups() const {
+    return !pdf_ && printer_.outputFormat() == QPrinter::NativeFormat &&
+           printer_.outputFileName().isEmpty();
+}
+
+std::string QtPrinter::cupsQueue() const {
+    // Qt names a printer instance "queue/instance"; the queue is the first part.
+    const QString name = printer_.printerName();
+    return toStd(name.section(QLatin1Char('/'), 0, 0));
 }
 
 void QtPrinter::setFont(const FontSpec& font) {

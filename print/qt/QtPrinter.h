@@ -50,6 +50,10 @@ public:
     // Ends the document; for a real printer that hands it to CUPS, and throws
     // PrinterError (with the server's reason) when the server refuses it.
     void endDoc() override;
+    // Qt cannot drop a document once begun (QPrinter::abort() is not
+    // supported), so it is ended; for a real printer the job that made at the
+    // server is then cancelled there, when it is still waiting or printing.
+    void abortDoc() override;
     void setFont(const FontSpec& font) override;
     // Draws text with its top-left corner at (x, y); does nothing outside a document.
     void textOut(int x, int y, const std::string& text) override;
@@ -59,6 +63,8 @@ public:
 
 private:
     void selectPrinter(const QString& name);
+    bool printsThroughCups() const;
+    std::string cupsQueue() const;  // the CUPS queue of the QPrinter's printer
 
     QPrinter printer_;
     std::unique_ptr<QPainter> painter_;  // open between beginDoc and endDoc

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cups/cups.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -37,6 +39,7 @@ private slots:
     void chosenPrinterReceivesRawJobs();
     void driverPathJobReachesTheQueue();
     void refusedHandOverIsAPrinterError();
+    void abortedDocumentIsCancelledAtTheServer();
 
 private:
     QString pdfPath(const char* name) const { return dir_.filePath(name); }
@@ -174,11 +177,11 @@ void QtPrinterTest::printerListIsTheServersQueues() {
     // Qt's CUPS plugin asks the server that CUPS_SERVER names.
     QStringList qtNames = QPrinterInfo::availablePrinterNames();
     qtNames.sort();
-    QCOMPARE(qtNames, (QStringList{"alpha", "beta", "gamma"}));
+    QCOMPARE(qtNames, (QStringList{"alpha", "beta", "delta", "gamma"}));
 
     QtPrinter printer;
     const auto names = printer.printerNames();
-    QCOMPARE(names.size(), std::size_t{3});
+    QCOMPARE(names.size(), std::size_t{4});
     QCOMPARE(printer.printerIndex(), -1);
     // No default printer yet: nothing to print on, on either path.
     QCOMPARE(printer.currentPrinterName(), std::string());
@@ -282,12 +285,40 @@ void QtPrinterTest::refusedHandOverIsAPrinterError() {
     QCOMPARE(server_.outputOf("beta").substr(0, 5), std::string("%PDF-"));  // it replaced the raw job's bytes
 }
 
+// The states of the jobs queue has had, in job order.
+std::vector<ipp_jstate_t> jobStates(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<std::pair<int, ipp_jstate_t>> found;
+    for (int i = 0; i < count; ++i) found.emplace_back(jobs[i].id, jobs[i].state);
+    cupsFreeJobs(count, jobs);
+    std::sort(found.begin(), found.end());
+    std::vector<ipp_jstate_t> states;
+    for (const auto& job : found) states.push_back(job.second);
+    return states;
+}
+
+// A job given up midway does not wait at the server to be printed.
+void QtPrinterTest::abortedDocumentIsCancelledAtTheServer() {
+    server_.stopQueue("delta");  // jobs wait there, so the cancel can be seen
+    QtPrinter printer;
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "delta"));
+    printer.beginDoc();
+    printer.textOut(0, 0, "KEPT");
+    printer.endDoc();
+    printer.beginDoc();
+    printer.textOut(0, 0, "GIVEN UP");
+    printer.abortDoc();
+    QCOMPARE(jobStates("delta"), (std::vector<ipp_jstate_t>{IPP_JSTATE_PENDING, IPP_JSTATE_CANCELED}));
+}
+
 int main(int argc, char** argv) {
     // The private server must be in place before Qt's CUPS plugin first asks.
     test::CupsServer server;
     server.addQueue("alpha");
     server.addQueue("beta");
     server.addQueue("gamma");
+    server.addQueue("delta");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QtPrinterTest test(server);

@@ -58,6 +58,7 @@ private slots:
     void winJobCountsTheSheetsAndPrintsToPdf();
     void cancelStopsTheJobAtTheNextSheet();
     void printCommandsDuringAJobAreIgnored();
+    void currentViewPrintsUnderTheDialogToo();
 };
 
 void PrintProgressTest::winJobCountsTheSheetsAndPrintsToPdf() {
@@ -102,9 +103,11 @@ void PrintProgressTest::cancelStopsTheJobAtTheNextSheet() {
     QCOMPARE(watch.labels.back(), QStringLiteral("Cancelling the job ..."));
     QCOMPARE(rig.view.messages, std::vector<std::string>{"The job for \"Laser\" was cancelled."});
     QCOMPARE(rig.view.printCounter, QStringLiteral("----"));
-    // The first sheet was drawn; no second one was begun, and the document was ended.
+    // The first sheet was drawn; no second one was begun, and the document was
+    // ended as one given up.
     QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), 0);
     QCOMPARE(printer.count(test::PrinterCall::Kind::EndDoc), 1);
+    QCOMPARE(printer.aborts, 1);
     QVERIFY(!printer.inDocument());
     QVERIFY(rig.view.printButtonEnabled);
     QVERIFY(!rig.profile.exists("Quarnell.PRN"));
@@ -115,7 +118,21 @@ void PrintProgressTest::cancelStopsTheJobAtTheNextSheet() {
     test::ProgressWatch again;
     rig.controller.printButtonClick();
     QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), Pages - 1);
+    QCOMPARE(printer.aborts, 0);
     QCOMPARE(rig.view.printCounter, QStringLiteral("-OK-"));
+}
+
+void PrintProgressTest::currentViewPrintsUnderTheDialogToo() {
+    test::RecordingPrinter printer;
+    ProgressRig rig(printer);
+    rig.state.currentViewPath = rig.profile.path("A01Tam");
+    test::ProgressWatch watch;
+    rig.controller.quickie();
+    QCOMPARE(watch.objectName, QStringLiteral("PrintProgress"));
+    QVERIFY2(watch.sawLabelContaining(QStringLiteral("Sheet %1").arg(Pages)),
+             qPrintable(watch.labels.join('|')));
+    QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), Pages - 1);
+    QVERIFY(rig.view.messages.empty());
 }
 
 void PrintProgressTest::printCommandsDuringAJobAreIgnored() {

@@ -189,6 +189,7 @@ void ScheduleTest::printShowsProgressAndCancelStopsIt() {
     QCOMPARE(rig.view.messages, std::vector<std::string>{"The job for \"Laser\" was cancelled."});
     QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), 0);
     QCOMPARE(printer.count(test::PrinterCall::Kind::EndDoc), 1);
+    QCOMPARE(printer.aborts, 1);
     QCOMPARE(rig.view.viewerFile, controller.schedulePath());  // what did not print stays in view
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }

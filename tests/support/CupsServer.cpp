@@ -30,6 +30,7 @@ namespace {
 constexpr const char* CupsdPath = "/usr/sbin/cupsd";
 constexpr const char* LpadminPath = "/usr/sbin/lpadmin";
 constexpr const char* CupsrejectPath = "/usr/sbin/cupsreject";
+constexpr const char* CupsdisablePath = "/usr/sbin/cupsdisable";
 
 void writeText(const std::string& path, const std::string& text, mode_t mode) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -269,6 +270,12 @@ void CupsServer::rejectJobs(const std::string& name) {
     const std::string log = dir_ + "/log/cupsreject.out";
     if (runProgram({CupsrejectPath, name}, log) != 0)
         throw std::runtime_error("CupsServer: cupsreject failed for " + name + ":\n" + readText(log));
+}
+
+void CupsServer::stopQueue(const std::string& name) {
+    const std::string log = dir_ + "/log/cupsdisable.out";
+    if (runProgram({CupsdisablePath, name}, log) != 0)
+        throw std::runtime_error("CupsServer: cupsdisable failed for " + name + ":\n" + readText(log));
 }
 
 void CupsServer::setDefault(const std::string& name) {

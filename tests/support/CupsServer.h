@@ -30,6 +30,8 @@ public:
     void addQueue(const std::string& name);
     // Makes the queue refuse new jobs.
     void rejectJobs(const std::string& name);
+    // Stops the queue: it still takes jobs but keeps them waiting.
+    void stopQueue(const std::string& name);
     // Makes the server's default destination NAME.
     void setDefault(const std::string& name);
     // Waits until no job is pending, held or processing; false after timeoutMs.

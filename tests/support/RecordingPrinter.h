@@ -48,6 +48,11 @@ public:
     void beginDoc() override;
     void newPage() override;
     void endDoc() override;
+    // Counted in aborts, recorded as the EndDoc it is.
+    void abortDoc() override {
+        ++aborts;
+        endDoc();
+    }
     void setFont(const FontSpec& font) override;
     void textOut(int x, int y, const std::string& text) override;
 
@@ -61,10 +66,14 @@ public:
 
     // What was recorded.
     std::vector<PrinterCall> calls;
+    int aborts = 0;  // abortDoc calls
     std::vector<DrawnText> texts() const;
     int count(PrinterCall::Kind kind) const;
     bool inDocument() const { return inDoc_; }
-    void clear() { calls.clear(); }
+    void clear() {
+        calls.clear();
+        aborts = 0;
+    }
 
 private:
     Orientation orientation_ = Orientation::Portrait;
