@@ -43,7 +43,7 @@ void ProgressPrinter::beginDoc() {
 
 void ProgressPrinter::newPage() {
     pumpEvents();
-    if (cancelled_) throw PrinterError("The job for " + label_ + " was cancelled.");
+    if (cancelled_) throw PrinterError(cancelledText());
     target_.newPage();
     ++sheets_;
     showSheet();
@@ -52,13 +52,28 @@ void ProgressPrinter::newPage() {
 
 void ProgressPrinter::endDoc() {
     if (dialog_ && !cancelled_) {
-        // Too late to stop now: the drawing is done and goes to the printer.
-        dialog_->setLabelText(QString::fromStdString("Sending the job to " + label_ + " ..."));
-        dialog_->disableCancel();
-        pumpEvents();
+        pumpEvents();  // a Cancel pressed on the last sheet still counts
+        if (!cancelled_) {
+            dialog_->setLabelText(QString::fromStdString("Sending the job to " + label_ + " ..."));
+            dialog_->disableCancel();
+            pumpEvents();
+        }
     }
+    const bool cancelled = cancelled_;
+    finish(cancelled);
+    // After a cancelled sheet this goes to printDocument's clean-up, which
+    // keeps the first error; after the last sheet it is the job's outcome.
+    if (cancelled) throw PrinterError(cancelledText());
+}
+
+void ProgressPrinter::abortDoc() {
+    cancelled_ = true;
+    finish(true);
+}
+
+void ProgressPrinter::finish(bool cancelled) {
     try {
-        if (cancelled_)
+        if (cancelled)
             target_.abortDoc();
         else
             target_.endDoc();
@@ -69,10 +84,7 @@ void ProgressPrinter::endDoc() {
     dialog_.reset();
 }
 
-void ProgressPrinter::abortDoc() {
-    cancelled_ = true;
-    endDoc();
-}
+std::string ProgressPrinter::cancelledText() const { return "The job for " + label_ + " was cancelled."; }
 
 void ProgressPrinter::showSheet() {
     if (!dialog_ || cancelled_) return;

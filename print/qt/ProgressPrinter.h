@@ -44,9 +44,11 @@ public:
     void beginDoc() override;
     // Throws PrinterError when the user cancelled the job.
     void newPage() override;
-    // Ends the target's document (abortDoc when the user cancelled) and closes
-    // the dialog, also when that throws.
+    // Ends the target's document and closes the dialog, also when that throws.
+    // When the user cancelled (on the last sheet too) the document is ended
+    // with the target's abortDoc and the cancel's PrinterError is thrown.
     void endDoc() override;
+    // Ends the target's document with its abortDoc and closes the dialog.
     void abortDoc() override;
     void setFont(const FontSpec& font) override;
     void textOut(int x, int y, const std::string& text) override;
@@ -57,6 +59,8 @@ public:
 
 private:
     void showSheet();
+    void finish(bool cancelled);  // ends (or aborts) the target's document, closes the dialog
+    std::string cancelledText() const;
     void pumpEvents();
 
     Printer& target_;

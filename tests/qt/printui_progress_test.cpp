@@ -57,6 +57,7 @@ class PrintProgressTest : public QObject {
 private slots:
     void winJobCountsTheSheetsAndPrintsToPdf();
     void cancelStopsTheJobAtTheNextSheet();
+    void cancelOnTheLastSheetStillCancels();
     void printCommandsDuringAJobAreIgnored();
     void currentViewPrintsUnderTheDialogToo();
 };
@@ -133,6 +134,19 @@ void PrintProgressTest::currentViewPrintsUnderTheDialogToo() {
              qPrintable(watch.labels.join('|')));
     QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), Pages - 1);
     QVERIFY(rig.view.messages.empty());
+}
+
+void PrintProgressTest::cancelOnTheLastSheetStillCancels() {
+    test::RecordingPrinter printer;
+    ProgressRig rig(printer);
+    rig.profile.write("A01Tam", "ONE SHEET ONLY\r\nSECOND LINE\r\n");
+    test::ProgressWatch watch(true);
+    rig.controller.printButtonClick();
+    QVERIFY(watch.cancelPressed);
+    QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), 0);
+    QCOMPARE(printer.aborts, 1);
+    QCOMPARE(rig.view.messages, std::vector<std::string>{"The job for \"Office\" was cancelled."});
+    QCOMPARE(rig.view.printCounter, QStringLiteral("----"));
 }
 
 void PrintProgressTest::printCommandsDuringAJobAreIgnored() {
