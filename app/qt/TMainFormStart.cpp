@@ -80,8 +80,15 @@ void TMainForm::stepSettings() {
     }
 }
 
-void TMainForm::stepLauncher() {
-    writeDesktopLauncher(state_.profileFolder, state_.path("Exec/Quarnell"));
+void TMainForm::stepLauncher() { writeLauncher(state_.path("Exec/Quarnell")); }
+
+// The launcher is a convenience: one that cannot be written is skipped without
+// a message, and never stops the start-up chain.
+void TMainForm::writeLauncher(const std::string& target) {
+    try {
+        writeDesktopLauncher(state_.profileFolder, target);
+    } catch (const FileError&) {
+    }
 }
 
 void TMainForm::stepPrintState() {

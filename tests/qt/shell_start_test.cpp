@@ -29,6 +29,7 @@ private slots:
     void missingHelpFolderStopsTheChain();
     void missingFoldersStopTheChainAtTheirStep();
     void shortDayFileIsNamed();
+    void unwritableLauncherDoesNotStopTheChain();
     void closingJoinsTheDayBack();
     void failingCloseKeepsTheWindowOpen();
 };
@@ -203,6 +204,17 @@ void ShellStartTest::shortDayFileIsNamed() {
     QCOMPARE(w.form->completedSteps(), 10);
     QVERIFY(!profile.exists("Quarnell.TXT"));
     QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString("Race Date"));
+}
+
+void ShellStartTest::unwritableLauncherDoesNotStopTheChain() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    // A folder where the launcher belongs: it cannot be written.
+    fs::create_directories(profile.profileFolder() + "Desktop/Marrowfen QUARNELL.desktop/keep");
+    StartedWindow w;
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    QCOMPARE(w.form->completedSteps(), 14);
+    QCOMPARE(w.state.currentViewPath, profile.path("E01Tam01"));
 }
 
 void ShellStartTest::closingJoinsTheDayBack() {
