@@ -128,9 +128,10 @@ void TMainForm::writeBuiltInTexts() {
 void TMainForm::stepDecode() {
     const std::string dayFile = findDayFile(state_.path("Data/"));
     if (dayFile.empty()) return;
-    const DayFileHeader header = decodeDayFile(dayFile, state_.path("Quarnell.TXT"), state_.installationId);
-    state_.raceDate = quarnell::raceDateText(header.raceDay);
+    // The race date shows before the text is written, also when writing fails.
+    state_.raceDate = quarnell::raceDateText(readDayFileHeader(dayFile).raceDay);
     ui_->RaceDate->setText(fromCp437(state_.raceDate));
+    decodeDayFile(dayFile, state_.path("Quarnell.TXT"), state_.installationId);
 }
 
 void TMainForm::stepSplitAndIndex() {

@@ -30,6 +30,7 @@ private slots:
     void missingFoldersStopTheChainAtTheirStep();
     void shortDayFileIsNamed();
     void unwritableLauncherDoesNotStopTheChain();
+    void unwritableDayTextStillShowsTheRaceDate();
     void closingJoinsTheDayBack();
     void failingCloseKeepsTheWindowOpen();
 };
@@ -204,6 +205,17 @@ void ShellStartTest::shortDayFileIsNamed() {
     QCOMPARE(w.form->completedSteps(), 10);
     QVERIFY(!profile.exists("Quarnell.TXT"));
     QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString("Race Date"));
+}
+
+void ShellStartTest::unwritableDayTextStillShowsTheRaceDate() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    fs::create_directories(profile.path("Quarnell.TXT.part/keep"));  // the text cannot be written
+    StartedWindow w;
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY2(w.messages[0].contains("Quarnell.TXT"), qPrintable(w.messages[0]));
+    QCOMPARE(w.form->completedSteps(), 10);
+    QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString::fromStdString(raceDateText(kTestRaceDay)));
 }
 
 void ShellStartTest::unwritableLauncherDoesNotStopTheChain() {
