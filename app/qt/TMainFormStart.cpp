@@ -87,7 +87,7 @@ void TMainForm::stepLauncher() { writeLauncher(state_.path("Exec/Quarnell")); }
 void TMainForm::writeLauncher(const std::string& target) {
     try {
         writeDesktopLauncher(state_.profileFolder, target);
-    } catch (const FileError&) {
+    } catch (const std::exception&) {
     }
 }
 
