@@ -72,8 +72,9 @@ private slots:
     }
 
     void theDefaultPrinterHasNoItemAndOkWithoutChoiceAppliesIt() {
-        FakePrinter printer({"laser-one", "laser-two"}, -1);
+        FakePrinter printer({"laser-one", "laser&two"}, -1);
         TPrinterXForm form(printer);
+        QVERIFY(printerItem(&form, 1)->shortcut().isEmpty());  // "&" is part of the name
         QVERIFY(!printerItem(&form, 0)->isChecked());
         QVERIFY(!printerItem(&form, 1)->isChecked());
         whenModal([](QWidget* dialog) {
