@@ -95,7 +95,9 @@ void BrowseController::loadButtonClick() {
         joinReports(state_.baseFolder, state_.reportNames);
         readArchive(archive, dayText);
         if (fileExists(dayText)) {
-            splitDay(state_);
+            // The reports only: "SimoDump.LST" may hold just the tracks of the
+            // last schedule print, and the schedule in memory stays complete.
+            splitReports(state_.baseFolder, state_.reportNames);
             state_.perfLinesChanged = true;
             view_.rebuildIndex();
         }
