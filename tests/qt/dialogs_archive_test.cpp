@@ -81,6 +81,19 @@ private slots:
         QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), std::string());
     }
 
+    // Without a day text at start no schedule was loaded: the load reads it.
+    void loadWithoutAScheduleYetReadsTheScheduleFile() {
+        Fixture f;
+        f.prompter.answers = {"DAY"};
+        f.controller.saveButtonClick();
+        f.state.scheduleLines.clear();
+        f.prompter.answers = {"DAY"};
+        f.controller.loadButtonClick();
+        QVERIFY(f.view.messages.empty());
+        QCOMPARE(f.state.scheduleLines, readAllLines(f.base.path() + "SimoDump.LST"));
+        QVERIFY(!f.state.scheduleLines.empty());
+    }
+
     void cancelEmptyOrMissingArchiveChangesNothing() {
         Fixture f;
         const auto entries = f.view.entries;
