@@ -96,6 +96,10 @@ private slots:
         const auto stamp = std::filesystem::last_write_time(f.report);
         whenModal([](QWidget* dialog) {
             markLine(memo(dialog), 2);
+            // Escape keeps the editor open with the typed mark.
+            QTest::keyClick(memo(dialog), Qt::Key_Escape);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(memo(dialog)->document()->findBlockByNumber(2).text().startsWith('!'));
             dialog->close();
         });
         f.controller.menuEditClick();

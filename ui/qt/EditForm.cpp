@@ -4,6 +4,7 @@
 #include "ui/qt/MainMemo.h"
 #include "ui_EditForm.h"
 
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -46,6 +47,11 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
 }
 
 TEditForm::~TEditForm() = default;
+
+void TEditForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return;
+    QDialog::keyPressEvent(event);
+}
 
 bool TEditForm::editText(std::string& bytes) {
     const std::vector<std::string> lines = splitLines(bytes);
