@@ -84,6 +84,18 @@ std::string lowerCase(std::string text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
+
+// Opens the day file (read only: a read-only day file decodes) and reads its
+// header block into `block`.
+FilePtr openDayFile(const std::string& datPath, Block& block, Block& spare, DayFileHeader& header) {
+    FilePtr file(std::fopen(datPath.c_str(), "rb"));
+    if (!file) throwFileError("Cannot open", datPath);
+    if (!readBlock(file.get(), datPath, block, spare))
+        throwFileError("Cannot read", datPath, "the file is shorter than one block of 4096 bytes");
+    header.blockCount = static_cast<std::uint16_t>(block[0] | (block[1] << 8));
+    header.raceDay = static_cast<std::uint16_t>(block[2] | (block[3] << 8));
+    return file;
+}
 }  // namespace
 
 std::uint8_t transformByte(std::uint8_t b) { return kTable[b]; }
@@ -115,18 +127,20 @@ std::string raceDateText(std::uint16_t day) {
     return text;
 }
 
-DayFileHeader decodeDayFile(const std::string& datPath, const std::string& txtPath,
-                            const std::string& installationId) {
-    FilePtr file(std::fopen(datPath.c_str(), "rb"));  // read only: a read-only day file decodes
-    if (!file) throwFileError("Cannot open", datPath);
+DayFileHeader readDayFileHeader(const std::string& datPath) {
     Block block{};
     Block spare{};
-    if (!readBlock(file.get(), datPath, block, spare))
-        throwFileError("Cannot read", datPath, "the file is shorter than one block of 4096 bytes");
-
     DayFileHeader header;
-    header.blockCount = static_cast<std::uint16_t>(block[0] | (block[1] << 8));
-    header.raceDay = static_cast<std::uint16_t>(block[2] | (block[3] << 8));
+    openDayFile(datPath, block, spare, header);
+    return header;
+}
+
+DayFileHeader decodeDayFile(const std::string& datPath, const std::string& txtPath,
+                            const std::string& installationId) {
+    Block block{};
+    Block spare{};
+    DayFileHeader header;
+    FilePtr file = openDayFile(datPath, block, spare, header);
 
     SafeFileWriter out(txtPath);
     BlockDecoder decoder(installationId);

@@ -22,6 +22,10 @@ struct DayFileHeader {
     std::uint16_t raceDay = 0;     // D, days after 28 November 1973
 };
 
+// The header of the day file at datPath (its first block). Throws FileError,
+// naming the file when it is shorter than one block.
+DayFileHeader readDayFileHeader(const std::string& datPath);
+
 // Decodes the day file at datPath into txtPath (written beside it as
 // "<txtPath>.part" and renamed over it when complete). The day file is only
 // read (a read-only day file decodes). installationId: its first four

@@ -11,7 +11,7 @@ void throwFileError(const std::string& action, const std::string& path) {
 }
 
 void throwFileError(const std::string& action, const std::string& path, const std::string& reason) {
-    throw FileError(path, action + " file \"" + path + "\": " + reason);
+    throw FileError(path, action + " file \"" + path + "\": " + reason, reason);
 }
 
 }  // namespace quarnell

@@ -10,12 +10,15 @@ namespace quarnell {
 
 class FileError : public std::runtime_error {
 public:
-    FileError(std::string path, const std::string& message)
-        : std::runtime_error(message), path_(std::move(path)) {}
+    FileError(std::string path, const std::string& message, std::string reason = {})
+        : std::runtime_error(message), path_(std::move(path)), reason_(std::move(reason)) {}
     const std::string& path() const { return path_; }
+    // Why it failed, without the file name (for example "Permission denied").
+    const std::string& reason() const { return reason_; }
 
 private:
     std::string path_;
+    std::string reason_;
 };
 
 // Throws FileError "<action> file "<path>": <strerror(errno)>".

@@ -122,8 +122,29 @@ void LineWriter::close() {
     if (std::fclose(f) != 0) throwFileError("Cannot close", path_);
 }
 
-SafeFileWriter::SafeFileWriter(const std::string& path)
-    : path_(path), partPath_(path + ".part"), writer_(std::make_unique<LineWriter>(partPath_)) {}
+SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), partPath_(path + ".part") {
+    try {
+        writer_ = std::make_unique<LineWriter>(partPath_);
+    } catch (const FileError& e) {
+        throwFileError("Cannot create", path_, e.reason());
+    }
+}
+
+void SafeFileWriter::writeLine(std::string_view line) {
+    try {
+        writer_->writeLine(line);
+    } catch (const FileError& e) {
+        throwFileError("Cannot write", path_, e.reason());
+    }
+}
+
+void SafeFileWriter::writeRaw(std::string_view bytes) {
+    try {
+        writer_->writeRaw(bytes);
+    } catch (const FileError& e) {
+        throwFileError("Cannot write", path_, e.reason());
+    }
+}
 
 SafeFileWriter::~SafeFileWriter() {
     if (!committed_) {
@@ -133,8 +154,12 @@ SafeFileWriter::~SafeFileWriter() {
 }
 
 void SafeFileWriter::commit() {
-    writer_->close();
-    renameFile(partPath_, path_);
+    try {
+        writer_->close();
+        renameFile(partPath_, path_);
+    } catch (const FileError& e) {
+        throwFileError("Cannot write", path_, e.reason());
+    }
     committed_ = true;
 }
 

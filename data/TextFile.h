@@ -60,7 +60,7 @@ private:
 // Replaces a file safely: everything is written to "<path>.part" beside the
 // target, and commit() renames it over the target only once it is complete.
 // If the writer is destroyed without commit(), the part file is removed and the
-// target is untouched.
+// target is untouched. Errors name the target file, the one the user knows.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const std::string& path);
@@ -68,8 +68,8 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    void writeLine(std::string_view line) { writer_->writeLine(line); }
-    void writeRaw(std::string_view bytes) { writer_->writeRaw(bytes); }
+    void writeLine(std::string_view line);
+    void writeRaw(std::string_view bytes);
     void commit();
     const std::string& path() const { return path_; }
 

@@ -102,6 +102,7 @@ private:
     void stepSplitAndIndex();
     void stepDefaultChecks();
     void stepFirstReport();
+    void writeLauncher(const std::string& target);
     bool cleanUp();
     void showInViewerReporting(const std::string& path);
 

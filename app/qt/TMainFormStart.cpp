@@ -80,8 +80,15 @@ void TMainForm::stepSettings() {
     }
 }
 
-void TMainForm::stepLauncher() {
-    writeDesktopLauncher(state_.profileFolder, state_.path("Exec/Quarnell"));
+void TMainForm::stepLauncher() { writeLauncher(state_.path("Exec/Quarnell")); }
+
+// The launcher is a convenience: one that cannot be written is skipped without
+// a message, and never stops the start-up chain.
+void TMainForm::writeLauncher(const std::string& target) {
+    try {
+        writeDesktopLauncher(state_.profileFolder, target);
+    } catch (const std::exception&) {
+    }
 }
 
 void TMainForm::stepPrintState() {
@@ -121,9 +128,10 @@ void TMainForm::writeBuiltInTexts() {
 void TMainForm::stepDecode() {
     const std::string dayFile = findDayFile(state_.path("Data/"));
     if (dayFile.empty()) return;
-    const DayFileHeader header = decodeDayFile(dayFile, state_.path("Quarnell.TXT"), state_.installationId);
-    state_.raceDate = quarnell::raceDateText(header.raceDay);
+    // The race date shows before the text is written, also when writing fails.
+    state_.raceDate = quarnell::raceDateText(readDayFileHeader(dayFile).raceDay);
     ui_->RaceDate->setText(fromCp437(state_.raceDate));
+    decodeDayFile(dayFile, state_.path("Quarnell.TXT"), state_.installationId);
 }
 
 void TMainForm::stepSplitAndIndex() {

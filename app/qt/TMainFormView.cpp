@@ -4,7 +4,6 @@
 
 #include "ui_MainForm.h"
 
-#include "app/DesktopLauncher.h"
 #include "data/FileError.h"
 #include "data/ReportIndex.h"
 #include "data/TextFile.h"
@@ -100,11 +99,7 @@ void TMainForm::wtfClickE() { showInViewerReporting(state_.baseFolder + "Help/E-
 
 void TMainForm::listBox1MouseDown() {
     setPrintCounterText(QString::fromLatin1(state_.printCountText().c_str()));
-    try {
-        writeDesktopLauncher(state_.profileFolder, state_.exePath);
-    } catch (const std::exception& e) {
-        showMessage(e.what());
-    }
+    writeLauncher(state_.exePath);
 }
 
 void TMainForm::listBox1MouseUp() { setPrintCounterText(QStringLiteral("    ")); }

@@ -27,15 +27,16 @@ namespace {
 
 constexpr const char* kOneInstance = "Whoa!  Only one instance of Quarnell.EXE at a time.";
 
-void refuse(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-    QMessageBox::warning(nullptr, QStringLiteral("Quarnell"), text);
-}
-
 const char* screenshotTarget() {
     const char* target = std::getenv("QUARNELL_SCREENSHOT");
     return target != nullptr && target[0] != '\0' ? target : nullptr;
+}
+
+// A run that only takes a screenshot says it on stderr alone: no box waits.
+void refuse(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (screenshotTarget() == nullptr) QMessageBox::warning(nullptr, QStringLiteral("Quarnell"), text);
 }
 
 // A run that only takes a screenshot must never wait on a message box: its

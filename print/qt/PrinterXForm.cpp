@@ -33,7 +33,9 @@ TPrinterXForm::TPrinterXForm(Printer& printer, QWidget* parent)
     printerGroup_ = new QButtonGroup(this);
     const std::vector<std::string> names = printer_.printerNames();
     for (size_t i = 0; i < names.size(); ++i) {
-        auto* button = new QRadioButton(QString::fromStdString(names[i]), ui_->PrinterItems);
+        // A "&" in a queue name is shown as itself, not taken for a shortcut mark.
+        const QString label = QString::fromStdString(names[i]).replace(u'&', QStringLiteral("&&"));
+        auto* button = new QRadioButton(label, ui_->PrinterItems);
         button->setObjectName(QStringLiteral("PrinterList%1").arg(i));
         ui_->PrinterItemsLayout->addWidget(button);
         printerGroup_->addButton(button, static_cast<int>(i));

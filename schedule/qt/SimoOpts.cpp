@@ -3,6 +3,7 @@
 #include "ui/qt/SpinArrows.h"
 #include "ui_SimoOpts.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 
@@ -77,15 +78,24 @@ void TSimoOpts::okClick() {
     accept();
 }
 
-// Only keys that reach the dialog itself (no control holds the focus) arrive here.
+// Keys a control leaves unused (Return, Escape, letters on a button...) also
+// travel up to the dialog; only those sent to the dialog itself, while none of
+// its controls holds the focus, show the messages.
+bool TSimoOpts::keyIsForDialogItself() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus == nullptr || !isAncestorOf(focus);
+}
+
 void TSimoOpts::keyPressEvent(QKeyEvent* event) {
-    showKeyMessage(QStringLiteral("KEYDOWN"));
-    if (!event->text().isEmpty()) showKeyMessage(QStringLiteral("KEYPRESS"));
+    if (keyIsForDialogItself()) {
+        showKeyMessage(QStringLiteral("KEYDOWN"));
+        if (!event->text().isEmpty()) showKeyMessage(QStringLiteral("KEYPRESS"));
+    }
     QDialog::keyPressEvent(event);
 }
 
 void TSimoOpts::keyReleaseEvent(QKeyEvent* event) {
-    showKeyMessage(QStringLiteral("KEYUP"));
+    if (keyIsForDialogItself()) showKeyMessage(QStringLiteral("KEYUP"));
     QDialog::keyReleaseEvent(event);
 }
 

@@ -46,6 +46,7 @@ private slots:
     void okClick();
 
 private:
+    bool keyIsForDialogItself() const;
     void showKeyMessage(const QString& text);
 
     AppState& state_;

@@ -77,3 +77,15 @@ TEST(FileErrors, NameTheFileAndTheReason) {
         EXPECT_NE(std::string(e.what()).find("No such file"), std::string::npos);
     }
 }
+
+TEST(FileErrors, AReplacedFileIsNamedNotItsPartFile) {
+    const std::string folder = tempPath("no-such-folder");
+    try {
+        SafeFileWriter writer(folder + "/Quarnell.OPT");
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + folder + "/Quarnell.OPT\": No such file or directory");
+        EXPECT_EQ(e.reason(), "No such file or directory");
+    }
+}

@@ -39,6 +39,11 @@ private slots:
         // archived reports only, with the default marks and the cut E report.
         for (auto& e : f.view.entries) e.checked = false;
         f.state.settings.maxPerfLines = 7;
+        // A schedule print left only some tracks' races in SimoDump.LST; the
+        // load keeps the whole schedule.
+        const auto schedule = f.state.scheduleLines;
+        QVERIFY(!schedule.empty());
+        writeAllBytesSafely(f.base.path() + "SimoDump.LST", "");
         f.prompter.answers = {"DAY.ARC"};
         f.controller.loadButtonClick();
         QCOMPARE(f.prompter.questions.back().caption, std::string("Load File"));
@@ -48,6 +53,7 @@ private slots:
         QCOMPARE(f.view.reportTexts(), (std::vector<std::string>{"E01Tam", "A01Tam", "A02Bel"}));
         for (const auto& e : f.view.entries) QCOMPARE(e.checked, !e.text.empty());
         QVERIFY(f.state.perfLinesChanged);
+        QCOMPARE(f.state.scheduleLines, schedule);
         QCOMPARE(countPerfLines(f.base.path() + "E01Tam"), 6);
         QVERIFY(!fileExists(f.base.path() + "X01Tam"));
         QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), readAllBytes(archive));
@@ -73,6 +79,19 @@ private slots:
         QVERIFY(f.view.entries.empty());
         QCOMPARE(f.view.viewer, std::string("kept"));
         QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), std::string());
+    }
+
+    // Without a day text at start no schedule was loaded: the load reads it.
+    void loadWithoutAScheduleYetReadsTheScheduleFile() {
+        Fixture f;
+        f.prompter.answers = {"DAY"};
+        f.controller.saveButtonClick();
+        f.state.scheduleLines.clear();
+        f.prompter.answers = {"DAY"};
+        f.controller.loadButtonClick();
+        QVERIFY(f.view.messages.empty());
+        QCOMPARE(f.state.scheduleLines, readAllLines(f.base.path() + "SimoDump.LST"));
+        QVERIFY(!f.state.scheduleLines.empty());
     }
 
     void cancelEmptyOrMissingArchiveChangesNothing() {

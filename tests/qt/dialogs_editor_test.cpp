@@ -96,6 +96,10 @@ private slots:
         const auto stamp = std::filesystem::last_write_time(f.report);
         whenModal([](QWidget* dialog) {
             markLine(memo(dialog), 2);
+            // Escape keeps the editor open with the typed mark.
+            QTest::keyClick(memo(dialog), Qt::Key_Escape);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(memo(dialog)->document()->findBlockByNumber(2).text().startsWith('!'));
             dialog->close();
         });
         f.controller.menuEditClick();
@@ -116,6 +120,18 @@ private slots:
         });
         QVERIFY(editor.editText(bytes));
         QCOMPARE(bytes, "first\r\n" + all + "\r\nlast without end\r\n");
+
+        // Shift+Return breaks a line like Return does.
+        std::string broken = "ab\r\n";
+        whenModal([](QWidget* dialog) {
+            QTextCursor cursor = memo(dialog)->textCursor();
+            cursor.setPosition(1);
+            memo(dialog)->setTextCursor(cursor);
+            QTest::keyClick(memo(dialog), Qt::Key_Return, Qt::ShiftModifier);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("EditOK"), Qt::LeftButton);
+        });
+        QVERIFY(editor.editText(broken));
+        QCOMPARE(broken, std::string("a\r\nb\r\n"));
 
         std::string untouched = "a\r\n";
         whenModal([](QWidget* dialog) { dialog->close(); });

@@ -43,6 +43,9 @@ private slots:
         // Another printer and Legal, closed by the title bar: the printer stays,
         // the check box counts.
         whenModal([](QWidget* dialog) {
+            // The list has the dialog's own font, 11 px.
+            QCOMPARE(dialog->findChild<QGroupBox*>("PrinterList")->font().pixelSize(), 11);
+            QCOMPARE(printerItem(dialog, 2)->font().pixelSize(), 11);
             printerItem(dialog, 2)->click();
             dialog->findChild<QCheckBox*>("LegalBox")->click();
             dialog->close();
@@ -72,8 +75,9 @@ private slots:
     }
 
     void theDefaultPrinterHasNoItemAndOkWithoutChoiceAppliesIt() {
-        FakePrinter printer({"laser-one", "laser-two"}, -1);
+        FakePrinter printer({"laser-one", "laser&two"}, -1);
         TPrinterXForm form(printer);
+        QVERIFY(printerItem(&form, 1)->shortcut().isEmpty());  // "&" is part of the name
         QVERIFY(!printerItem(&form, 0)->isChecked());
         QVERIFY(!printerItem(&form, 1)->isChecked());
         whenModal([](QWidget* dialog) {

@@ -105,6 +105,29 @@ private slots:
         QTest::keyClick(&dialog, Qt::Key_Shift);
         QCOMPARE(shown, (QStringList{"KEYDOWN", "KEYUP"}));
     }
+
+    // A key a focused control does not use travels up to the dialog; it shows
+    // no message (Escape still closes the dialog).
+    void keysOfItsControlsShowNoMessage() {
+        AppState state;
+        QWidget main;
+        main.show();
+        TSimoOpts dialog(state, &main);
+        QStringList shown;
+        dialog.setKeyMessageHook([&](const QString& text) { shown << text; });
+        whenModal([&](QWidget* d) {
+            for (const char* control : {"OptimumLines", "MaximumLines", "x2", "OK"}) {
+                d->findChild<QWidget*>(control)->setFocus();
+                for (const Qt::Key key : {Qt::Key_A, Qt::Key_Return, Qt::Key_Shift})
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                QVERIFY2(shown.isEmpty(), control);
+            }
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(shown.isEmpty());
+        });
+        dialog.loadFromState();
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    }
 };
 
 QTEST_MAIN(DialogsSimoOptsTest)

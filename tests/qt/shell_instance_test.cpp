@@ -72,6 +72,13 @@ void ShellInstanceTest::secondInstanceIsRefused() {
     QCOMPARE(first.state(), QProcess::Running);  // the first copy is untouched
     second.kill();
     second.waitForFinished(5000);
+
+    // A screenshot run is refused on stderr alone and ends by itself.
+    QProcess unattended;
+    startProgram(unattended, profile, QString::fromStdString(profile.profileFolder()) + "shot.png");
+    QVERIFY(unattended.waitForFinished(10000));
+    QCOMPARE(unattended.exitCode(), 1);
+    QVERIFY(unattended.readAllStandardError().contains("Whoa!  Only one instance of Quarnell.EXE at a time."));
     first.kill();
     first.waitForFinished(5000);
 }

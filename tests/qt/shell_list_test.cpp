@@ -94,6 +94,13 @@ void ShellListTest::clickingShowsTheReport() {
     QCOMPARE(list_->selectedIndex(), 3);
     QCOMPARE(viewerFirstLine(), QString("\f@A01Tam"));
     QCOMPARE(window_->state.currentViewPath, profile_->path("A01Tam"));
+    // A click on the entry already selected shows its report again.
+    clickRow(15);
+    window_->form->wtfClickA();
+    QCOMPARE(window_->state.currentViewPath, profile_->path("Help/A-Report.HLP"));
+    clickRow(15);
+    QCOMPARE(viewerFirstLine(), QString("\f@A01Tam"));
+    QCOMPARE(window_->state.currentViewPath, profile_->path("A01Tam"));
 }
 
 void ShellListTest::movementKeysShowTheirReport() {

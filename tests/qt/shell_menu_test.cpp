@@ -140,6 +140,14 @@ void ShellMenuTest::listBox1ShowsTheCounterAndWritesTheLauncher() {
     QVERIFY2(text.find("Exec=\"" + exe + "\"\n") != std::string::npos, text.c_str());
     QVERIFY(text.find("Path=" + exe.substr(0, exe.rfind('/')) + "\n") != std::string::npos);
     QVERIFY(w.messages.isEmpty());
+
+    // A launcher that cannot be written is skipped without a message.
+    fs::remove(launcher);
+    fs::create_directories(launcher + "/keep");
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(counter->property("text").toString(), QString("0042"));
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
 }
 
 void ShellMenuTest::commandSignals() {

@@ -29,6 +29,8 @@ private slots:
     void missingHelpFolderStopsTheChain();
     void missingFoldersStopTheChainAtTheirStep();
     void shortDayFileIsNamed();
+    void unwritableLauncherDoesNotStopTheChain();
+    void unwritableDayTextStillShowsTheRaceDate();
     void closingJoinsTheDayBack();
     void failingCloseKeepsTheWindowOpen();
 };
@@ -203,6 +205,28 @@ void ShellStartTest::shortDayFileIsNamed() {
     QCOMPARE(w.form->completedSteps(), 10);
     QVERIFY(!profile.exists("Quarnell.TXT"));
     QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString("Race Date"));
+}
+
+void ShellStartTest::unwritableDayTextStillShowsTheRaceDate() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    fs::create_directories(profile.path("Quarnell.TXT.part/keep"));  // the text cannot be written
+    StartedWindow w;
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY2(w.messages[0].contains("Quarnell.TXT"), qPrintable(w.messages[0]));
+    QCOMPARE(w.form->completedSteps(), 10);
+    QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString::fromStdString(raceDateText(kTestRaceDay)));
+}
+
+void ShellStartTest::unwritableLauncherDoesNotStopTheChain() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    // A folder where the launcher belongs: it cannot be written.
+    fs::create_directories(profile.profileFolder() + "Desktop/Marrowfen QUARNELL.desktop/keep");
+    StartedWindow w;
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    QCOMPARE(w.form->completedSteps(), 14);
+    QCOMPARE(w.state.currentViewPath, profile.path("E01Tam01"));
 }
 
 void ShellStartTest::closingJoinsTheDayBack() {

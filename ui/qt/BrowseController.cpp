@@ -95,7 +95,12 @@ void BrowseController::loadButtonClick() {
         joinReports(state_.baseFolder, state_.reportNames);
         readArchive(archive, dayText);
         if (fileExists(dayText)) {
-            splitDay(state_);
+            // A schedule loaded before stays: "SimoDump.LST" may hold just the
+            // tracks of the last schedule print. Without a day text at start
+            // no schedule was loaded yet, so the file is read now.
+            if (state_.scheduleLines.empty())
+                loadSchedule(state_.path("SimoDump.LST"), state_.scheduleLines);
+            splitReports(state_.baseFolder, state_.reportNames);
             state_.perfLinesChanged = true;
             view_.rebuildIndex();
         }

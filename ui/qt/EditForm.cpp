@@ -4,6 +4,7 @@
 #include "ui/qt/MainMemo.h"
 #include "ui_EditForm.h"
 
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -47,6 +48,11 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
 
 TEditForm::~TEditForm() = default;
 
+void TEditForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return;
+    QDialog::keyPressEvent(event);
+}
+
 bool TEditForm::editText(std::string& bytes) {
     const std::vector<std::string> lines = splitLines(bytes);
     QString text;
@@ -63,11 +69,14 @@ bool TEditForm::editText(std::string& bytes) {
     // space (byte 255) into a plain blank.
     std::string edited;
     const QTextDocument* document = ui_->EditMemo->document();
-    // Every block is one line; an empty memo is an empty file.
+    // Every block is one line, and so is every part of a block that Shift+Return
+    // broke with a line separator; an empty memo is an empty file.
     if (!document->isEmpty()) {
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            edited += toCp437(block.text());
-            edited += "\r\n";
+            for (const QString& line : block.text().split(QChar::LineSeparator)) {
+                edited += toCp437(line);
+                edited += "\r\n";
+            }
         }
     }
     bytes = std::move(edited);

@@ -25,6 +25,11 @@ public:
     // false and leaves bytes untouched.
     bool editText(std::string& bytes);
 
+protected:
+    // Escape does not close the editor: the typed scratches would be lost by
+    // one stray key. The title bar (or Alt+F4) is the way out without OK.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     std::unique_ptr<Ui::TEditForm> ui_;
 };

@@ -9,7 +9,7 @@ namespace quarnell {
 class QtPrompter : public Prompter {
 public:
     explicit QtPrompter(QWidget* parent);
-    // The answer as code page 437 bytes; nullopt on Cancel.
+    // The answer as UTF-8 file name text; nullopt on Cancel.
     std::optional<std::string> askText(const std::string& caption,
                                        const std::string& prompt) override;
     void showMessage(const std::string& text) override;

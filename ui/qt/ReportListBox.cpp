@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -121,6 +122,16 @@ void ReportListBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+// A click on the entry already selected reports it too, so that its report
+// comes back after a help text or the schedule was shown.
+void ReportListBox::mousePressEvent(QMouseEvent* event) {
+    const int before = currentRow();
+    QListWidget::mousePressEvent(event);
+    if (before >= 0 && currentRow() == before && indexAt(event->position().toPoint()).row() == before) {
+        emit reportSelected(before);
+    }
 }
 
 void ReportListBox::typeAhead(const QString& typed) {

@@ -40,12 +40,14 @@ public:
     void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
 
 signals:
-    // The selection moved to row by the user (click, movement key, type-ahead).
+    // The selection moved to row by the user (click, movement key, type-ahead),
+    // or the user clicked the entry already selected.
     void reportSelected(int row);
     void backspacePressed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
