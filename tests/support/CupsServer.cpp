@@ -1,5 +1,7 @@
 #include "tests/support/CupsServer.h"
 
+#include "tests/support/CupsServerFiles.h"
+
 #include <cups/cups.h>
 
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <grp.h>
 #include <fstream>
 #include <iterator>
 #include <signal.h>
@@ -119,92 +120,12 @@ CupsServer::~CupsServer() {
 void CupsServer::writeConfig(const std::string& extraConfig) {
     for (const char* sub : {"etc", "etc/ppd", "etc/ssl", "cache", "state", "spool", "spool/tmp", "log"})
         fs::create_directories(dir_ + "/" + sub);
-
-    writeText(dir_ + "/cupsd.conf",
-              "Listen " + socket_ + "\n"
-              "Browsing No\n"
-              "BrowseLocalProtocols none\n"
-              "WebInterface No\n"
-              "DefaultShared No\n"
-              "DefaultAuthType None\n"
-              "LogLevel debug\n"
-              "MaxLogSize 0\n"
-              "JobRetryInterval 1\n"
-              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-              "<Policy default>\n"
-              "  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
-              "</Policy>\n" +
-                  extraConfig + "\n",
-              0644);
-
-    std::string files =
-        "ServerRoot " + dir_ + "/etc\n"
-        "CacheDir " + dir_ + "/cache\n"
-        "StateDir " + dir_ + "/state\n"
-        "RequestRoot " + dir_ + "/spool\n"
-        "TempDir " + dir_ + "/spool/tmp\n"
-        "Printcap " + dir_ + "/printcap\n"
-        "AccessLog " + dir_ + "/log/access_log\n"
-        "ErrorLog " + dir_ + "/log/error_log\n"
-        "PageLog " + dir_ + "/log/page_log\n"
-        "FileDevice Yes\n"
-        "Sandboxing Relaxed\n";
-    if (isRoot()) {
-        // As root the server runs its filters as "lp"; as anyone else they run
-        // as that user and the User/Group lines would be refused.
-        files += "User lp\nGroup lp\nSystemGroup root\n";
-    } else if (const group* own = ::getgrgid(::getegid())) {
-        files += "SystemGroup " + std::string(own->gr_name) + "\n";
-    }
-    writeText(dir_ + "/cups-files.conf", files, 0644);
-
-    // The pass-through filter: the job's bytes unchanged to the device file.
+    writeText(dir_ + "/cupsd.conf", cupsdConf(socket_, extraConfig), 0644);
+    writeText(dir_ + "/cups-files.conf", cupsFilesConf(dir_, isRoot()), 0644);
     // The server runs only filters that are owned by root (when it runs as
     // root) and writable by no one else.
-    writeText(dir_ + "/passthru",
-              "#!/bin/sh\n"
-              "if [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n",
-              0755);
-
-    writeText(dir_ + "/sink.ppd",
-              "*PPD-Adobe: \"4.3\"\n"
-              "*FormatVersion: \"4.3\"\n"
-              "*FileVersion: \"1.0\"\n"
-              "*LanguageVersion: English\n"
-              "*LanguageEncoding: ISOLatin1\n"
-              "*PCFileName: \"QSINK.PPD\"\n"
-              "*Manufacturer: \"Quarnell\"\n"
-              "*Product: \"(Sink)\"\n"
-              "*ModelName: \"Quarnell Sink\"\n"
-              "*ShortNickName: \"Quarnell Sink\"\n"
-              "*NickName: \"Quarnell Sink\"\n"
-              "*PSVersion: \"(3010.000) 0\"\n"
-              "*LanguageLevel: \"3\"\n"
-              "*ColorDevice: False\n"
-              "*DefaultColorSpace: Gray\n"
-              "*FileSystem: False\n"
-              "*Throughput: \"1\"\n"
-              "*cupsFilter: \"application/vnd.cups-raw 0 " + dir_ + "/passthru\"\n"
-              "*cupsFilter: \"application/pdf 0 " + dir_ + "/passthru\"\n"
-              "*OpenUI *PageSize: PickOne\n"
-              "*OrderDependency: 10 AnySetup *PageSize\n"
-              "*DefaultPageSize: Letter\n"
-              "*PageSize Letter/Letter: \"\"\n"
-              "*PageSize Legal/Legal: \"\"\n"
-              "*CloseUI: *PageSize\n"
-              "*OpenUI *PageRegion: PickOne\n"
-              "*OrderDependency: 10 AnySetup *PageRegion\n"
-              "*DefaultPageRegion: Letter\n"
-              "*PageRegion Letter/Letter: \"\"\n"
-              "*PageRegion Legal/Legal: \"\"\n"
-              "*CloseUI: *PageRegion\n"
-              "*DefaultImageableArea: Letter\n"
-              "*ImageableArea Letter/Letter: \"18 18 594 774\"\n"
-              "*ImageableArea Legal/Legal: \"18 18 594 990\"\n"
-              "*DefaultPaperDimension: Letter\n"
-              "*PaperDimension Letter/Letter: \"612 792\"\n"
-              "*PaperDimension Legal/Legal: \"612 1008\"\n",
-              0644);
+    writeText(dir_ + "/passthru", passthruScript(), 0755);
+    writeText(dir_ + "/sink.ppd", sinkPpd(dir_ + "/passthru"), 0644);
 }
 
 void CupsServer::use() const {
