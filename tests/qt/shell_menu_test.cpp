@@ -1,4 +1,5 @@
-// The "?" help menu, the menu bar, and the print counter on ListBox1.
+// The main window's controls, the "?" help menu, the menu bar, and the print
+// counter on ListBox1.
 #include "shell_TestDay.h"
 
 #include "app/qt/TSplash.h"
@@ -8,12 +9,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QWidgetAction>
 #include <QtTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -24,6 +27,7 @@ namespace fs = std::filesystem;
 class ShellMenuTest : public QObject {
     Q_OBJECT
 private slots:
+    void controlsOfTheWindow();
     void menuBarOrder();
     void helpMenu();
     void helpFileDeletedWhileRunning();
@@ -43,6 +47,76 @@ void openHelpMenu(TMainForm& form) {
 
 QString firstLine(TMainForm& form) { return form.viewer()->toPlainText().section('\n', 0, 0); }
 }  // namespace
+
+// Every control at its place and size, with its caption and font; the window
+// fixed in size with a minimize box only.
+void ShellMenuTest::controlsOfTheWindow() {
+    TempProfile profile;
+    StartedWindow w;
+    TMainForm& form = *w.form;
+    struct Control {
+        const char* name;
+        QRect place;
+        const char* caption;  // nullptr: no caption to compare
+        const char* family;   // nullptr: no font to compare
+        int pixelSize;
+        bool bold;
+    };
+    const Control controls[] = {
+        {"RaceDate", {0, 0, 270, 30}, "Race Date", "Lucida Console", 21, true},
+        {"ReportListBox", {0, 30, 270, 300}, nullptr, "Courier New", 16, true},
+        {"MainMemo", {270, 0, 666, 545}, nullptr, nullptr, 12, false},
+        {"checkALL", {0, 332, 90, 30}, "Chec&k ALL", "Lucida Sans", 15, true},
+        {"clearALL", {90, 332, 90, 30}, "Clea&r ALL", "Lucida Sans", 15, true},
+        {"PrintButton", {0, 364, 180, 62}, "&PRINT", "Lucida Sans", 23, true},
+        {"SpinFont", {0, 429, 169, 18}, "     WIN Portrait 7pt        ", "Lucida Sans", 15, true},
+        {"FontSelect", {164, 428, 16, 20}, nullptr, nullptr, 0, false},
+        {"IDlabel", {181, 429, 88, 16}, "  0000  ", "Lucida Console", 16, true},
+        {"PrintCounter", {69, 410, 42, 9}, "    ", "Small Fonts", 9, true},
+        {"ListBox1", {181, 332, 90, 90}, nullptr, nullptr, 0, false},
+        {"UpdateButton", {181, 332, 90, 30}, "&UPDATE", nullptr, 0, false},
+        {"SaveButton", {181, 334, 90, 30}, "&SAVE", nullptr, 0, false},
+        {"LoadButton", {181, 366, 90, 30}, "&LOAD", nullptr, 0, false},
+        {"PrintSimo", {30, 485, 210, 30}, "Print Simo Schedule", nullptr, 0, false},
+        {"options", {30, 515, 210, 20}, "line spacing options", nullptr, 0, false},
+        {"PrintBevel", {0, 449, 272, 1}, nullptr, nullptr, 0, false},
+    };
+    for (const Control& c : controls) {
+        auto* widget = form.findChild<QWidget*>(c.name);
+        QVERIFY2(widget != nullptr, c.name);
+        QCOMPARE(widget->parentWidget(), form.centralWidget());
+        QCOMPARE(widget->geometry(), c.place);
+        if (c.caption != nullptr) QCOMPARE(widget->property("text").toString(), QString(c.caption));
+        if (c.pixelSize != 0) {
+            if (c.family != nullptr) QCOMPARE(widget->font().family(), QString(c.family));
+            QCOMPARE(widget->font().pixelSize(), c.pixelSize);
+            QCOMPARE(widget->font().bold(), c.bold);
+        }
+    }
+    QCOMPARE(form.font().family(), QString("Lucida Console"));
+    QCOMPARE(form.font().pixelSize(), 12);
+    QCOMPARE(form.findChild<QWidget*>("SpinFont")->toolTip(), QString("CLICK for  More Options"));
+    for (const char* hidden : {"UpdateButton", "SaveButton", "LoadButton"}) {
+        QVERIFY2(form.findChild<QWidget*>(hidden)->isHidden(), hidden);
+    }
+    auto* updown = form.findChild<QSpinBox*>("FontSelect");
+    QCOMPARE(updown->minimum(), 0);
+    QCOMPARE(updown->maximum(), 7);
+    QVERIFY(updown->wrapping());
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.centralWidget()->size(), QSize(984, 542));
+    QCOMPARE(form.minimumSize(), form.maximumSize());  // fixed border: no resizing
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    const QRect screen = form.screen()->availableGeometry();
+    // Centred on the screen, within the few pixels of the window frame.
+    const QPoint offset = form.frameGeometry().center() - screen.center();
+    QVERIFY2(std::abs(offset.x()) <= 8 && std::abs(offset.y()) <= 8,
+             qPrintable(QString("off by %1, %2").arg(offset.x()).arg(offset.y())));
+}
 
 void ShellMenuTest::menuBarOrder() {
     TempProfile profile;
