@@ -1,9 +1,12 @@
 // The printer object over a real QPrinter: text drawn into a PDF file lands
-// where it was asked for, and the printer list is the CUPS server's.
+// where it was asked for (also a whole canvas print job), and the printer list
+// is the CUPS server's.
+#include "print/CanvasRenderer.h"
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/RecordingPrinter.h"
 
 #include <QApplication>
 #include <QPrinterInfo>
@@ -30,6 +33,7 @@ public:
 
 private slots:
     void pdfLinesStandWhereTheyWereDrawn();
+    void canvasJobPrintsEachGroupOnItsSheet();
     void pageSizeFollowsOrientation();
     void fontIsFixedPitchAtItsSize();
     void unwritablePdfIsAPrinterError();
@@ -98,6 +102,64 @@ void QtPrinterTest::pdfLinesStandWhereTheyWereDrawn() {
     }
     QCOMPARE(pages[0].words.size(), std::size_t{6});
     QCOMPARE(pages[1].words.size(), std::size_t{4});
+}
+
+// A print file through the canvas renderer into a PDF: every line stands where
+// the renderer put it (the same job on a recording printer of the same page
+// size says where), and each group has a sheet of its own.
+void QtPrinterTest::canvasJobPrintsEachGroupOnItsSheet() {
+    // Page 1: 150 lines in blocks of 9 (L = 90: two groups); page 2: 20 lines.
+    std::string prn;
+    for (int k = 1; k <= 150; ++k) {
+        prn += (k % 10 != 0 ? "FIRST " + std::to_string(k) : std::string()) + "\r\n";
+    }
+    prn += "\f";
+    for (int k = 1; k <= 20; ++k) prn += "SECOND " + std::to_string(k) + "\r\n";
+    const std::string prnPath = dir_.filePath("canvas.PRN").toStdString();
+    std::ofstream(prnPath, std::ios::binary) << prn;
+
+    const QString path = pdfPath("canvas.pdf");
+    QtPrinter printer(path);
+    printer.setOrientation(Orientation::Landscape);  // the renderer sets portrait itself
+    const int res = printer.qprinter().resolution();
+    test::RecordingPrinter recorder(8 * res, res * 21 / 2);
+    bool recordedLegal = true;
+    printOnCanvas(recorder, prnPath, 'J', recordedLegal);
+    bool legal = true;
+    printOnCanvas(printer, prnPath, 'J', legal);
+    QVERIFY(!legal);  // letter paper
+    QCOMPARE(printer.orientation(), Orientation::Portrait);
+
+    const std::vector<test::DrawnText> drawn = recorder.texts();
+    QCOMPARE(drawn.size(), std::size_t{135 + 20});
+    QCOMPARE(recorder.count(test::PrinterCall::Kind::NewPage), 2);
+    const auto pages = test::readPdfText(path.toStdString());
+    QCOMPARE(pages.size(), std::size_t{3});
+    std::vector<std::size_t> words(pages.size(), 0);
+    for (const test::DrawnText& text : drawn) {
+        QVERIFY(text.sheet >= 0 && text.sheet < 3);
+        const test::PdfPage& page = pages[static_cast<std::size_t>(text.sheet)];
+        QCOMPARE(QString::fromStdString(test::lineAt(page, toPoints(text.y, res), 1.5)),
+                 QString::fromStdString(text.text));
+        words[static_cast<std::size_t>(text.sheet)] += 2;
+    }
+    for (std::size_t k = 0; k < pages.size(); ++k) QCOMPARE(pages[k].words.size(), words[k]);
+    // Every line starts at the group's place across the sheet.
+    for (const test::PdfPage& page : pages) {
+        for (const test::PdfWord& word : page.words) {
+            if (word.text != "FIRST" && word.text != "SECOND") continue;
+            QVERIFY(std::abs(word.xMin - toPoints(drawn[0].x, res)) < 1.0);
+        }
+    }
+    // The sheets break between the groups of page 1 (15 blocks: 7 and 8, the
+    // earlier cut on the tie) and before page 2.
+    QCOMPARE(drawn[62].text, std::string("FIRST 69"));
+    QCOMPARE(drawn[62].sheet, 0);
+    QCOMPARE(drawn[63].text, std::string("FIRST 71"));
+    QCOMPARE(drawn[63].sheet, 1);
+    QCOMPARE(drawn[63].y, drawn[0].y);
+    QCOMPARE(drawn[135].text, std::string("SECOND 1"));
+    QCOMPARE(drawn[135].sheet, 2);
 }
 
 void QtPrinterTest::pageSizeFollowsOrientation() {
