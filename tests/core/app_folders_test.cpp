@@ -5,12 +5,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace quarnell {
 namespace {
 
 using testing::TempProfile;
+
+TEST(Folders, EnvironmentIsCapturedOnceAndCutAt255) {
+    const char* old = std::getenv("USERPROFILE");
+    const std::string oldProfile = old != nullptr ? old : "";
+    const bool hadProfile = old != nullptr;
+    ::setenv("HOMEDRIVE", "C:", 1);
+    ::setenv("HOMEPATH", std::string(300, 'h').c_str(), 1);
+    ::unsetenv("USERNAME");
+    ::setenv("USERPROFILE", "/home/u1", 1);
+    const Environment env = Environment::capture();
+    EXPECT_EQ(env.homeDrive, "C:");
+    EXPECT_EQ(env.homePath, std::string(255, 'h'));
+    EXPECT_EQ(env.userName, "");
+    EXPECT_EQ(env.userProfile, "/home/u1");
+    ::setenv("USERPROFILE", "/home/changed", 1);  // later changes reach no captured value
+    EXPECT_EQ(profileFolderFrom(env), "/home/u1/");
+    if (hadProfile) {
+        ::setenv("USERPROFILE", oldProfile.c_str(), 1);
+    } else {
+        ::unsetenv("USERPROFILE");
+    }
+}
 
 TEST(Folders, ProfileFromUserProfileElseHome) {
     struct Case { std::string userProfile, home, profile; };
