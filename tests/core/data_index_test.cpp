@@ -4,6 +4,7 @@
 
 #include "data/FileError.h"
 #include "data/ReportTag.h"
+#include "data/Split.h"
 #include "data_TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,27 @@ TEST_F(TrimFixture, BuildTrimsSelectedEReportsOnlyWhenAsked) {
     buildIndex(base.path(), {"EXxTam"}, s, true);
     EXPECT_EQ(count(base.read("EXxTam")), 2);
     EXPECT_THROW(buildIndex(base.path(), {"EXxBel"}, s, true), FileError);  // its twin is missing
+}
+
+// Two E reports whose tags differ only in character 3, split from one day text:
+// each is trimmed from its own text, and the join gives both back whole.
+TEST_F(TrimFixture, TagsDifferingInCharacter3AreTrimmedFromTheirOwnText) {
+    const std::string first = "\f@EXaTam first race\r\n" + horse(5);
+    const std::string second = "\f@EXbTam second race\r\n" + horse(4);
+    base.write("Quarnell.TXT", first + second);
+    std::vector<std::string> names;
+    splitReports(base.path(), names);
+    ASSERT_EQ(names, (std::vector<std::string>{"EXaTam", "EXbTam"}));
+    Settings s = withKinds("E");
+    s.maxPerfLines = 3;
+    buildIndex(base.path(), names, s, true);
+    const std::string a = base.read("EXaTam"), b = base.read("EXbTam");
+    EXPECT_EQ(a.rfind("\f@EXaTam first race\r\n", 0), 0u) << a;
+    EXPECT_EQ(b.rfind("\f@EXbTam second race\r\n", 0), 0u) << b;
+    EXPECT_EQ(count(a), 3);
+    EXPECT_EQ(count(b), 3);
+    joinReports(base.path(), names);
+    EXPECT_EQ(base.read("Quarnell.TXT"), first + second);
 }
 
 TEST(ListEntries, DefaultChecksAndFirstNonEmpty) {
