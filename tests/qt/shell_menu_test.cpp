@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -292,6 +293,18 @@ void ShellMenuTest::viewerWrapsAndIsReadOnly() {
     QTest::keyClicks(memo, "typed");
     QVERIFY(!memo->toPlainText().contains("typed"));
     QVERIFY(QFontInfo(memo->font()).fixedPitch());
+
+    // A file shown in the viewer starts at its first line, wherever the view stood.
+    std::string many;
+    for (int k = 1; k <= 300; ++k) many += "line " + std::to_string(k) + "\r\n";
+    profile.write("many.txt", many);
+    w.form->showInViewer(profile.path("many.txt"));
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+    QVERIFY(memo->verticalScrollBar()->value() > 0);
+    w.form->showInViewer(profile.path("many.txt"));
+    QCOMPARE(memo->verticalScrollBar()->value(), 0);
+    QCOMPARE(memo->cursorForPosition(QPoint(1, 1)).blockNumber(), 0);
+    QCOMPARE(w.state.currentViewPath, profile.path("many.txt"));
 }
 
 void ShellMenuTest::splashWindow() {
