@@ -151,6 +151,16 @@ void ShellListTest::backspaceAlternates() {
     QCOMPARE(list_->selectedIndex(), 1);
     QCOMPARE(state.backspaceMark, 16);
     QCOMPARE(state.backspaceTarget, 1);
+
+    // A Backspace with nothing selected records -1: the one after it does not move.
+    window_->form->setListEntries(window_->form->listEntries(), -1);
+    key(Qt::Key_Backspace);  // back to 16, recording -1
+    QCOMPARE(list_->selectedIndex(), 16);
+    QCOMPARE(state.backspaceMark, -1);
+    key(Qt::Key_Backspace);
+    QCOMPARE(list_->selectedIndex(), 16);
+    QCOMPARE(state.backspaceTarget, -1);
+    QCOMPARE(state.backspaceMark, 16);
 }
 
 void ShellListTest::backspaceBeyondAShorterList() {
