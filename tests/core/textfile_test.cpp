@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,23 +14,30 @@ namespace fs = std::filesystem;
 using namespace quarnell;
 
 namespace {
-std::string tempPath(const std::string& name) {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("quarnell-textfile-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return (dir / name).string();
-}
+// A temporary folder of its own for each test, removed afterwards.
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quarnell-textfile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
 
-std::vector<std::string> linesOf(const std::string& bytes) {
-    const std::string path = tempPath("lines.txt");
-    writeAllBytesSafely(path, bytes);
-    return readAllLines(path);
-}
+    std::string tempPath(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::vector<std::string> linesOf(const std::string& bytes) const {
+        const std::string path = tempPath("lines.txt");
+        writeAllBytesSafely(path, bytes);
+        return readAllLines(path);
+    }
+
+private:
+    fs::path dir_;
+};
 }  // namespace
 
-TEST(LineReader, AppliesTheLineRules) {
+TEST_F(TextFileTest, LineReaderAppliesTheLineRules) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -47,12 +55,12 @@ TEST(LineReader, AppliesTheLineRules) {
     for (const Case& c : cases) EXPECT_EQ(linesOf(c.bytes), c.lines) << c.what;
 }
 
-TEST(LineReader, LongLinesCrossBufferBoundaries) {
+TEST_F(TextFileTest, LineReaderLongLinesCrossBufferBoundaries) {
     const std::string longLine(200000, 'x');
     EXPECT_EQ(linesOf(longLine + "\r\n" + longLine), (std::vector<std::string>{longLine, longLine}));
 }
 
-TEST(SafeFileWriter, LeavesTheOldFileUntilCommit) {
+TEST_F(TextFileTest, SafeFileWriterLeavesTheOldFileUntilCommit) {
     const std::string path = tempPath("safe.txt");
     writeAllBytesSafely(path, "old");
     {
@@ -68,7 +76,7 @@ TEST(SafeFileWriter, LeavesTheOldFileUntilCommit) {
     EXPECT_EQ(readAllBytes(path), "new\r\n");
 }
 
-TEST(FileErrors, NameTheFileAndTheReason) {
+TEST_F(TextFileTest, FileErrorsNameTheFileAndTheReason) {
     try {
         LineReader reader(tempPath("missing.txt"));
         FAIL() << "no error";
@@ -78,7 +86,7 @@ TEST(FileErrors, NameTheFileAndTheReason) {
     }
 }
 
-TEST(FileErrors, AReplacedFileIsNamedNotItsPartFile) {
+TEST_F(TextFileTest, FileErrorsAReplacedFileIsNamedNotItsPartFile) {
     const std::string folder = tempPath("no-such-folder");
     try {
         SafeFileWriter writer(folder + "/Quarnell.OPT");
