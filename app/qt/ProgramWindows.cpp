@@ -25,6 +25,12 @@ void guarded(TMainForm& form, Command command) {
         form.showMessage(e.what());
     }
 }
+
+// Runs command, guarded, whenever the main window emits signal.
+template <class Signal, class Command>
+void connectCommand(TMainForm* form, Signal signal, QObject* context, Command command) {
+    QObject::connect(form, signal, context, [form, command] { guarded(*form, command); });
+}
 }  // namespace
 
 ProgramWindows::ProgramWindows(AppState& state, TMainForm& form, Printer& printer, RawSpooler& spooler)
@@ -51,26 +57,17 @@ void ProgramWindows::connectCommands(TMainForm& form) {
     PrintController& print = *print_;
     ScheduleController& schedule = *schedule_;
     TMainForm* f = &form;
-    QObject::connect(f, &TMainForm::optionsMenuClicked, print_.get(),
-                     [f, &browse] { guarded(*f, [&] { browse.optionsMenuClick(); }); });
-    QObject::connect(f, &TMainForm::scratchClicked, print_.get(),
-                     [f, &browse] { guarded(*f, [&] { browse.menuEditClick(); }); });
-    QObject::connect(f, &TMainForm::archiveSaveClicked, print_.get(),
-                     [f, &browse] { guarded(*f, [&] { browse.saveButtonClick(); }); });
-    QObject::connect(f, &TMainForm::archiveLoadClicked, print_.get(),
-                     [f, &browse] { guarded(*f, [&] { browse.loadButtonClick(); }); });
-    QObject::connect(f, &TMainForm::printButtonClicked, print_.get(),
-                     [f, &print] { guarded(*f, [&] { print.printButtonClick(); }); });
+    connectCommand(f, &TMainForm::optionsMenuClicked, print_.get(), [&browse] { browse.optionsMenuClick(); });
+    connectCommand(f, &TMainForm::scratchClicked, print_.get(), [&browse] { browse.menuEditClick(); });
+    connectCommand(f, &TMainForm::archiveSaveClicked, print_.get(), [&browse] { browse.saveButtonClick(); });
+    connectCommand(f, &TMainForm::archiveLoadClicked, print_.get(), [&browse] { browse.loadButtonClick(); });
+    connectCommand(f, &TMainForm::printButtonClicked, print_.get(), [&print] { print.printButtonClick(); });
     QObject::connect(f, &TMainForm::fontSelectClicked, print_.get(),
                      [f, &print](int position) { guarded(*f, [&] { print.fontSelectClick(position); }); });
-    QObject::connect(f, &TMainForm::spinFontClicked, print_.get(),
-                     [f, &print] { guarded(*f, [&] { print.spinFontDblClick(); }); });
-    QObject::connect(f, &TMainForm::printCurrentViewClicked, print_.get(),
-                     [f, &print] { guarded(*f, [&] { print.quickie(); }); });
-    QObject::connect(f, &TMainForm::printSimoClicked, print_.get(),
-                     [f, &schedule] { guarded(*f, [&] { schedule.printSimoClick(); }); });
-    QObject::connect(f, &TMainForm::scheduleOptionsClicked, print_.get(),
-                     [f, &schedule] { guarded(*f, [&] { schedule.optionsClick(); }); });
+    connectCommand(f, &TMainForm::spinFontClicked, print_.get(), [&print] { print.spinFontDblClick(); });
+    connectCommand(f, &TMainForm::printCurrentViewClicked, print_.get(), [&print] { print.quickie(); });
+    connectCommand(f, &TMainForm::printSimoClicked, print_.get(), [&schedule] { schedule.printSimoClick(); });
+    connectCommand(f, &TMainForm::scheduleOptionsClicked, print_.get(), [&schedule] { schedule.optionsClick(); });
 }
 
 }  // namespace quarnell
