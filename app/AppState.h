@@ -2,6 +2,7 @@
 // The program-wide state that the main window and the dialogs share. One
 // instance lives in the application for the whole run; every window holds a
 // reference to it. Texts are 8-bit (code page 437), never converted.
+#include "data/ListEntry.h"
 #include "settings/Settings.h"
 
 #include <cstdint>
@@ -15,14 +16,6 @@ struct Environment {
     std::string homeDrive, homePath, userName, userProfile;  // each at most 255
     std::string home;  // HOME: stands in for USERPROFILE where that is unset or empty
     static Environment capture();  // reads HOMEDRIVE, HOMEPATH, USERNAME, USERPROFILE, HOME
-};
-
-// One entry of the report list: a report tag (its file name in baseFolder) or
-// the empty text of a filler entry, plus its check mark.
-struct ListEntry {
-    std::string text;
-    bool checked = false;
-    bool operator==(const ListEntry&) const = default;
 };
 
 struct AppState {

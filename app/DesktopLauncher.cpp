@@ -1,7 +1,7 @@
 #include "app/DesktopLauncher.h"
 
-#include "data/FileError.h"
-#include "data/TextFile.h"
+#include "io/FileError.h"
+#include "io/TextFile.h"
 
 #include <sys/stat.h>
 

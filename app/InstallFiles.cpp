@@ -1,6 +1,6 @@
 #include "app/InstallFiles.h"
 
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 
 #include <algorithm>
 #include <charconv>

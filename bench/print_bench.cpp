@@ -13,7 +13,7 @@
 #include "bench/LargeDay.h"
 #include "data/Decoder.h"
 #include "data/Split.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "print/PclRenderer.h"
 #include "print/PrintJob.h"
 

@@ -1,7 +1,7 @@
 #include "data/Decoder.h"
 
-#include "data/FileError.h"
-#include "data/TextFile.h"
+#include "io/FileError.h"
+#include "io/TextFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "data/ReportIndex.h"
 
 #include "data/ReportTag.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The track catalogue and the report index: which split reports the report
 // list offers, in which arrangement (blocks of 15), with which check marks.
-#include "app/AppState.h"
+#include "data/ListEntry.h"
 #include "settings/Settings.h"
 
 #include <array>

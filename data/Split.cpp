@@ -1,8 +1,8 @@
 #include "data/Split.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "data/ReportTag.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 
 #include <unistd.h>
 #include <memory>
@@ -88,12 +88,6 @@ void splitReports(const std::string& baseFolder, std::vector<std::string>& repor
         if (files.isOpen()) files.writeLine(line);
     }
     files.close();
-}
-
-void splitDay(AppState& state) {
-    loadSchedule(state.path("SimoDump.LST"), state.scheduleLines);
-    splitReports(state.baseFolder, state.reportNames);
-    state.perfLinesChanged = true;
 }
 
 void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames) {

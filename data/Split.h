@@ -2,8 +2,6 @@
 // Splitting the day text "Quarnell.TXT" into one file per report (plus its twin)
 // and joining the report files back. Both stream line by line with the
 // program's line rules (LineReader / LineWriter).
-#include "app/AppState.h"
-
 #include <string>
 #include <vector>
 
@@ -19,9 +17,6 @@ void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLin
 // any number). Each name is stored before its files are created, so after a
 // FileError part-way reportNames still names every report file written.
 void splitReports(const std::string& baseFolder, std::vector<std::string>& reportNames);
-
-// loadSchedule(base + "SimoDump.LST") then splitReports; sets perfLinesChanged.
-void splitDay(AppState& state);
 
 // Writes the reports named in reportNames back into baseFolder + "Quarnell.TXT"
 // (E reports from their twins, others from their report files; when that file

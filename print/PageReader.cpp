@@ -1,6 +1,6 @@
 #include "print/PageReader.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "print/PclRenderer.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "print/LineStep.h"
 #include "print/PageReader.h"
 #include "print/Pcl.h"

@@ -1,6 +1,6 @@
 #include "print/PrintJob.h"
 
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 
 
 namespace quarnell {

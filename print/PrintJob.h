@@ -1,6 +1,6 @@
 #pragma once
 // Writing the print file "Quarnell.PRN" of a print job or of the current view.
-#include "app/AppState.h"
+#include "data/ListEntry.h"
 
 #include <cstdint>
 #include <ctime>

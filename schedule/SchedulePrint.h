@@ -1,6 +1,6 @@
 #pragma once
 // Printing the post-time schedule of the checked tracks.
-#include "app/AppState.h"
+#include "data/ListEntry.h"
 #include "print/Printer.h"
 #include "schedule/ScheduleLayout.h"
 

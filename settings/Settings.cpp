@@ -1,6 +1,6 @@
 #include "settings/Settings.h"
 
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 
 namespace quarnell {
 

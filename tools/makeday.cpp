@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/FileError.h"
-#include "data/TextFile.h"
+#include "io/FileError.h"
+#include "io/TextFile.h"
 #include "tools/sample/SampleDay.h"
 
 namespace {

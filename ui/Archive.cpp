@@ -1,6 +1,6 @@
 #include "ui/Archive.h"
 
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 
 namespace quarnell {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The archive: chosen reports kept in one text file under "Archive/".
-#include "app/AppState.h"
+#include "data/ListEntry.h"
 #include "ui/Prompter.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "ui/RescaleOdds.h"
 
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,9 +4,9 @@
 
 #include "ui_MainForm.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "data/ReportIndex.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "ui/qt/MainMemo.h"
 #include "ui/qt/ReportListBox.h"
 

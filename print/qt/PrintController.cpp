@@ -2,8 +2,8 @@
 
 #include "app/InstallFiles.h"
 #include "app/qt/MainView.h"
-#include "data/FileError.h"
-#include "data/TextFile.h"
+#include "io/FileError.h"
+#include "io/TextFile.h"
 #include "print/CanvasRenderer.h"
 #include "print/PclRenderer.h"
 #include "print/PrintJob.h"

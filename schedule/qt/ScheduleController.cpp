@@ -1,7 +1,7 @@
 #include "schedule/qt/ScheduleController.h"
 
 #include "app/qt/MainView.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "print/qt/PrintFailure.h"
 #include "print/qt/ProgressPrinter.h"
 #include "schedule/ScheduleLayout.h"

@@ -1,6 +1,6 @@
 #include "app/Folders.h"
 #include "app/InstallFiles.h"
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "tests/support/TempProfile.h"
 
 #include <gtest/gtest.h>

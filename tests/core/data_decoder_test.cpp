@@ -1,7 +1,7 @@
 // Decoding the day file into the day text: blocks, the marker rule, the date.
 #include "data/Decoder.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "data_TestFolder.h"
 
 #include <gtest/gtest.h>

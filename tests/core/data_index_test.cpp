@@ -2,7 +2,7 @@
 // the list's check marks.
 #include "data/ReportIndex.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "data/ReportTag.h"
 #include "data/Split.h"
 #include "data_TestFolder.h"

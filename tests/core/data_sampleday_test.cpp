@@ -4,7 +4,7 @@
 #include "data/ReportIndex.h"
 #include "data/ReportTag.h"
 #include "data/Split.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "data_TestFolder.h"
 #include "tools/sample/SampleDay.h"
 

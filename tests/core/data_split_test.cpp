@@ -1,7 +1,8 @@
 // Splitting the day text into report files and twins, and joining them back.
+#include "app/DayLoad.h"
 #include "data/Split.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "data/ReportTag.h"
 #include "data_TestFolder.h"
 

@@ -1,6 +1,6 @@
 #include "print/CanvasRenderer.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "tests/core/print_test_files.h"
 #include "tests/support/RecordingPrinter.h"
 

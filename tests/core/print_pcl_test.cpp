@@ -2,7 +2,7 @@
 #include "print/LineStep.h"
 #include "print/PclRenderer.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "tests/core/print_test_files.h"
 
 #include <gtest/gtest.h>

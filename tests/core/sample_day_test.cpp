@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "tools/sample/SampleDay.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"
 #include "data/Split.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "print/PageReader.h"
 #include "settings/Settings.h"
 #include "tools/sample/SampleDay.h"

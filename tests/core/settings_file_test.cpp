@@ -1,7 +1,7 @@
 // The settings file Exec/Quarnell.OPT: reading, writing back, line 4's digits.
 #include "settings/Settings.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "data_TestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Line rules shared by every text file of the program.
-#include "data/FileError.h"
-#include "data/TextFile.h"
+#include "io/FileError.h"
+#include "io/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The archive: the name rule, writing the checked reports and reading an
 // archive back in place of the day's text, and the name prompt.
-#include "data/FileError.h"
-#include "data/TextFile.h"
+#include "io/FileError.h"
+#include "io/TextFile.h"
 #include "ui/Archive.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Odds tables rescaled after scratches: the table of cases runs each report
 // through rescaleOdds on real files and compares the lines written back.
-#include "data/FileError.h"
-#include "data/TextFile.h"
+#include "io/FileError.h"
+#include "io/TextFile.h"
 #include "ui/RescaleOdds.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // message boxes recorded instead of shown.
 #include "app/AppState.h"
 #include "app/qt/MainView.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 
 #include <QWidget>
 

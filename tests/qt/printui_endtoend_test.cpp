@@ -3,7 +3,7 @@
 // a WIN-mode job printed to PDF shows the checked reports.
 #include "app/InstallFiles.h"
 #include "app/qt/TMainForm.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "print/PclRenderer.h"
 #include "print/PrintJob.h"
 #include "print/cups/CupsSpooler.h"

@@ -1,5 +1,5 @@
 // "Print Simo Schedule" and "line spacing options".
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "print/qt/QtPrinter.h"
 #include "schedule/qt/ScheduleController.h"
 #include "schedule/qt/SimoOpts.h"

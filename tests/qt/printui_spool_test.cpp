@@ -1,6 +1,6 @@
 // PCL jobs through the raw spooler of a private CUPS server: what reaches the
 // queue, a job that cannot be delivered, and a job the user gives up on.
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "print/PclRenderer.h"
 #include "print/PrintJob.h"
 #include "print/cups/CupsSpooler.h"

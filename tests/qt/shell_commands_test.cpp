@@ -3,7 +3,7 @@
 #include "shell_TestDay.h"
 
 #include "app/qt/ProgramWindows.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "print/PrintModes.h"
 #include "print/RawSpooler.h"
 #include "print/qt/QtPrinter.h"

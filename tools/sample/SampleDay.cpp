@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "tools/sample/SampleRace.h"
 #include "tools/sample/SampleReports.h"
 

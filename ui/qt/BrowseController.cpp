@@ -1,9 +1,9 @@
 #include "ui/qt/BrowseController.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 #include "data/ReportIndex.h"
 #include "data/Split.h"
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "ui/Archive.h"
 #include "ui/RescaleOdds.h"
 #include "ui/qt/EditForm.h"

@@ -1,6 +1,6 @@
 #include "ui/qt/MainMemo.h"
 
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 #include "ui/qt/Cp437.h"
 
 #include <QFontDatabase>

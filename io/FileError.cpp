@@ -1,4 +1,4 @@
-#include "data/FileError.h"
+#include "io/FileError.h"
 
 #include <cerrno>
 #include <cstring>

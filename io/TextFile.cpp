@@ -1,6 +1,6 @@
-#include "data/TextFile.h"
+#include "io/TextFile.h"
 
-#include "data/FileError.h"
+#include "io/FileError.h"
 
 #include <cerrno>
 #include <cstring>
