@@ -14,7 +14,7 @@ namespace quarnell {
 // Environment values captured once at start, before any window exists.
 struct Environment {
     std::string homeDrive, homePath, userName, userProfile;  // each at most 255
-    std::string home;  // HOME: stands in for USERPROFILE where that is unset or empty
+    std::string home;              // HOME: stands in for USERPROFILE where that is unset or empty
     static Environment capture();  // reads HOMEDRIVE, HOMEPATH, USERNAME, USERPROFILE, HOME
 };
 
@@ -27,18 +27,18 @@ struct AppState {
     std::string installationId = "0000";  // at most 15 characters
 
     Settings settings;
-    int printMode = 2;          // 0-7, PrintFlags & 7 after start
+    int printMode = 2;  // 0-7, PrintFlags & 7 after start
     bool legalPaper = false;
     bool duplexPrinting = false;
-    std::uint16_t printCount = 0;   // 0-9999
+    std::uint16_t printCount = 0;  // 0-9999
     bool perfLinesChanged = true;
-    bool printJobRunning = false;   // a print command runs: the others ignore a second one
+    bool printJobRunning = false;  // a print command runs: the others ignore a second one
 
-    std::vector<std::string> reportNames;   // tags in the order met; ReportCount = size()
-    std::vector<std::string> scheduleLines; // the schedule list, line k at index k-1
+    std::vector<std::string> reportNames;    // tags in the order met; ReportCount = size()
+    std::vector<std::string> scheduleLines;  // the schedule list, line k at index k-1
 
-    std::string raceDate = "Race Date";     // caption of RaceDate
-    std::string currentViewPath;            // file shown in the viewer
+    std::string raceDate = "Race Date";  // caption of RaceDate
+    std::string currentViewPath;         // file shown in the viewer
     int backspaceMark = -1;
     int backspaceTarget = -1;
 

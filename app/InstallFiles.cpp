@@ -9,8 +9,8 @@ namespace quarnell {
 
 // Files an earlier installation left in the profile folder; only this program
 // ever used these names.
-const std::array<std::string, 4> ObsoleteFiles = {
-    "Quarnell.INI", "Quarnell.OPT", "Quarnell.CFG", "QUARNELL.LNK"};
+const std::array<std::string, 4> ObsoleteFiles = {"Quarnell.INI", "Quarnell.OPT", "Quarnell.CFG",
+                                                  "QUARNELL.LNK"};
 
 namespace {
 constexpr std::size_t kMaxInstallationId = 15;

@@ -45,8 +45,8 @@ std::string runtimeFolder() {
 }  // namespace
 
 std::string InstanceLock::lockPathFor(const std::string& profileFolder) {
-    return runtimeFolder() + "/!Quarnell@@@-" + std::to_string(::getuid()) + "-" +
-           hex(fnv1a(profileFolder)) + ".lock";
+    return runtimeFolder() + "/!Quarnell@@@-" + std::to_string(::getuid()) + "-" + hex(fnv1a(profileFolder)) +
+           ".lock";
 }
 
 InstanceLock::InstanceLock(const std::string& profileFolder) : path_(lockPathFor(profileFolder)) {}

@@ -24,8 +24,7 @@ inline constexpr int LargeDayReports = 1020;
 class LargeDay {
 public:
     LargeDay() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quarnell-bench-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
         folder_ = pattern + "/";
         std::filesystem::create_directories(folder_ + "Data");

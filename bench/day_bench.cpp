@@ -31,7 +31,9 @@ void measureDayStep(benchmark::State& state, Copy copy, Op op) {
     state.counters["MB"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kAvgIterations);
 }
 
-std::uintmax_t copyDayFile() { return plainCopy(day->datPath(), day->folder() + "copy.bin"); }
+std::uintmax_t copyDayFile() {
+    return plainCopy(day->datPath(), day->folder() + "copy.bin");
+}
 
 void BM_Decode(benchmark::State& state) {
     measureDayStep(state, copyDayFile,

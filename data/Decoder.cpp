@@ -98,7 +98,9 @@ FilePtr openDayFile(const std::string& datPath, Block& block, Block& spare, DayF
 }
 }  // namespace
 
-std::uint8_t transformByte(std::uint8_t b) { return kTable[b]; }
+std::uint8_t transformByte(std::uint8_t b) {
+    return kTable[b];
+}
 
 std::string raceDateText(std::uint16_t day) {
     static constexpr std::string_view kWeekdays = "Wed Thu Fri Sat Sun Mon Tue ";

@@ -18,7 +18,9 @@ const std::string kTopBorder = "\xDA" + std::string(8, '\xC4') + "\xC2" + std::s
 // Bottom border: corner, 8 lines, T-piece, 12 lines, corner.
 const std::string kBottomBorder = "\xC0" + std::string(8, '\xC4') + "\xC1" + std::string(12, '\xC4') + "\xD9";
 
-std::string_view trackCode(std::string_view tag) { return tag.size() > 3 ? tag.substr(3, 3) : std::string_view(); }
+std::string_view trackCode(std::string_view tag) {
+    return tag.size() > 3 ? tag.substr(3, 3) : std::string_view();
+}
 
 void padToBlock(std::vector<std::string>& list) {
     while (list.size() % kBlock != 0) list.emplace_back();
@@ -62,8 +64,9 @@ bool isPerformanceLine(std::string_view view) {
 }
 }  // namespace
 
-std::vector<std::string> buildIndex(const std::string& baseFolder, const std::vector<std::string>& reportNames,
-                                    const Settings& settings, bool perfLinesChanged) {
+std::vector<std::string> buildIndex(const std::string& baseFolder,
+                                    const std::vector<std::string>& reportNames, const Settings& settings,
+                                    bool perfLinesChanged) {
     KindLists lists;
     for (const std::string& tag : reportNames) {
         if (tag.empty() || settings.reportKinds.find(tag[0]) == std::string::npos) continue;

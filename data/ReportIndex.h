@@ -25,8 +25,8 @@ bool trackSelected(const std::string& tag, const std::string& trackLetters);
 // settings.maxPerfLines first. The lists grow as needed: no report is dropped.
 // Throws FileError (a missing twin of an E report to trim).
 std::vector<std::string> buildIndex(const std::string& baseFolder,
-                                    const std::vector<std::string>& reportNames,
-                                    const Settings& settings, bool perfLinesChanged);
+                                    const std::vector<std::string>& reportNames, const Settings& settings,
+                                    bool perfLinesChanged);
 
 // Rewrites baseFolder + tag from its twin keeping at most limit (clamped to
 // 1..14) performance lines per horse block. Lines are written whole. Throws

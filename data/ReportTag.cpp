@@ -7,11 +7,13 @@
 namespace quarnell {
 
 namespace {
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
@@ -19,9 +21,9 @@ bool endsWithNoCase(std::string_view text, std::string_view suffix) {
 }
 
 // Files and folders of the base folder that a report must never replace.
-constexpr std::array<std::string_view, 9> kOwnNames = {
-    "Quarnell.TXT", "Quarnell.PRN", "Quarnell.PCL", "Quarnell.TMP", "SimoDump.LST",
-    "Data",         "Exec",         "Help",         "Archive"};
+constexpr std::array<std::string_view, 9> kOwnNames = {"Quarnell.TXT", "Quarnell.PRN", "Quarnell.PCL",
+                                                       "Quarnell.TMP", "SimoDump.LST", "Data",
+                                                       "Exec",         "Help",         "Archive"};
 }  // namespace
 
 bool isMarkerLine(std::string_view line) {

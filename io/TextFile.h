@@ -11,9 +11,9 @@
 
 namespace quarnell {
 
-bool fileExists(const std::string& path);         // a regular file (not a folder)
-void removeFile(const std::string& path);         // throws FileError on failure
-void removeFileIfExists(const std::string& path); // no error when absent
+bool fileExists(const std::string& path);                         // a regular file (not a folder)
+void removeFile(const std::string& path);                         // throws FileError on failure
+void removeFileIfExists(const std::string& path);                 // no error when absent
 void renameFile(const std::string& from, const std::string& to);  // replaces `to`
 
 // Streams the lines of one text file; holds one buffer, never the whole file.
@@ -43,7 +43,7 @@ private:
 class LineWriter {
 public:
     explicit LineWriter(const std::string& path);  // throws FileError when it cannot create
-    ~LineWriter();                                  // closes quietly if close() was not called
+    ~LineWriter();                                 // closes quietly if close() was not called
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 

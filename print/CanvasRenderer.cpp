@@ -14,18 +14,18 @@ struct CanvasLayout {
     bool landscape = false;
     int fontSize = 9;
     int linesPerGroup = 90;
-    int leftUnits = 765;    // portrait: the one group position; landscape: the left group
-    int rightUnits = 0;     // landscape only
+    int leftUnits = 765;  // portrait: the one group position; landscape: the left group
+    int rightUnits = 0;   // landscape only
 };
 
 // The reserved layout 'I' prints exactly like 'J'.
 bool layoutFor(char code, CanvasLayout& layout) {
     switch (code) {
-    case 'I':
-    case 'J': layout = {false, 9, 90, 765, 0}; return true;
-    case 'H': layout = {false, 7, 120, 1230, 0}; return true;
-    case 'G': layout = {true, 7, 90, 180, 4050}; return true;
-    default: return false;
+        case 'I':
+        case 'J': layout = {false, 9, 90, 765, 0}; return true;
+        case 'H': layout = {false, 7, 120, 1230, 0}; return true;
+        case 'G': layout = {true, 7, 90, 180, 4050}; return true;
+        default: return false;
     }
 }
 
@@ -39,12 +39,15 @@ struct Grid {
     static Grid of(const Printer& printer, bool landscape) {
         const long long pw = printer.pageWidth();
         const long long ph = printer.pageHeight();
-        if (landscape)
-            return {static_cast<int>(pw * 20 / 21), static_cast<int>(ph * 15 / 16), 7200, 5400};
+        if (landscape) return {static_cast<int>(pw * 20 / 21), static_cast<int>(ph * 15 / 16), 7200, 5400};
         return {static_cast<int>(pw * 15 / 16), static_cast<int>(ph * 20 / 21), 5400, 7200};
     }
-    int x(int units) const { return static_cast<int>(static_cast<long long>(usableWidth) * units / gridWidth); }
-    int y(int units) const { return static_cast<int>(static_cast<long long>(usableHeight) * units / gridHeight); }
+    int x(int units) const {
+        return static_cast<int>(static_cast<long long>(usableWidth) * units / gridWidth);
+    }
+    int y(int units) const {
+        return static_cast<int>(static_cast<long long>(usableHeight) * units / gridHeight);
+    }
 };
 
 // Legal-shaped paper: the long side over the short side exceeds 35/24.
@@ -55,8 +58,8 @@ bool legalShaped(const Printer& printer) {
     return 24 * longer > 35 * shorter;
 }
 
-void drawGroup(Printer& printer, const PageLines& page, const std::vector<Block>& blocks,
-               const Group& group, int x, int top, int usableHeight) {
+void drawGroup(Printer& printer, const PageLines& page, const std::vector<Block>& blocks, const Group& group,
+               int x, int top, int usableHeight) {
     const int advance = std::min(divideRoundEven(usableHeight, group.height), MaxLineAdvance);
     int y = top;
     for (int b = group.firstBlock; b <= group.lastBlock; ++b) {
@@ -69,8 +72,8 @@ void drawGroup(Printer& printer, const PageLines& page, const std::vector<Block>
 }
 
 // Lays out one page; returns false when it has nothing to draw.
-bool layOutPage(Printer& printer, const CanvasLayout& layout, const Grid& grid,
-                const PageLines& page, bool& legalPaper, bool& sheetUsed) {
+bool layOutPage(Printer& printer, const CanvasLayout& layout, const Grid& grid, const PageLines& page,
+                bool& legalPaper, bool& sheetUsed) {
     legalPaper = legalShaped(printer);
     const std::vector<Block> blocks = findBlocks(page);
     if (blocks.empty()) return false;  // an all-blank page prints nothing

@@ -18,13 +18,15 @@ constexpr unsigned char kPageMark = 0x02;
 
 // The canvas translation of 0x80-0xFF, indexed by byte - 0x80.
 constexpr std::array<char, 128> makeCanvasTable() {
-    struct Range { int first, last; char to; };
+    struct Range {
+        int first, last;
+        char to;
+    };
     constexpr Range ranges[] = {
-        {0x80, 0xAD, ' '}, {0xAE, 0xAE, '<'}, {0xAF, 0xAF, '>'}, {0xB0, 0xB0, '_'},
-        {0xB1, 0xB1, '*'}, {0xB2, 0xB2, '#'}, {0xB3, 0xB6, '|'}, {0xB7, 0xB8, '+'},
-        {0xB9, 0xBA, '|'}, {0xBB, 0xC2, '+'}, {0xC3, 0xC3, '|'}, {0xC4, 0xC4, '-'},
-        {0xC5, 0xC5, '+'}, {0xC6, 0xC7, '|'}, {0xC8, 0xCB, '+'}, {0xCC, 0xCC, '|'},
-        {0xCD, 0xCD, '-'}, {0xCE, 0xDA, '+'}, {0xDB, 0xDF, '*'}, {0xE0, 0xFF, ' '},
+        {0x80, 0xAD, ' '}, {0xAE, 0xAE, '<'}, {0xAF, 0xAF, '>'}, {0xB0, 0xB0, '_'}, {0xB1, 0xB1, '*'},
+        {0xB2, 0xB2, '#'}, {0xB3, 0xB6, '|'}, {0xB7, 0xB8, '+'}, {0xB9, 0xBA, '|'}, {0xBB, 0xC2, '+'},
+        {0xC3, 0xC3, '|'}, {0xC4, 0xC4, '-'}, {0xC5, 0xC5, '+'}, {0xC6, 0xC7, '|'}, {0xC8, 0xCB, '+'},
+        {0xCC, 0xCC, '|'}, {0xCD, 0xCD, '-'}, {0xCE, 0xDA, '+'}, {0xDB, 0xDF, '*'}, {0xE0, 0xFF, ' '},
     };
     std::array<char, 128> table{};
     for (const Range& r : ranges)
@@ -42,8 +44,7 @@ char canvasChar(unsigned char byte) {
     return byte >= 0x80 ? kCanvasTable[byte - 0x80u] : static_cast<char>(byte);
 }
 
-PageReader::PageReader(const std::string& path, ReadMode mode)
-    : path_(path), mode_(mode), buffer_(kChunk) {
+PageReader::PageReader(const std::string& path, ReadMode mode) : path_(path), mode_(mode), buffer_(kChunk) {
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr) throwFileError("Cannot open", path);
     try {
@@ -71,7 +72,9 @@ bool PageReader::fill() {
     return true;
 }
 
-bool PageReader::atEnd() const { return pos_ >= len_; }
+bool PageReader::atEnd() const {
+    return pos_ >= len_;
+}
 
 int PageReader::nextByte() {
     if (pos_ >= len_) return -1;
@@ -139,7 +142,8 @@ int groupCount(int lineCount, int linesPerGroup) {
 
 int runHeight(const std::vector<Block>& blocks, int first, int last) {
     int height = last - first;
-    for (int b = first; b <= last; ++b) height += static_cast<int>(blocks[static_cast<std::size_t>(b)].lines.size());
+    for (int b = first; b <= last; ++b)
+        height += static_cast<int>(blocks[static_cast<std::size_t>(b)].lines.size());
     return height;
 }
 
@@ -152,12 +156,13 @@ struct CutSearch {
     const std::vector<int>& prefix;
     int blocks;
     int groups;
-    std::array<int, 4> cut{};   // last block of each run
+    std::array<int, 4> cut{};  // last block of each run
     std::array<int, 4> best{};
     std::int64_t bestProduct = -1;
 
     int height(int first, int last) const {
-        return prefix[static_cast<std::size_t>(last + 1)] - prefix[static_cast<std::size_t>(first)] + (last - first);
+        return prefix[static_cast<std::size_t>(last + 1)] - prefix[static_cast<std::size_t>(first)] +
+               (last - first);
     }
 
     void run(int k, int first, std::int64_t product) {

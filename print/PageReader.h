@@ -52,7 +52,9 @@ private:
     bool eof_ = false;
 };
 
-struct Block { std::vector<int> lines; };  // 0-based page line indexes, in order
+struct Block {
+    std::vector<int> lines;
+};  // 0-based page line indexes, in order
 
 // The blocks of non-blank lines of a page (a line is blank when every byte is
 // 0x20 or lower). There is no limit on the number or length of blocks.
@@ -61,7 +63,11 @@ std::vector<Block> findBlocks(const PageLines& page);
 // min(4, (lineCount - 1) div linesPerGroup + 1), for lineCount >= 1.
 int groupCount(int lineCount, int linesPerGroup);
 
-struct Group { int firstBlock = 0; int lastBlock = 0; int height = 0; };  // 0-based, inclusive
+struct Group {
+    int firstBlock = 0;
+    int lastBlock = 0;
+    int height = 0;
+};  // 0-based, inclusive
 
 // Height of blocks a..b (0-based, inclusive): their lengths plus one blank
 // line between neighbours.

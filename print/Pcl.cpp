@@ -20,21 +20,29 @@ std::string twoDecimals(double value) {
 }
 }  // namespace
 
-std::string reset() { return {kEsc, 'E'}; }
+std::string reset() {
+    return {kEsc, 'E'};
+}
 
 std::string orientation(bool landscape) {
     return std::string{kEsc} + (landscape ? "&l1O" : "&l0O");
 }
 
-std::string duplex() { return std::string{kEsc} + "&l1S"; }
+std::string duplex() {
+    return std::string{kEsc} + "&l1S";
+}
 
-std::string legalPaper() { return std::string{kEsc} + "&l3A"; }
+std::string legalPaper() {
+    return std::string{kEsc} + "&l3A";
+}
 
 std::string primaryFont(double pitch, double height) {
     return std::string{kEsc} + "(s0p" + twoDecimals(pitch) + "h" + twoDecimals(height) + "v0s2b0T";
 }
 
-std::string pc8SymbolSet() { return std::string{kEsc} + "(10U"; }
+std::string pc8SymbolSet() {
+    return std::string{kEsc} + "(10U";
+}
 
 std::string cursorPosition(int y, int x) {
     return std::string{kEsc} + "&a0" + decimal(y) + "v0" + decimal(x) + "H";

@@ -17,7 +17,7 @@ struct PclLayout {
     bool landscape = false;
     double pitch = 0;
     double height = 0;
-    int leftX = 0;            // portrait
+    int leftX = 0;  // portrait
     int linesLetter = 0;
     int linesLegal = 0;
 };
@@ -25,11 +25,11 @@ struct PclLayout {
 // The reserved layout 'I' prints exactly like 'J'.
 bool layoutFor(char code, PclLayout& layout) {
     switch (code) {
-    case 'H': layout = {false, 16.67, 8.5, 1080, 120, 156}; return true;
-    case 'I':
-    case 'J': layout = {false, 12.0, 10.0, 540, 90, 117}; return true;
-    case 'G': layout = {true, 16.67, 8.5, 0, 90, 90}; return true;
-    default: return false;
+        case 'H': layout = {false, 16.67, 8.5, 1080, 120, 156}; return true;
+        case 'I':
+        case 'J': layout = {false, 12.0, 10.0, 540, 90, 117}; return true;
+        case 'G': layout = {true, 16.67, 8.5, 0, 90, 90}; return true;
+        default: return false;
     }
 }
 
@@ -83,8 +83,8 @@ void portraitPage(const PclLayout& layout, const PageLines& page, const std::vec
     out += pcl::reset();
 }
 
-void landscapePage(const PageLines& page, const std::vector<Block>& blocks,
-                   const std::vector<Group>& groups, bool legal, std::string& out) {
+void landscapePage(const PageLines& page, const std::vector<Block>& blocks, const std::vector<Group>& groups,
+                   bool legal, std::string& out) {
     const int leftX = legal ? 720 : 180;
     const int rightX = legal ? 5670 : 4050;
     out += pcl::reset();
@@ -107,8 +107,8 @@ struct FileCloser {
 
 }  // namespace
 
-void renderPclJob(const std::string& prnPath, const std::string& pclPath, char layoutCode,
-                  bool legal, bool duplex) {
+void renderPclJob(const std::string& prnPath, const std::string& pclPath, char layoutCode, bool legal,
+                  bool duplex) {
     PclLayout layout;
     if (!layoutFor(layoutCode, layout)) return;
     const int linesPerGroup = legal ? layout.linesLegal : layout.linesLetter;

@@ -11,7 +11,7 @@ namespace quarnell {
 // two-up. Any other code writes nothing (pclPath is not created).
 // Reads prnPath, creates or empties pclPath and writes the stream page by page.
 // Throws FileError on any read or write failure (a cut-short output stays).
-void renderPclJob(const std::string& prnPath, const std::string& pclPath, char layoutCode,
-                  bool legal, bool duplex);
+void renderPclJob(const std::string& prnPath, const std::string& pclPath, char layoutCode, bool legal,
+                  bool duplex);
 
 }  // namespace quarnell

@@ -2,7 +2,6 @@
 
 #include "io/TextFile.h"
 
-
 namespace quarnell {
 
 namespace {

@@ -11,7 +11,11 @@ namespace quarnell {
 
 // The stamp of one job: weekday digit '1' (Monday) to '7' (Sunday), the time
 // "HH:MM:SS" (24-hour clock) and the four-digit print number.
-struct Stamp { char weekday = '1'; std::string time; std::string number; };
+struct Stamp {
+    char weekday = '1';
+    std::string time;
+    std::string number;
+};
 
 Stamp makeStamp(const std::tm& localTime, const std::string& printCountText);
 

@@ -11,7 +11,7 @@ std::string padded(const std::string& name) {
 }  // namespace
 
 const std::array<std::string, 8> PrintModeNames = {
-    padded("WIN Portrait 9pt"), padded("WIN  *reserved*"),   padded("WIN Portrait 7pt"),
+    padded("WIN Portrait 9pt"),  padded("WIN  *reserved*"),   padded("WIN Portrait 7pt"),
     padded("WIN Landscape 7pt"), padded("PCL Portrait 10pt"), padded("PCL  *reserved*"),
     padded("PCL Portrait 6pt"),  padded("PCL Landscape 6pt"),
 };
@@ -21,6 +21,8 @@ char layoutCode(int printMode) {
     return codes[((printMode % 4) + 4) % 4];
 }
 
-bool isPclMode(int printMode) { return printMode >= 4; }
+bool isPclMode(int printMode) {
+    return printMode >= 4;
+}
 
 }  // namespace quarnell

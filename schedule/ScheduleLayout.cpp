@@ -8,8 +8,12 @@ namespace {
 constexpr int kFewest = 32;
 constexpr int kMost = 64;
 
-int intoRange(int value) { return std::clamp(value, kFewest, kMost) / 4 * 4; }
-int roundUpTo4(int value) { return (value + 3) / 4 * 4; }
+int intoRange(int value) {
+    return std::clamp(value, kFewest, kMost) / 4 * 4;
+}
+int roundUpTo4(int value) {
+    return (value + 3) / 4 * 4;
+}
 }  // namespace
 
 ScheduleLayout chooseScheduleLayout(std::uint16_t optimum, std::uint16_t maximum, std::uint16_t count) {

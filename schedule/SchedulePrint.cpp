@@ -5,10 +5,10 @@
 namespace quarnell {
 
 namespace {
-constexpr std::size_t kTrackAt = 19;        // characters 20-22 of a schedule line
-constexpr std::size_t kEntryTrackAt = 3;    // characters 4-6 of a report tag
+constexpr std::size_t kTrackAt = 19;      // characters 20-22 of a schedule line
+constexpr std::size_t kEntryTrackAt = 3;  // characters 4-6 of a report tag
 constexpr std::size_t kTrackLength = 3;
-constexpr std::size_t kPrintedFrom = 8;     // characters 9-40 are printed
+constexpr std::size_t kPrintedFrom = 8;  // characters 9-40 are printed
 constexpr std::size_t kPrintedLength = 32;
 constexpr int kHeadingX = 525;
 constexpr int kHeadingY = 75;
@@ -43,8 +43,8 @@ std::vector<std::string> selectScheduleLines(const std::vector<std::string>& sch
 }
 
 namespace {
-void printPages(Printer& printer, const std::vector<std::string>& lines,
-                const std::string& heading, const ScheduleLayout& layout, bool twoUp) {
+void printPages(Printer& printer, const std::vector<std::string>& lines, const std::string& heading,
+                const ScheduleLayout& layout, bool twoUp) {
     const int pageWidth = printer.pageWidth();
     const int step = static_cast<int>(15LL * printer.pageHeight() / (17LL * layout.linesPerPage));
     const int gap = step / 4;
@@ -78,8 +78,8 @@ void printPages(Printer& printer, const std::vector<std::string>& lines,
 }
 }  // namespace
 
-void printSchedule(Printer& printer, const std::vector<std::string>& lines,
-                   const std::string& heading, const ScheduleLayout& layout, bool twoUp) {
+void printSchedule(Printer& printer, const std::vector<std::string>& lines, const std::string& heading,
+                   const ScheduleLayout& layout, bool twoUp) {
     if (lines.empty() || layout.linesPerPage <= 0) return;
     printDocument(printer, [&] { printPages(printer, lines, heading, layout, twoUp); });
 }

@@ -21,7 +21,7 @@ std::vector<std::string> selectScheduleLines(const std::vector<std::string>& sch
 // layoutCase 2 and twoUp the second page stands on the right half of the
 // first sheet. Positions are device pixels. Empty `lines` print nothing (no
 // document is begun). Throws PrinterError; a begun document is ended first.
-void printSchedule(Printer& printer, const std::vector<std::string>& lines,
-                   const std::string& heading, const ScheduleLayout& layout, bool twoUp);
+void printSchedule(Printer& printer, const std::vector<std::string>& lines, const std::string& heading,
+                   const ScheduleLayout& layout, bool twoUp);
 
 }  // namespace quarnell

@@ -14,7 +14,9 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-std::string cut(const std::string& text) { return text.substr(0, kMaxText); }
+std::string cut(const std::string& text) {
+    return text.substr(0, kMaxText);
+}
 
 // One character of line 4 as a value 0-15; a missing character gives the
 // position's default digit, a non-hex character gives 0.
@@ -44,8 +46,8 @@ unsigned parseHex(const std::string& text) {
 void readSettings(const std::string& path, Settings& settings) {
     if (!fileExists(path)) return;
     LineReader reader(path);
-    std::string* const targets[] = {&settings.reservedSetting, &settings.reportKinds,
-                                    &settings.trackLetters, &settings.packedOptions};
+    std::string* const targets[] = {&settings.reservedSetting, &settings.reportKinds, &settings.trackLetters,
+                                    &settings.packedOptions};
     std::string line;
     bool packedRead = false;
     for (std::string* target : targets) {
@@ -61,7 +63,8 @@ void readSettings(const std::string& path, Settings& settings) {
 }
 
 void writeSettings(const std::string& path, Settings& settings) {
-    settings.packedOptions = formatHex(settings.printFlags % 16u, 1) + formatHex(settings.maxPerfLines % 16u, 1);
+    settings.packedOptions =
+        formatHex(settings.printFlags % 16u, 1) + formatHex(settings.maxPerfLines % 16u, 1);
     SafeFileWriter writer(path);
     writer.writeLine(cut(settings.reservedSetting));
     writer.writeLine(cut(settings.reportKinds));

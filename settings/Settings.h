@@ -8,11 +8,11 @@
 namespace quarnell {
 
 struct Settings {
-    std::string reservedSetting = "0000";                       // at most 31 characters
-    std::string reportKinds = "AXE";                            // at most 31
-    std::string trackLetters = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ";   // at most 31
-    std::string packedOptions = "27";                           // line 4 as last read or written
-    std::uint16_t printFlags = 2;    // bits 0-2 print mode, bit 3 legal, bit 4 duplex
+    std::string reservedSetting = "0000";                      // at most 31 characters
+    std::string reportKinds = "AXE";                           // at most 31
+    std::string trackLetters = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // at most 31
+    std::string packedOptions = "27";                          // line 4 as last read or written
+    std::uint16_t printFlags = 2;  // bits 0-2 print mode, bit 3 legal, bit 4 duplex
     std::uint16_t maxPerfLines = 7;
 };
 

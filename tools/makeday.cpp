@@ -17,14 +17,15 @@
 namespace {
 
 void usage(std::FILE* to) {
-    std::fputs("usage: quarnell-makeday OUT.DAT [--reports N] [--day D] [--seed S] "
-               "[--text OUT.TXT] [--id ID]\n"
-               "  --reports N  number of reports, 1 to 5000 (default 40)\n"
-               "  --day D      race day, days after Wed 28-Nov-1973, 0 to 65535 (default 19000)\n"
-               "  --seed S     the same seed gives the same file (default 1)\n"
-               "  --text FILE  also write the decoded day text\n"
-               "  --id ID      identification written into the decoded text (default 0000)\n",
-               to);
+    std::fputs(
+        "usage: quarnell-makeday OUT.DAT [--reports N] [--day D] [--seed S] "
+        "[--text OUT.TXT] [--id ID]\n"
+        "  --reports N  number of reports, 1 to 5000 (default 40)\n"
+        "  --day D      race day, days after Wed 28-Nov-1973, 0 to 65535 (default 19000)\n"
+        "  --seed S     the same seed gives the same file (default 1)\n"
+        "  --text FILE  also write the decoded day text\n"
+        "  --id ID      identification written into the decoded text (default 0000)\n",
+        to);
 }
 
 bool parseNumber(std::string_view text, unsigned long max, unsigned long& value) {

@@ -10,8 +10,7 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
     // Asks for a text. Returns the answer, or nullopt when the user cancelled.
-    virtual std::optional<std::string> askText(const std::string& caption,
-                                               const std::string& prompt) = 0;
+    virtual std::optional<std::string> askText(const std::string& caption, const std::string& prompt) = 0;
     virtual void showMessage(const std::string& text) = 0;
 };
 

@@ -67,7 +67,8 @@ void ProgramWindows::connectCommands(TMainForm& form) {
     connectCommand(f, &TMainForm::spinFontClicked, print_.get(), [&print] { print.spinFontDblClick(); });
     connectCommand(f, &TMainForm::printCurrentViewClicked, print_.get(), [&print] { print.quickie(); });
     connectCommand(f, &TMainForm::printSimoClicked, print_.get(), [&schedule] { schedule.printSimoClick(); });
-    connectCommand(f, &TMainForm::scheduleOptionsClicked, print_.get(), [&schedule] { schedule.optionsClick(); });
+    connectCommand(f, &TMainForm::scheduleOptionsClicked, print_.get(),
+                   [&schedule] { schedule.optionsClick(); });
 }
 
 }  // namespace quarnell

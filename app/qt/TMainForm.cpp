@@ -12,8 +12,9 @@
 #include <QScreen>
 #include <QWidgetAction>
 
-
-static void initQuarnellResources() { Q_INIT_RESOURCE(quarnell); }
+static void initQuarnellResources() {
+    Q_INIT_RESOURCE(quarnell);
+}
 
 namespace quarnell {
 
@@ -38,7 +39,9 @@ QFont controlFont(const char* family, int pixelSize, bool bold, QFont::StyleHint
 constexpr int kMenuSpacerWidth = 12;
 }  // namespace
 
-void TMainForm::setMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
+void TMainForm::setMessageHook(MessageHook hook) {
+    messageHook() = std::move(hook);
+}
 
 void TMainForm::showMessage(const std::string& text) {
     messageHook()(this, QString::fromLocal8Bit(text.c_str()));
@@ -56,13 +59,16 @@ TMainForm::TMainForm(AppState& state, QWidget* parent)
 
 TMainForm::~TMainForm() = default;
 
-ReportListBox* TMainForm::reportList() const { return ui_->ReportListBox; }
-MainMemo* TMainForm::viewer() const { return ui_->MainMemo; }
+ReportListBox* TMainForm::reportList() const {
+    return ui_->ReportListBox;
+}
+MainMemo* TMainForm::viewer() const {
+    return ui_->MainMemo;
+}
 
 void TMainForm::setUpWindow() {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     centralWidget()->setFixedSize(984, 542);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // Spacer items of the menu bar (empty captions): each takes a little room,

@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
-namespace Ui { class MainForm; }
+namespace Ui {
+class MainForm;
+}
 
 namespace quarnell {
 
@@ -56,25 +58,25 @@ public:
 
 signals:
     // The commands the controllers run (each is the named handler's event).
-    void printButtonClicked();                 // "&PRINT"
-    void fontSelectClicked(int newPosition);   // FontSelect stepped
-    void spinFontClicked();                    // SpinFont click or double click
-    void printCurrentViewClicked();            // "PRINT Current View  Only" (Quickie)
-    void printSimoClicked();                   // "Print Simo Schedule"
-    void scheduleOptionsClicked();             // "line spacing options"
-    void archiveSaveClicked();                 // "&Archive" "&Save", SaveButton
-    void archiveLoadClicked();                 // "&Archive" "&Load", LoadButton
-    void scratchClicked();                     // "&ScratchX"
-    void optionsMenuClicked();                 // "&Options"
+    void printButtonClicked();                // "&PRINT"
+    void fontSelectClicked(int newPosition);  // FontSelect stepped
+    void spinFontClicked();                   // SpinFont click or double click
+    void printCurrentViewClicked();           // "PRINT Current View  Only" (Quickie)
+    void printSimoClicked();                  // "Print Simo Schedule"
+    void scheduleOptionsClicked();            // "line spacing options"
+    void archiveSaveClicked();                // "&Archive" "&Save", SaveButton
+    void archiveLoadClicked();                // "&Archive" "&Load", LoadButton
+    void scratchClicked();                    // "&ScratchX"
+    void optionsMenuClicked();                // "&Options"
 
 public slots:
     void reportBoxClick();
     void checkAllClick();
     void clearAllClick();
     void backspaceStep();
-    void wtfClick();    // "?" opened: Help/@-Report.HLP when present
-    void wtfClickA();   // Help/A-Report.HLP
-    void wtfClickE();   // Help/E-Report.HLP
+    void wtfClick();   // "?" opened: Help/@-Report.HLP when present
+    void wtfClickA();  // Help/A-Report.HLP
+    void wtfClickE();  // Help/E-Report.HLP
     void listBox1MouseDown();
     void listBox1MouseUp();
 

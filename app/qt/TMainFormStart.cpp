@@ -25,11 +25,18 @@
 namespace quarnell {
 
 namespace {
-QString local(const std::string& bytes) { return QString::fromLocal8Bit(bytes.c_str()); }
-std::string local(const QString& text) { return QFile::encodeName(text).toStdString(); }
+QString local(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes.c_str());
+}
+std::string local(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
 
 // The built-in texts: resource, file under the base folder.
-struct BuiltInText { const char* resource; const char* file; };
+struct BuiltInText {
+    const char* resource;
+    const char* file;
+};
 constexpr BuiltInText kBuiltInTexts[] = {
     {":/A", "Help/A-Report.HLP"}, {":/X", "Help/X-Report.HLP"}, {":/E", "Help/E-Report.HLP"},
     {":/B", "Help/B-Report.HLP"}, {":/Z", "SimoDump.LST"},
@@ -41,10 +48,10 @@ constexpr BuiltInText kBuiltInTexts[] = {
 void TMainForm::dirtyUp() {
     using Step = void (TMainForm::*)();
     static constexpr Step kSteps[] = {
-        &TMainForm::stepCaption,      &TMainForm::stepFolders,       &TMainForm::stepIdLabel,
-        &TMainForm::stepObsoleteFiles, &TMainForm::stepSettings,     &TMainForm::stepLauncher,
-        &TMainForm::stepPrintState,   &TMainForm::stepArchiveButtons, &TMainForm::stepPrintCounter,
-        &TMainForm::writeBuiltInTexts, &TMainForm::stepDecode,        &TMainForm::stepSplitAndIndex,
+        &TMainForm::stepCaption,       &TMainForm::stepFolders,        &TMainForm::stepIdLabel,
+        &TMainForm::stepObsoleteFiles, &TMainForm::stepSettings,       &TMainForm::stepLauncher,
+        &TMainForm::stepPrintState,    &TMainForm::stepArchiveButtons, &TMainForm::stepPrintCounter,
+        &TMainForm::writeBuiltInTexts, &TMainForm::stepDecode,         &TMainForm::stepSplitAndIndex,
         &TMainForm::stepDefaultChecks, &TMainForm::stepFirstReport,
     };
     try {
@@ -63,14 +70,18 @@ void TMainForm::stepCaption() {
                    QString::fromLatin1(state_.buildNumber.c_str()));
 }
 
-void TMainForm::stepFolders() { resolveFolders(state_); }
+void TMainForm::stepFolders() {
+    resolveFolders(state_);
+}
 
 void TMainForm::stepIdLabel() {
     state_.installationId = loadInstallationId(state_.baseFolder);
     ui_->IDlabel->setText(fromCp437("  " + state_.installationId + "  "));
 }
 
-void TMainForm::stepObsoleteFiles() { removeObsoleteFiles(state_.profileFolder); }
+void TMainForm::stepObsoleteFiles() {
+    removeObsoleteFiles(state_.profileFolder);
+}
 
 void TMainForm::stepSettings() {
     const std::string path = state_.path("Exec/Quarnell.OPT");
@@ -81,15 +92,16 @@ void TMainForm::stepSettings() {
     }
 }
 
-void TMainForm::stepLauncher() { writeLauncher(state_.path("Exec/Quarnell")); }
+void TMainForm::stepLauncher() {
+    writeLauncher(state_.path("Exec/Quarnell"));
+}
 
 // The launcher is a convenience: one that cannot be written is skipped without
 // a message, and never stops the start-up chain.
 void TMainForm::writeLauncher(const std::string& target) {
     try {
         writeDesktopLauncher(state_.profileFolder, target);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void TMainForm::stepPrintState() {
@@ -117,8 +129,8 @@ void TMainForm::writeBuiltInTexts() {
     for (const BuiltInText& text : kBuiltInTexts) {
         QFile resource(QString::fromLatin1(text.resource));
         if (!resource.open(QIODevice::ReadOnly)) {
-            throw FileError(text.resource, std::string("Cannot find the built-in text \"") +
-                                               text.resource + "\" for \"" + state_.path(text.file) + "\"");
+            throw FileError(text.resource, std::string("Cannot find the built-in text \"") + text.resource +
+                                               "\" for \"" + state_.path(text.file) + "\"");
         }
         const QByteArray bytes = resource.readAll();
         writeAllBytesSafely(state_.path(text.file),

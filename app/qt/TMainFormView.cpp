@@ -16,9 +16,13 @@
 
 namespace quarnell {
 
-std::vector<ListEntry> TMainForm::listEntries() const { return ui_->ReportListBox->entries(); }
+std::vector<ListEntry> TMainForm::listEntries() const {
+    return ui_->ReportListBox->entries();
+}
 
-int TMainForm::selectedIndex() const { return ui_->ReportListBox->selectedIndex(); }
+int TMainForm::selectedIndex() const {
+    return ui_->ReportListBox->selectedIndex();
+}
 
 void TMainForm::setListEntries(const std::vector<ListEntry>& entries, int selection) {
     ui_->ReportListBox->setEntries(entries, selection);
@@ -33,7 +37,9 @@ void TMainForm::rebuildIndex() {
     setListEntries(entries, firstNonEmpty(entries));
 }
 
-void TMainForm::focusReportList() { ui_->ReportListBox->setFocus(Qt::OtherFocusReason); }
+void TMainForm::focusReportList() {
+    ui_->ReportListBox->setFocus(Qt::OtherFocusReason);
+}
 
 // The whole path is kept: a path cut short would name another file or none,
 // and printing the current view would then print the wrong thing.
@@ -43,22 +49,34 @@ void TMainForm::showInViewer(const std::string& path) {
     ui_->MainMemo->loadFile(path);
 }
 
-int TMainForm::loadViewerDirect(const std::string& path) { return ui_->MainMemo->loadFile(path); }
+int TMainForm::loadViewerDirect(const std::string& path) {
+    return ui_->MainMemo->loadFile(path);
+}
 
-void TMainForm::setPrintButtonEnabled(bool enabled) { ui_->PrintButton->setEnabled(enabled); }
+void TMainForm::setPrintButtonEnabled(bool enabled) {
+    ui_->PrintButton->setEnabled(enabled);
+}
 
-void TMainForm::setPrintCounterText(const QString& text) { ui_->PrintCounter->setText(text); }
+void TMainForm::setPrintCounterText(const QString& text) {
+    ui_->PrintCounter->setText(text);
+}
 
-void TMainForm::setSpinFontText(const QString& text) { ui_->SpinFont->setText(text); }
+void TMainForm::setSpinFontText(const QString& text) {
+    ui_->SpinFont->setText(text);
+}
 
-int TMainForm::fontSelectPosition() const { return ui_->FontSelect->value(); }
+int TMainForm::fontSelectPosition() const {
+    return ui_->FontSelect->value();
+}
 
 void TMainForm::setFontSelectPosition(int position) {
     const QSignalBlocker blocker(ui_->FontSelect);
     ui_->FontSelect->setValue(position);
 }
 
-std::string TMainForm::raceDateText() const { return state_.raceDate; }
+std::string TMainForm::raceDateText() const {
+    return state_.raceDate;
+}
 
 // A file error while showing is reported; the viewer keeps its text.
 void TMainForm::showInViewerReporting(const std::string& path) {
@@ -75,9 +93,13 @@ void TMainForm::reportBoxClick() {
     showInViewerReporting(state_.baseFolder + ui_->ReportListBox->entryText(row));
 }
 
-void TMainForm::checkAllClick() { ui_->ReportListBox->checkAll(); }
+void TMainForm::checkAllClick() {
+    ui_->ReportListBox->checkAll();
+}
 
-void TMainForm::clearAllClick() { ui_->ReportListBox->clearAll(); }
+void TMainForm::clearAllClick() {
+    ui_->ReportListBox->clearAll();
+}
 
 // Backspace goes back to where the user was at the previous Backspace and
 // records the place it leaves. A recorded place beyond the end of a list
@@ -91,17 +113,25 @@ void TMainForm::backspaceStep() {
     showInViewerReporting(state_.baseFolder + ui_->ReportListBox->entryText(target));
 }
 
-void TMainForm::wtfClick() { showInViewerReporting(state_.baseFolder + "Help/@-Report.HLP"); }
+void TMainForm::wtfClick() {
+    showInViewerReporting(state_.baseFolder + "Help/@-Report.HLP");
+}
 
-void TMainForm::wtfClickA() { showInViewerReporting(state_.baseFolder + "Help/A-Report.HLP"); }
+void TMainForm::wtfClickA() {
+    showInViewerReporting(state_.baseFolder + "Help/A-Report.HLP");
+}
 
-void TMainForm::wtfClickE() { showInViewerReporting(state_.baseFolder + "Help/E-Report.HLP"); }
+void TMainForm::wtfClickE() {
+    showInViewerReporting(state_.baseFolder + "Help/E-Report.HLP");
+}
 
 void TMainForm::listBox1MouseDown() {
     setPrintCounterText(QString::fromLatin1(state_.printCountText().c_str()));
     writeLauncher(state_.exePath);
 }
 
-void TMainForm::listBox1MouseUp() { setPrintCounterText(QStringLiteral("    ")); }
+void TMainForm::listBox1MouseUp() {
+    setPrintCounterText(QStringLiteral("    "));
+}
 
 }  // namespace quarnell

@@ -6,7 +6,8 @@
 
 namespace quarnell {
 
-TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TSplash::TSplash(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Splash"));
     setWindowTitle(QStringLiteral("    initializing..."));
     setFixedSize(384, 262);

@@ -159,7 +159,8 @@ SpoolResult sendPieces(CupsConnection& connection, RawJob& job, std::FILE* file,
                           "Cannot send the job to " + shownName(printerName) + ": " + reasonOf(connection));
         count = std::fread(piece.data(), 1, piece.size(), file);
         if (std::ferror(file))
-            return result(Status::FileError, printerName, "Cannot read \"" + path + "\": " + std::strerror(errno));
+            return result(Status::FileError, printerName,
+                          "Cannot read \"" + path + "\": " + std::strerror(errno));
     }
     if (cancel && cancel->load()) return result(Status::Cancelled, printerName);
     if (!job.finish())
@@ -179,7 +180,8 @@ SpoolResult CupsSpooler::spoolRawFile(const std::string& printerName, const std:
     std::vector<char> piece(PieceSize);
     const std::size_t count = std::fread(piece.data(), 1, PieceSize, file.get());
     if (std::ferror(file.get()))
-        return result(Status::FileError, printerName, "Cannot read \"" + path + "\": " + std::strerror(errno));
+        return result(Status::FileError, printerName,
+                      "Cannot read \"" + path + "\": " + std::strerror(errno));
 
     CupsConnection connection(cancel, silentLimitSeconds_);
     if (!connection.http())

@@ -5,8 +5,7 @@
 
 namespace quarnell {
 
-JobProgressDialog::JobProgressDialog(const QString& label, const QString& objectName,
-                                     QWidget* parent)
+JobProgressDialog::JobProgressDialog(const QString& label, const QString& objectName, QWidget* parent)
     : QProgressDialog(label, QStringLiteral("Cancel"), 0, 0, parent) {
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("Quarnell"));
@@ -20,7 +19,9 @@ JobProgressDialog::JobProgressDialog(const QString& label, const QString& object
     disconnect(this, SIGNAL(canceled()), this, SLOT(cancel()));
 }
 
-void JobProgressDialog::reject() { emit canceled(); }
+void JobProgressDialog::reject() {
+    emit canceled();
+}
 
 void JobProgressDialog::disableCancel() {
     if (auto* button = findChild<QPushButton*>()) button->setEnabled(false);

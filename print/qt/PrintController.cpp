@@ -52,9 +52,8 @@ private:
 
 }  // namespace
 
-PrintController::PrintController(AppState& state, MainView& view, Printer& printer,
-                                 RawSpooler& spooler, TPrinterXForm& printerXForm,
-                                 CountStore storeCount, QObject* parent)
+PrintController::PrintController(AppState& state, MainView& view, Printer& printer, RawSpooler& spooler,
+                                 TPrinterXForm& printerXForm, CountStore storeCount, QObject* parent)
     : QObject(parent),
       state_(state),
       view_(view),
@@ -68,12 +67,20 @@ PrintController::PrintController(AppState& state, MainView& view, Printer& print
     }
 }
 
-void PrintController::setClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(localNow); }
+void PrintController::setClock(Clock clock) {
+    clock_ = clock ? std::move(clock) : Clock(localNow);
+}
 
-void PrintController::setSetupDialog(SetupDialog dialog) { setupDialog_ = std::move(dialog); }
+void PrintController::setSetupDialog(SetupDialog dialog) {
+    setupDialog_ = std::move(dialog);
+}
 
-std::string PrintController::prnPath() const { return state_.path("Quarnell.PRN"); }
-std::string PrintController::pclPath() const { return state_.path("Quarnell.PCL"); }
+std::string PrintController::prnPath() const {
+    return state_.path("Quarnell.PRN");
+}
+std::string PrintController::pclPath() const {
+    return state_.path("Quarnell.PCL");
+}
 
 void PrintController::fontSelectClick(int newPosition) {
     const int position = ((newPosition % PrintModeCount) + PrintModeCount) % PrintModeCount;
@@ -127,8 +134,8 @@ void PrintController::printButtonClick() {
     if (state_.printJobRunning) return;
     JobGuard guard(view_, state_.printJobRunning);
     const std::vector<ListEntry> entries = view_.listEntries();
-    const bool anyChecked = std::any_of(entries.begin(), entries.end(),
-                                        [](const ListEntry& entry) { return entry.checked; });
+    const bool anyChecked =
+        std::any_of(entries.begin(), entries.end(), [](const ListEntry& entry) { return entry.checked; });
     if (!anyChecked) return;
 
     const std::tm now = clock_();
@@ -187,8 +194,7 @@ std::optional<std::string> PrintController::render() {
     if (result.status == SpoolResult::Status::Cancelled && !mentionsPrinter(result.error, printerName)) {
         return "The job for " + printerLabel(printerName) + " was cancelled.";
     }
-    return printFailureText(printerName, result.error.empty() ? "the job was not accepted"
-                                                              : result.error);
+    return printFailureText(printerName, result.error.empty() ? "the job was not accepted" : result.error);
 }
 
 void PrintController::removePrintFiles() {

@@ -38,8 +38,7 @@ public:
     // All references must outlive the controller. storeCount defaults to the
     // installation's count file (Exec/Quarnell.CNT under state.baseFolder).
     PrintController(AppState& state, MainView& view, Printer& printer, RawSpooler& spooler,
-                    TPrinterXForm& printerXForm, CountStore storeCount = {},
-                    QObject* parent = nullptr);
+                    TPrinterXForm& printerXForm, CountStore storeCount = {}, QObject* parent = nullptr);
 
     // FontSelect moved to newPosition (wrapped into 0..7): PrintMode = 7 - position.
     void fontSelectClick(int newPosition);

@@ -44,8 +44,8 @@ TPrinterXForm::TPrinterXForm(Printer& printer, QWidget* parent)
 
     darknessGroup_ = new QButtonGroup(this);
     int id = 0;
-    for (QRadioButton* button : {ui_->DarknessLight, ui_->DarknessMedium, ui_->DarknessDark,
-                                 ui_->DarknessExtraDark}) {
+    for (QRadioButton* button :
+         {ui_->DarknessLight, ui_->DarknessMedium, ui_->DarknessDark, ui_->DarknessExtraDark}) {
         button->setAutoExclusive(false);
         darknessGroup_->addButton(button, id++);
     }
@@ -58,10 +58,18 @@ TPrinterXForm::TPrinterXForm(Printer& printer, QWidget* parent)
 
 TPrinterXForm::~TPrinterXForm() = default;
 
-bool TPrinterXForm::legalChecked() const { return ui_->LegalBox->isChecked(); }
-bool TPrinterXForm::duplexChecked() const { return ui_->DuplexBox->isChecked(); }
-int TPrinterXForm::appliedPrinterIndex() const { return appliedPrinterIndex_; }
-int TPrinterXForm::darknessIndex() const { return darknessGroup_->checkedId(); }
+bool TPrinterXForm::legalChecked() const {
+    return ui_->LegalBox->isChecked();
+}
+bool TPrinterXForm::duplexChecked() const {
+    return ui_->DuplexBox->isChecked();
+}
+int TPrinterXForm::appliedPrinterIndex() const {
+    return appliedPrinterIndex_;
+}
+int TPrinterXForm::darknessIndex() const {
+    return darknessGroup_->checkedId();
+}
 
 void TPrinterXForm::selectOkClick() {
     appliedPrinterIndex_ = printerGroup_->checkedId();  // -1 when none is selected

@@ -7,23 +7,42 @@
 
 namespace quarnell {
 
-ProgressPrinter::ProgressPrinter(Printer& target, QWidget* parent)
-    : target_(target), parent_(parent) {}
+ProgressPrinter::ProgressPrinter(Printer& target, QWidget* parent) : target_(target), parent_(parent) {}
 
 ProgressPrinter::~ProgressPrinter() = default;
 
-std::vector<std::string> ProgressPrinter::printerNames() const { return target_.printerNames(); }
-int ProgressPrinter::printerIndex() const { return target_.printerIndex(); }
-void ProgressPrinter::setPrinterIndex(int index) { target_.setPrinterIndex(index); }
-std::string ProgressPrinter::currentPrinterName() const { return target_.currentPrinterName(); }
+std::vector<std::string> ProgressPrinter::printerNames() const {
+    return target_.printerNames();
+}
+int ProgressPrinter::printerIndex() const {
+    return target_.printerIndex();
+}
+void ProgressPrinter::setPrinterIndex(int index) {
+    target_.setPrinterIndex(index);
+}
+std::string ProgressPrinter::currentPrinterName() const {
+    return target_.currentPrinterName();
+}
 
-Orientation ProgressPrinter::orientation() const { return target_.orientation(); }
-void ProgressPrinter::setOrientation(Orientation orientation) { target_.setOrientation(orientation); }
-int ProgressPrinter::pageWidth() const { return target_.pageWidth(); }
-int ProgressPrinter::pageHeight() const { return target_.pageHeight(); }
+Orientation ProgressPrinter::orientation() const {
+    return target_.orientation();
+}
+void ProgressPrinter::setOrientation(Orientation orientation) {
+    target_.setOrientation(orientation);
+}
+int ProgressPrinter::pageWidth() const {
+    return target_.pageWidth();
+}
+int ProgressPrinter::pageHeight() const {
+    return target_.pageHeight();
+}
 
-void ProgressPrinter::setFont(const FontSpec& font) { target_.setFont(font); }
-void ProgressPrinter::textOut(int x, int y, const std::string& text) { target_.textOut(x, y, text); }
+void ProgressPrinter::setFont(const FontSpec& font) {
+    target_.setFont(font);
+}
+void ProgressPrinter::textOut(int x, int y, const std::string& text) {
+    target_.textOut(x, y, text);
+}
 
 void ProgressPrinter::beginDoc() {
     target_.beginDoc();
@@ -84,12 +103,14 @@ void ProgressPrinter::finish(bool cancelled) {
     dialog_.reset();
 }
 
-std::string ProgressPrinter::cancelledText() const { return "The job for " + label_ + " was cancelled."; }
+std::string ProgressPrinter::cancelledText() const {
+    return "The job for " + label_ + " was cancelled.";
+}
 
 void ProgressPrinter::showSheet() {
     if (!dialog_ || cancelled_) return;
-    dialog_->setLabelText(QString::fromStdString("Printing on " + label_ + " ...\nSheet " +
-                                                 std::to_string(sheets_)));
+    dialog_->setLabelText(
+        QString::fromStdString("Printing on " + label_ + " ...\nSheet " + std::to_string(sheets_)));
 }
 
 void ProgressPrinter::pumpEvents() {

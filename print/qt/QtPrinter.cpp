@@ -18,7 +18,9 @@ namespace quarnell {
 
 namespace {
 
-std::string toStd(const QString& text) { return text.toStdString(); }
+std::string toStd(const QString& text) {
+    return text.toStdString();
+}
 
 // The ids of this user's jobs on queue that are still waiting or printing.
 std::set<int> activeOwnJobs(const std::string& queue) {
@@ -56,7 +58,9 @@ QtPrinter::~QtPrinter() {
     if (painter_ && painter_->isActive()) painter_->end();
 }
 
-std::vector<std::string> QtPrinter::printerNames() const { return names_; }
+std::vector<std::string> QtPrinter::printerNames() const {
+    return names_;
+}
 
 int QtPrinter::printerIndex() const {
     if (pdf_) return index_;
@@ -97,15 +101,17 @@ void QtPrinter::selectPrinter(const QString& name) {
 
 Orientation QtPrinter::orientation() const {
     return printer_.pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
-                                                                        : Orientation::Portrait;
+                                                                         : Orientation::Portrait;
 }
 
 void QtPrinter::setOrientation(Orientation orientation) {
     printer_.setPageOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                       : QPageLayout::Portrait);
+                                                                      : QPageLayout::Portrait);
 }
 
-int QtPrinter::pageWidth() const { return printer_.pageLayout().paintRectPixels(printer_.resolution()).width(); }
+int QtPrinter::pageWidth() const {
+    return printer_.pageLayout().paintRectPixels(printer_.resolution()).width();
+}
 
 int QtPrinter::pageHeight() const {
     return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
@@ -172,8 +178,7 @@ void QtPrinter::abortDoc() {
 }
 
 bool QtPrinter::printsThroughCups() const {
-    return !pdf_ && printer_.outputFormat() == QPrinter::NativeFormat &&
-           printer_.outputFileName().isEmpty();
+    return !pdf_ && printer_.outputFormat() == QPrinter::NativeFormat && printer_.outputFileName().isEmpty();
 }
 
 std::string QtPrinter::cupsQueue() const {

@@ -11,21 +11,21 @@
 
 namespace quarnell {
 
-SpoolResult spoolWithProgress(RawSpooler& spooler, const std::string& printerName,
-                              const std::string& path, QWidget* parent) {
+SpoolResult spoolWithProgress(RawSpooler& spooler, const std::string& printerName, const std::string& path,
+                              QWidget* parent) {
     std::atomic<bool> cancel{false};
     SpoolResult result;
-    JobProgressDialog dialog(QStringLiteral("Sending the job to %1 ...")
-                                 .arg(QString::fromStdString(printerLabel(printerName))),
-                             QStringLiteral("SpoolProgress"), parent);
+    JobProgressDialog dialog(
+        QStringLiteral("Sending the job to %1 ...").arg(QString::fromStdString(printerLabel(printerName))),
+        QStringLiteral("SpoolProgress"), parent);
     QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
         cancel = true;
         dialog.setLabelText(QStringLiteral("Cancelling the job ..."));
         dialog.disableCancel();
     });
 
-    std::unique_ptr<QThread> worker(QThread::create(
-        [&] { result = spooler.spoolRawFile(printerName, path, &cancel); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { result = spooler.spoolRawFile(printerName, path, &cancel); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();

@@ -15,7 +15,7 @@ namespace quarnell {
 // (objectName "SpoolProgress") with a "Cancel" button stands over parent;
 // Cancel, Escape or closing the dialog sets the spooler's cancel flag, and the
 // dialog stays up ("Cancelling ...") until the spooler has given up.
-SpoolResult spoolWithProgress(RawSpooler& spooler, const std::string& printerName,
-                              const std::string& path, QWidget* parent);
+SpoolResult spoolWithProgress(RawSpooler& spooler, const std::string& printerName, const std::string& path,
+                              QWidget* parent);
 
 }  // namespace quarnell

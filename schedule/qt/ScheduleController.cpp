@@ -13,11 +13,12 @@
 
 namespace quarnell {
 
-ScheduleController::ScheduleController(AppState& state, MainView& view, Printer& printer,
-                                       TSimoOpts& simoOpts)
+ScheduleController::ScheduleController(AppState& state, MainView& view, Printer& printer, TSimoOpts& simoOpts)
     : state_(state), view_(view), printer_(printer), simoOpts_(simoOpts) {}
 
-std::string ScheduleController::schedulePath() const { return state_.path("SimoDump.LST"); }
+std::string ScheduleController::schedulePath() const {
+    return state_.path("SimoDump.LST");
+}
 
 namespace {
 
@@ -71,8 +72,7 @@ void ScheduleController::optionsClick() {
 // The schedule lines of the checked tracks, in schedule order; the lines in
 // memory stay complete so the next print selects from the whole schedule.
 void ScheduleController::writeSchedule(const std::string& path) {
-    const std::vector<std::string> lines =
-        selectScheduleLines(state_.scheduleLines, view_.listEntries());
+    const std::vector<std::string> lines = selectScheduleLines(state_.scheduleLines, view_.listEntries());
     SafeFileWriter writer(path);
     for (const std::string& line : lines) writer.writeLine(line);
     writer.commit();

@@ -43,7 +43,9 @@ void TSimoOpts::loadFromState() {
     ui_->x2->setChecked(pendingTwoUp_);
 }
 
-bool TSimoOpts::twoUpChecked() const { return ui_->x2->isChecked(); }
+bool TSimoOpts::twoUpChecked() const {
+    return ui_->x2->isChecked();
+}
 
 void TSimoOpts::setKeyMessageHook(std::function<void(const QString&)> hook) {
     keyMessageHook_ = std::move(hook);
@@ -69,7 +71,9 @@ void TSimoOpts::maximumLinesClick(int position) {
     }
 }
 
-void TSimoOpts::x2Click(bool checked) { pendingTwoUp_ = checked; }
+void TSimoOpts::x2Click(bool checked) {
+    pendingTwoUp_ = checked;
+}
 
 void TSimoOpts::okClick() {
     state_.simoOptimum = pendingOptimum_;

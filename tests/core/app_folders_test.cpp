@@ -36,7 +36,9 @@ TEST(Folders, EnvironmentIsCapturedOnceAndCutAt255) {
 }
 
 TEST(Folders, ProfileFromUserProfileElseHome) {
-    struct Case { std::string userProfile, home, profile; };
+    struct Case {
+        std::string userProfile, home, profile;
+    };
     const Case cases[] = {
         {"/home/u1", "/home/other", "/home/u1/"},
         {"", "/home/u2", "/home/u2/"},
@@ -66,13 +68,12 @@ TEST(InstallFiles, InstallationIdFromItsFile) {
     TempProfile profile;
     const std::string base = profile.baseFolder();
     EXPECT_EQ(loadInstallationId(base), "0000");
-    struct Case { std::string file, id; };
+    struct Case {
+        std::string file, id;
+    };
     const Case cases[] = {
-        {"4711\r\n", "4711"},
-        {"  K9  \r\nsecond line\r\n", "K9"},
-        {"\r\n", "0000"},
-        {"", "0000"},
-        {"ABCDEFGHIJKLMNOPQRS\n", "ABCDEFGHIJKLMNO"},
+        {"4711\r\n", "4711"}, {"  K9  \r\nsecond line\r\n", "K9"},          {"\r\n", "0000"},
+        {"", "0000"},         {"ABCDEFGHIJKLMNOPQRS\n", "ABCDEFGHIJKLMNO"},
     };
     for (const Case& c : cases) {
         profile.write(InstallationIdFile, c.file);

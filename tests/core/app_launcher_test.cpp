@@ -20,7 +20,8 @@ int validate(const std::string& path, std::string& output) {
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return -1;
     std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) output += buffer.data();
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
+        output += buffer.data();
     int status = ::pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -31,7 +32,9 @@ TEST(DesktopLauncher, DesktopFolderFromUserDirs) {
     const std::string homeDir = home.substr(0, home.size() - 1);
     EXPECT_EQ(desktopFolder(home), homeDir + "/Desktop/");
     fs::create_directories(homeDir + "/.config");
-    struct Case { std::string line, folder; };
+    struct Case {
+        std::string line, folder;
+    };
     const Case cases[] = {
         {"XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"", homeDir + "/Schreibtisch/"},
         {"# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_DESKTOP_DIR=\"/srv/desk/\"", "/srv/desk/"},
@@ -71,9 +74,12 @@ TEST(DesktopLauncher, WrittenLauncherValidatesForAwkwardPaths) {
     std::string text(4096, '\0');
     text.resize(std::fread(text.data(), 1, text.size(), f));
     std::fclose(f);
-    EXPECT_NE(text.find("Exec=\"" + home + "odd folder/it's \\\\\"\\\\$HOME\\\\\" 100%% \\\\`x\\\\` \\\\\\\\ ;&/Quarnell\"\n"),
-              std::string::npos) << text;
-    EXPECT_NE(text.find("Path=" + home + "odd folder/it's \"$HOME\" 100% `x` \\\\ ;&\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Exec=\"" + home +
+                        "odd folder/it's \\\\\"\\\\$HOME\\\\\" 100%% \\\\`x\\\\` \\\\\\\\ ;&/Quarnell\"\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Path=" + home + "odd folder/it's \"$HOME\" 100% `x` \\\\ ;&\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("Name=Marrowfen QUARNELL\n"), std::string::npos);
 }
 

@@ -47,14 +47,14 @@ struct DayFixture : ::testing::Test {
 }  // namespace
 
 TEST(DayFileBytes, TransformMatchesTheStoredForms) {
-    const std::pair<int, int> pairs[] = {{0x41, 0xEB}, {0x30, 0xFC}, {0x20, 0xFD}, {0xB3, 0xC4}, {0x0D, 0x2F},
-                                         {0x0A, 0x5F}, {0x0C, 0x3F}, {0x02, 0xDF}, {26, 0x5E},   {0x01, 0xEF}};
+    const std::pair<int, int> pairs[] = {{0x41, 0xEB}, {0x30, 0xFC}, {0x20, 0xFD}, {0xB3, 0xC4},
+                                         {0x0D, 0x2F}, {0x0A, 0x5F}, {0x0C, 0x3F}, {0x02, 0xDF},
+                                         {26, 0x5E},   {0x01, 0xEF}};
     for (auto [plain, stored] : pairs) {
         EXPECT_EQ(transformByte(static_cast<std::uint8_t>(plain)), stored) << plain;
         EXPECT_EQ(transformByte(static_cast<std::uint8_t>(stored)), plain) << stored;
     }
-    for (int b = 0; b < 256; ++b)
-        EXPECT_EQ(transformByte(transformByte(static_cast<std::uint8_t>(b))), b);
+    for (int b = 0; b < 256; ++b) EXPECT_EQ(transformByte(transformByte(static_cast<std::uint8_t>(b))), b);
 }
 
 TEST_F(DayFixture, DecodesEveryBlockAndReturnsTheHeader) {
@@ -121,7 +121,8 @@ TEST_F(DayFixture, TwoMarkersTwoApartGiveTwoThenFourCharacters) {
 
 TEST_F(DayFixture, ReadOnlyDayFileDecodes) {
     dir.write("Quarnell.DAT", header(1, 0) + encode(std::string(B, 'r')));
-    std::filesystem::permissions(dat(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    std::filesystem::permissions(dat(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     EXPECT_NO_THROW(decodeDayFile(dat(), txt(), "0000"));
     EXPECT_TRUE(dir.read("Quarnell.TXT") == std::string(B, 'r'));
 }

@@ -26,7 +26,9 @@ Names build(const Names& reports, const Settings& settings) {
     return buildIndex("/nonexistent/", reports, settings, false);
 }
 
-Names blanks(std::size_t n) { return Names(n, ""); }
+Names blanks(std::size_t n) {
+    return Names(n, "");
+}
 
 Names concat(std::initializer_list<Names> parts) {
     Names all;
@@ -72,7 +74,8 @@ TEST(ReportIndex, SelectionByKindAndGroup) {
 
 TEST(ReportIndex, AReportsWithXPartners) {
     const Names display = build({"XXxTam", "AXxTam", "XXxBel", "AXxBel", "AXxAqu"}, withKinds("AX"));
-    EXPECT_EQ(display, concat({{"AXxAqu", "AXxBel", "AXxTam"}, blanks(12), {"", "XXxBel", "XXxTam"}, blanks(12)}));
+    EXPECT_EQ(display,
+              concat({{"AXxAqu", "AXxBel", "AXxTam"}, blanks(12), {"", "XXxBel", "XXxTam"}, blanks(12)}));
 
     std::vector<ListEntry> entries = entriesFrom(display);
     applyDefaultChecks(entries);
@@ -128,7 +131,8 @@ TEST(ReportIndex, LargeDaysDropNothing) {
     Names reports;
     for (int i = 0; i < 600; ++i) reports.push_back("BXxTam" + std::to_string(i));
     const Names display = build(reports, withKinds("B"));
-    EXPECT_EQ(std::count_if(display.begin(), display.end(), [](const std::string& s) { return !s.empty(); }), 600);
+    EXPECT_EQ(std::count_if(display.begin(), display.end(), [](const std::string& s) { return !s.empty(); }),
+              600);
 }
 
 struct TrimFixture : ::testing::Test {
@@ -154,7 +158,8 @@ struct TrimFixture : ::testing::Test {
 TEST_F(TrimFixture, KeepsTheFirstPerformanceLinesOfEachHorse) {
     const std::string out = trimmed("title\r\n" + horse(5) + "between\r\n" + horse(2), 3);
     std::string expected = "title\r\nheader " + kTop + "\r\n";
-    for (int i = 1; i <= 3; ++i) expected += perfLine(i) + "\r\n" + (i < 3 ? "gap " + std::to_string(i) + "\r\n" : "");
+    for (int i = 1; i <= 3; ++i)
+        expected += perfLine(i) + "\r\n" + (i < 3 ? "gap " + std::to_string(i) + "\r\n" : "");
     expected += kBottom + "\r\nbetween\r\n" + horse(2);
     EXPECT_EQ(out, expected);
 }
@@ -223,23 +228,24 @@ TEST(ListEntries, DefaultChecksAndFirstNonEmpty) {
     for (const ListEntry& e : entries) EXPECT_FALSE(e.checked);
     entries[0].checked = true;
     applyDefaultChecks(entries);
-    EXPECT_EQ(entries, (std::vector<ListEntry>{{"", false}, {"XXxTam", false}, {"AXxTam", true}, {"", false},
-                                               {"EXxTam", true}}));
+    EXPECT_EQ(entries, (std::vector<ListEntry>{
+                           {"", false}, {"XXxTam", false}, {"AXxTam", true}, {"", false}, {"EXxTam", true}}));
     EXPECT_EQ(firstNonEmpty(entries), 1);
     EXPECT_EQ(firstNonEmpty(entriesFrom({"", ""})), -1);
     EXPECT_EQ(firstNonEmpty({}), -1);
 }
 
 TEST(ListEntries, CarryOverByName) {
-    const std::vector<ListEntry> old = {{"AXxTam", false}, {"XXxTam", true}, {"", true}, {"", false},
-                                        {"BXxTam", false}};
+    const std::vector<ListEntry> old = {
+        {"AXxTam", false}, {"XXxTam", true}, {"", true}, {"", false}, {"BXxTam", false}};
     std::vector<ListEntry> fresh = {{"AXxTam", true}, {"EXxTam", true}, {"XXxTam", false}, {"", false}};
     EXPECT_EQ(carryOverByName(fresh, old, "XXxTam", 0), 2);
-    EXPECT_EQ(fresh, (std::vector<ListEntry>{{"AXxTam", false}, {"EXxTam", true}, {"XXxTam", true}, {"", false}}));
+    EXPECT_EQ(fresh,
+              (std::vector<ListEntry>{{"AXxTam", false}, {"EXxTam", true}, {"XXxTam", true}, {"", false}}));
 
     std::vector<ListEntry> again = {{"AXxTam", true}, {"", false}, {"", false}};
     EXPECT_EQ(carryOverByName(again, old, "BXxTam", 0), 0);  // no longer listed: the default stays
-    EXPECT_EQ(carryOverByName(again, old, "", 0), 2);         // an empty text selects the last empty entry
+    EXPECT_EQ(carryOverByName(again, old, "", 0), 2);        // an empty text selects the last empty entry
     std::vector<ListEntry> none;
     EXPECT_EQ(carryOverByName(none, old, "AXxTam", -1), -1);
 }

@@ -52,8 +52,9 @@ TEST(SampleDay, DecodeSplitIndexAndJoinLoseNothing) {
     splitReports(base.path(), names);
     ASSERT_EQ(names.size(), 240u);
     for (char kind : {'A', 'X', 'E', 'B'})
-        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [kind](const std::string& t) { return t[0] == kind; }))
-            << kind;
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [kind](const std::string& t) {
+            return t[0] == kind;
+        })) << kind;
 
     Settings all;
     all.reportKinds = "AXEB";

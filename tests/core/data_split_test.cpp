@@ -38,11 +38,13 @@ TEST(ReportTag, MarkerLinesAndTags) {
     EXPECT_EQ(reportTag("x\x02 @ABCDEF\tx"), "ABCDEF");
     EXPECT_EQ(reportTag("\f@ABC\xC4\xB3Z"), "ABC\xC4\xB3Z");  // bytes above 127 belong to the tag
     EXPECT_EQ(reportTag("\f@AB@CD"), "AB@CD");
-    EXPECT_EQ(reportTag("@ABCDEF"), std::nullopt);          // not a marker line
+    EXPECT_EQ(reportTag("@ABCDEF"), std::nullopt);  // not a marker line
     EXPECT_EQ(reportTag("\f no tag"), std::nullopt);
-    EXPECT_EQ(reportTag("\f@ ABCDEF"), std::nullopt);       // "@" followed by a space
+    EXPECT_EQ(reportTag("\f@ ABCDEF"), std::nullopt);  // "@" followed by a space
     EXPECT_EQ(reportTag("\f@"), std::nullopt);
-    EXPECT_EQ(reportTag("\f@\x01" "ABC"), std::nullopt);
+    EXPECT_EQ(reportTag("\f@\x01"
+                        "ABC"),
+              std::nullopt);
 }
 
 TEST(ReportTag, TwinsAreUniquePerTag) {
@@ -54,16 +56,33 @@ TEST(ReportTag, TwinsAreUniquePerTag) {
 
 TEST(ReportTag, HostileTagsAreNotTags) {
     const std::string hostile[] = {
-        "../../etc/passwd", "a/b", "AB\\CDEF", ".", "..", "....", "AB~DEF", "ABCDEF.part", "ABC.PART",
-        "Quarnell.TXT", "quarnell.txt", "Quarnell.PRN", "Quarnell.PCL", "Quarnell.TMP", "SimoDump.LST",
-        "DATA", "Exec", "Help", "Archive", std::string(MaxTagLength + 1, 'E'),
+        "../../etc/passwd",
+        "a/b",
+        "AB\\CDEF",
+        ".",
+        "..",
+        "....",
+        "AB~DEF",
+        "ABCDEF.part",
+        "ABC.PART",
+        "Quarnell.TXT",
+        "quarnell.txt",
+        "Quarnell.PRN",
+        "Quarnell.PCL",
+        "Quarnell.TMP",
+        "SimoDump.LST",
+        "DATA",
+        "Exec",
+        "Help",
+        "Archive",
+        std::string(MaxTagLength + 1, 'E'),
     };
     for (const std::string& tag : hostile) {
         EXPECT_FALSE(usableTag(tag)) << tag;
         EXPECT_EQ(reportTag("\f@" + tag), std::nullopt) << tag;
     }
-    const std::string fine[] = {"ABCDEF", ".hidden", "A.B", "AXxTam1234567890123", "Quarnell.TXT2",
-                                std::string(MaxTagLength, 'E')};
+    const std::string fine[] = {
+        "ABCDEF", ".hidden", "A.B", "AXxTam1234567890123", "Quarnell.TXT2", std::string(MaxTagLength, 'E')};
     for (const std::string& tag : fine) EXPECT_TRUE(usableTag(tag)) << tag;
 }
 
@@ -78,14 +97,15 @@ TEST_F(SplitFixture, HeadingLinesDroppedAndReportsWithTwins) {
     EXPECT_EQ(base.files().size(), 7u);
 
     join();
-    EXPECT_EQ(text(), FF + "@AXxTam page 1\r\nA1\r\n" + STX + "@EXxBel\r\nE1\r\nE2\r\n" + FF + "@BXxGPx\r\nB1\r\n");
+    EXPECT_EQ(text(),
+              FF + "@AXxTam page 1\r\nA1\r\n" + STX + "@EXxBel\r\nE1\r\nE2\r\n" + FF + "@BXxGPx\r\nB1\r\n");
     EXPECT_TRUE(names.empty());
     EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
 }
 
 TEST_F(SplitFixture, UntaggedMarkerLinesStayInTheReport) {
-    const std::string report = FF + "@AXxTam\r\n" + FF + " page 2 without a tag\r\n" + FF + "@ not a tag\r\n" +
-                               "@AXxBel on a plain line\r\n" + STX + "@\r\nend\r\n";
+    const std::string report = FF + "@AXxTam\r\n" + FF + " page 2 without a tag\r\n" + FF +
+                               "@ not a tag\r\n" + "@AXxBel on a plain line\r\n" + STX + "@\r\nend\r\n";
     split(report);
     EXPECT_EQ(names, std::vector<std::string>{"AXxTam"});
     EXPECT_EQ(base.read("AXxTam"), report);
@@ -100,7 +120,10 @@ TEST_F(SplitFixture, TextWithoutTagsGivesNoReportsAndStaysAsItIs) {
 }
 
 TEST_F(SplitFixture, LineRulesApply) {
-    split(FF + "@AXxTam\nlone\rCR\r\n\x1A" "after the end\r\n" + FF + "@AXxBel\r\n");
+    split(FF +
+          "@AXxTam\nlone\rCR\r\n\x1A"
+          "after the end\r\n" +
+          FF + "@AXxBel\r\n");
     EXPECT_EQ(names, std::vector<std::string>{"AXxTam"});
     EXPECT_EQ(base.read("AXxTam"), FF + "@AXxTam\r\nloneCR\r\n");
 }
@@ -128,7 +151,8 @@ TEST_F(SplitFixture, EReportsJoinFromTheirTwinsOthersFromTheirFiles) {
 
 TEST_F(SplitFixture, HostileTagLinesStayInTheCurrentReport) {
     const std::string report = FF + "@AXxTam\r\n" + FF + "@../escape\r\n" + FF + "@..\r\n" + FF +
-                               "@Quarnell.TXT\r\n" + FF + "@AB~DEF\r\n" + FF + "@x\\y\r\n" + FF + "@AXxTam.part\r\n";
+                               "@Quarnell.TXT\r\n" + FF + "@AB~DEF\r\n" + FF + "@x\\y\r\n" + FF +
+                               "@AXxTam.part\r\n";
     split(report);
     EXPECT_EQ(names, std::vector<std::string>{"AXxTam"});
     EXPECT_EQ(base.read("AXxTam"), report);
@@ -147,7 +171,8 @@ TEST_F(SplitFixture, LongTagsKeepTheirFullName) {
 }
 
 TEST_F(SplitFixture, JoinSkipsMissingFilesAndLosesNothing) {
-    split(FF + "@AXaTam\r\na\r\n" + FF + "@AXbTam\r\nb\r\n" + FF + "@EXcTam\r\nc\r\n" + FF + "@AXdTam\r\nd\r\n");
+    split(FF + "@AXaTam\r\na\r\n" + FF + "@AXbTam\r\nb\r\n" + FF + "@EXcTam\r\nc\r\n" + FF +
+          "@AXdTam\r\nd\r\n");
     std::filesystem::remove(base / "AX~aTam");  // twin deleted by hand
     std::filesystem::remove(base / "AXbTam");   // report file deleted by hand: its twin holds it
     base.write("EXcTam", FF + "@EXcTam\r\ntrimmed c\r\n");

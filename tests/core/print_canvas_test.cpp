@@ -33,7 +33,8 @@ struct Run {
     std::vector<DrawnText> texts;
 };
 
-std::unique_ptr<Run> print(const std::string& prn, char code, int height = kLetterH, bool legalBefore = false) {
+std::unique_ptr<Run> print(const std::string& prn, char code, int height = kLetterH,
+                           bool legalBefore = false) {
     TempFolder folder;
     auto run = std::make_unique<Run>();
     run->printer.portraitWidth = kLetterW;
@@ -70,7 +71,11 @@ TEST(PrintCanvas, PortraitPositionsFontAndDocument) {
 }
 
 TEST(PrintCanvas, LineStepsAndLimit) {
-    struct Case { char code; int lines; int advance; };
+    struct Case {
+        char code;
+        int lines;
+        int advance;
+    };
     const Case cases[] = {
         {'J', 30, 100}, {'J', 64, 47},  // 46.875
         {'H', 48, 62},                  // 62.5 to even
@@ -109,13 +114,21 @@ TEST(PrintCanvas, PortraitSheetBreaks) {
 }
 
 TEST(PrintCanvas, NewPageOnlyBetweenPrintedPages) {
-    struct Case { const char* name; std::string prn; int newPages; int texts; };
+    struct Case {
+        const char* name;
+        std::string prn;
+        int newPages;
+        int texts;
+    };
     const std::vector<Case> cases = {
         {"two pages", "A\r\nB\r\n\fC\r\nD\r\n", 1, 4},
         {"final form feed: no empty sheet", "A\r\nB\r\n\fC\r\nD\r\n\f", 1, 4},
         {"one-line pages are skipped", "\f\fheading\fA\r\nB\r\n\fonly", 0, 2},
         {"page of two empty lines at the end", "A\r\nB\r\n\f\r\n", 0, 2},
-        {"0x02 ends a page", "A\r\nB\r\n\x02" "C\r\nD\r\n", 1, 4},
+        {"0x02 ends a page",
+         "A\r\nB\r\n\x02"
+         "C\r\nD\r\n",
+         1, 4},
         {"empty file", "", 0, 0},
     };
     for (const auto& c : cases) {
@@ -138,8 +151,10 @@ TEST(PrintCanvas, LandscapeTwoUpAndLegalShift) {
     EXPECT_EQ(run->texts.front().font, (FontSpec{"Courier New", 7, true}));
     int rightOnFirst = 0, rightOnSecond = 0;
     for (const auto& t : run->texts) {
-        if (t.x == 1687) ++(t.sheet == 0 ? rightOnFirst : rightOnSecond);
-        else EXPECT_EQ(t.x, 75);
+        if (t.x == 1687)
+            ++(t.sheet == 0 ? rightOnFirst : rightOnSecond);
+        else
+            EXPECT_EQ(t.x, 75);
     }
     EXPECT_GT(rightOnFirst, 0);
     EXPECT_EQ(rightOnSecond, 0);

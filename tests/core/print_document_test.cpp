@@ -40,8 +40,7 @@ TEST(PrintDocument, TheBodyRunsBetweenBeginAndEnd) {
 
 TEST(PrintDocument, AFailingBodyStillEndsTheDocumentAndItsErrorIsReported) {
     RecordingPrinter printer;
-    EXPECT_THROW(printDocument(printer, [] { throw std::logic_error("body failed"); }),
-                 std::logic_error);
+    EXPECT_THROW(printDocument(printer, [] { throw std::logic_error("body failed"); }), std::logic_error);
     EXPECT_EQ(kinds(printer), (std::vector<Kind>{Kind::BeginDoc, Kind::EndDoc}));
     EXPECT_FALSE(printer.inDocument());
 

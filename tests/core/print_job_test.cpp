@@ -13,8 +13,8 @@ const Stamp kStamp{'3', "14:03:09", "0127"};
 }
 
 TEST(PrintModes, Table) {
-    const char* names[] = {"WIN Portrait 9pt",  "WIN  *reserved*",   "WIN Portrait 7pt", "WIN Landscape 7pt",
-                           "PCL Portrait 10pt", "PCL  *reserved*",   "PCL Portrait 6pt", "PCL Landscape 6pt"};
+    const char* names[] = {"WIN Portrait 9pt",  "WIN  *reserved*", "WIN Portrait 7pt", "WIN Landscape 7pt",
+                           "PCL Portrait 10pt", "PCL  *reserved*", "PCL Portrait 6pt", "PCL Landscape 6pt"};
     const char codes[] = {'J', 'I', 'H', 'G', 'J', 'I', 'H', 'G'};
     for (int m = 0; m < 8; ++m) {
         const std::string& text = PrintModeNames[static_cast<size_t>(m)];
@@ -50,7 +50,11 @@ TEST(PrintStamp, WeekdayAndTime) {
 
 TEST(PrintStamp, StampingCases) {
     const std::string tail = "    3 14:03:09  0127";
-    struct Case { const char* name; std::string line; std::string expected; };
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string expected;
+    };
     const std::string pad15(15, '.'), pad16(16, '.'), pad39(39, '.');
     const std::vector<Case> cases = {
         {"position 16 is left unchanged", pad15 + "ID: 1234 more", pad15 + "ID: 1234 more"},
@@ -87,9 +91,8 @@ TEST(PrintFile, CheckedReportsInListOrderStamped) {
     };
     const std::string prn = folder.file("Quarnell.PRN");
     writePrintFile(prn, folder.path(), entries, kStamp);
-    EXPECT_EQ(folder.read("Quarnell.PRN"),
-              "bel 1\r\nbel 2\r\ntam 1\r\n" + std::string(20, ' ') + "ID: 7777    3 14:03:09  0127\r\n" +
-                  "tam\f3\r\n");
+    EXPECT_EQ(folder.read("Quarnell.PRN"), "bel 1\r\nbel 2\r\ntam 1\r\n" + std::string(20, ' ') +
+                                               "ID: 7777    3 14:03:09  0127\r\n" + "tam\f3\r\n");
 
     writePrintFile(prn, folder.path(), {{"BBBGone", true}}, kStamp);  // nothing found: empty file
     EXPECT_EQ(folder.read("Quarnell.PRN"), "");

@@ -52,13 +52,20 @@ TEST(PrintPageReader, PagesAndLines) {
         {"form feed then CR LF leaves two empty lines", "A\r\n\f\r\n", {{"A"}, {"", ""}}},
         {"text before a form feed on its line is lost", "A\r\nlost\fB\r", {{"A"}, {"B"}}},
         {"line feeds are ignored anywhere", "A\nB\r\n\nC\r", {{"AB", "C"}}},
-        {"0x02 in PCL mode stays in the line", "A\x02" "B\r", {{"A\x02" "B"}}},
+        {"0x02 in PCL mode stays in the line",
+         "A\x02"
+         "B\r",
+         {{"A\x02"
+           "B"}}},
     };
     for (const auto& c : cases) EXPECT_EQ(readAll(c.bytes, ReadMode::Pcl), c.pages) << c.name;
 }
 
 TEST(PrintPageReader, CanvasModeEndsPageAtByte2AndTranslates) {
-    EXPECT_EQ(readAll("A\r\nlost\x02" "B\r", ReadMode::Canvas), (std::vector<PageLines>{{"A"}, {"B"}}));
+    EXPECT_EQ(readAll("A\r\nlost\x02"
+                      "B\r",
+                      ReadMode::Canvas),
+              (std::vector<PageLines>{{"A"}, {"B"}}));
     const std::string box = "\xC4\xB3\xC5\xDB\x82\xAE\xAF\xB0\xB1\xB2\xCD\xE0\x80\xFF";
     EXPECT_EQ(readAll(box, ReadMode::Canvas), (std::vector<PageLines>{{"-|+* <>_*#-   "}}));
     EXPECT_EQ(readAll(box, ReadMode::Pcl), (std::vector<PageLines>{{box}}));
@@ -66,10 +73,10 @@ TEST(PrintPageReader, CanvasModeEndsPageAtByte2AndTranslates) {
 
 TEST(PrintPageReader, CanvasTableCoversEveryHighByte) {
     std::string expected;
-    const std::pair<int, char> runs[] = {{46, ' '}, {1, '<'}, {1, '>'}, {1, '_'}, {1, '*'}, {1, '#'},
-                                         {4, '|'},  {2, '+'}, {2, '|'}, {8, '+'}, {1, '|'}, {1, '-'},
-                                         {1, '+'},  {2, '|'}, {4, '+'}, {1, '|'}, {1, '-'}, {13, '+'},
-                                         {5, '*'},  {32, ' '}};
+    const std::pair<int, char> runs[] = {{46, ' '}, {1, '<'}, {1, '>'},  {1, '_'}, {1, '*'},
+                                         {1, '#'},  {4, '|'}, {2, '+'},  {2, '|'}, {8, '+'},
+                                         {1, '|'},  {1, '-'}, {1, '+'},  {2, '|'}, {4, '+'},
+                                         {1, '|'},  {1, '-'}, {13, '+'}, {5, '*'}, {32, ' '}};
     for (auto [n, c] : runs) expected.append(static_cast<size_t>(n), c);
     ASSERT_EQ(expected.size(), 128u);
     std::string got;
@@ -157,7 +164,7 @@ TEST(PrintGroups, LargestProductEarliestCutOnTie) {
         std::vector<int> heights;
     };
     const std::vector<Case> cases = {
-        {{10, 10, 10}, 2, {{0, 0}, {1, 2}}, {10, 21}},           // 10*21 = 21*10: earliest cut
+        {{10, 10, 10}, 2, {{0, 0}, {1, 2}}, {10, 21}},  // 10*21 = 21*10: earliest cut
         {{10, 10, 10}, 3, {{0, 0}, {1, 1}, {2, 2}}, {10, 10, 10}},
         {{10, 10, 10}, 1, {{0, 2}}, {32}},
         {{30, 5, 5, 5, 5}, 2, {{0, 0}, {1, 4}}, {30, 23}},

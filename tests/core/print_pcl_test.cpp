@@ -36,7 +36,10 @@ std::string render(const std::string& prn, char code, bool legal = false, bool d
     return folder.read("Quarnell.PCL");
 }
 
-struct Position { int y, x; std::string text; };
+struct Position {
+    int y, x;
+    std::string text;
+};
 
 // The cursor positions of the stream in order, each with the bytes up to the next command.
 std::vector<Position> positions(const std::string& pcl) {
@@ -47,12 +50,16 @@ std::vector<Position> positions(const std::string& pcl) {
     return out;
 }
 
-long sheets(const std::string& pcl) { return std::count(pcl.begin(), pcl.end(), '\x0C'); }
+long sheets(const std::string& pcl) {
+    return std::count(pcl.begin(), pcl.end(), '\x0C');
+}
 
 }  // namespace
 
 TEST(PrintPclCommands, Bytes) {
-    EXPECT_EQ(pcl::reset(), "\x1B" "E");
+    EXPECT_EQ(pcl::reset(),
+              "\x1B"
+              "E");
     EXPECT_EQ(pcl::orientation(false), ESC + "&l0O");
     EXPECT_EQ(pcl::orientation(true), ESC + "&l1O");
     EXPECT_EQ(pcl::duplex(), ESC + "&l1S");
@@ -81,14 +88,19 @@ TEST(PrintPclRenderer, WorkedExampleByteForByte) {
 }
 
 TEST(PrintPclRenderer, LineSteps) {
-    struct Case { char code; bool legal; int lines; int advance; };
+    struct Case {
+        char code;
+        bool legal;
+        int lines;
+        int advance;
+    };
     const Case cases[] = {
         {'H', false, 40, 120},  // 180, limited to 120
         {'H', false, 64, 112},  // 112.5 to even
-        {'H', false, 80, 90},   {'H', true, 80, 117}, {'J', false, 64, 112},
-        {'J', true, 64, 120},   // 112 * 1.3 = 145.6 -> 146, limited to 120
-        {'G', false, 48, 112},  // 5400 / 48 = 112.5 to even
-        {'G', true, 48, 112},   // no legal factor in landscape
+        {'H', false, 80, 90},  {'H', true, 80, 117},
+        {'J', false, 64, 112}, {'J', true, 64, 120},  // 112 * 1.3 = 145.6 -> 146, limited to 120
+        {'G', false, 48, 112},                        // 5400 / 48 = 112.5 to even
+        {'G', true, 48, 112},                         // no legal factor in landscape
     };
     for (const Case& c : cases) {
         const auto pos = positions(render(blockedPage(c.lines, 1000), c.code, c.legal));
@@ -104,7 +116,9 @@ TEST(PrintPclRenderer, DuplexOnlyInPortraitLegalEverywhere) {
     const std::string font6 = ESC + "(s0p16.67h8.50v0s2b0T", font10 = ESC + "(s0p12.00h10.00v0s2b0T";
     const std::string head = ESC + "E";
     EXPECT_EQ(render(page, 'H', false, true).rfind(head + ESC + "&l0O" + ESC + "&l1S" + font6, 0), 0u);
-    EXPECT_EQ(render(page, 'J', true, true).rfind(head + ESC + "&l0O" + ESC + "&l1S" + ESC + "&l3A" + font10, 0), 0u);
+    EXPECT_EQ(
+        render(page, 'J', true, true).rfind(head + ESC + "&l0O" + ESC + "&l1S" + ESC + "&l3A" + font10, 0),
+        0u);
     EXPECT_EQ(render(page, 'I', true, false).rfind(head + ESC + "&l0O" + ESC + "&l3A" + font10, 0), 0u);
     const std::string landscape = render(page, 'G', true, true);
     EXPECT_EQ(landscape.rfind(head + ESC + "&l1O" + ESC + "&l3A" + font6 + ESC + "(10U", 0), 0u);
@@ -112,7 +126,12 @@ TEST(PrintPclRenderer, DuplexOnlyInPortraitLegalEverywhere) {
 }
 
 TEST(PrintPclRenderer, GroupCountsGiveSheets) {
-    struct Case { char code; bool legal; int lines; long sheets; };
+    struct Case {
+        char code;
+        bool legal;
+        int lines;
+        long sheets;
+    };
     const Case cases[] = {
         {'H', false, 120, 1}, {'H', false, 121, 2}, {'H', true, 156, 1}, {'H', true, 157, 2},
         {'J', false, 90, 1},  {'J', false, 91, 2},  {'J', true, 117, 1}, {'J', true, 118, 2},
@@ -134,7 +153,8 @@ TEST(PrintPclRenderer, LandscapeTwoUp) {
         const auto sheet2 = positions(out.substr(firstSheet));
         EXPECT_EQ(sheet1.front().x, left);
         EXPECT_EQ(sheet1.back().x, right);
-        EXPECT_TRUE(std::all_of(sheet2.begin(), sheet2.end(), [&](const Position& p) { return p.x == left; }));
+        EXPECT_TRUE(
+            std::all_of(sheet2.begin(), sheet2.end(), [&](const Position& p) { return p.x == left; }));
         EXPECT_EQ(sheets(out), 2);
         EXPECT_EQ(out.substr(out.size() - 3), "\x0C" + ESC + "E");
     }
@@ -195,11 +215,11 @@ TEST(PrintPclRenderer, EveryPageIsSelfContained) {
 }
 
 TEST(PrintPclRenderer, RoundingHalvesToEven) {
-    EXPECT_EQ(divideRoundEven(7200, 64), 112);   // 112.5
-    EXPECT_EQ(divideRoundEven(5400, 48), 112);   // 112.5
-    EXPECT_EQ(divideRoundEven(1135, 10), 114);   // 113.5
-    EXPECT_EQ(divideRoundEven(13 * 45, 10), 58); // a legal step of 45: 58.5
-    EXPECT_EQ(divideRoundEven(7200, 41), 176);   // 175.6
+    EXPECT_EQ(divideRoundEven(7200, 64), 112);    // 112.5
+    EXPECT_EQ(divideRoundEven(5400, 48), 112);    // 112.5
+    EXPECT_EQ(divideRoundEven(1135, 10), 114);    // 113.5
+    EXPECT_EQ(divideRoundEven(13 * 45, 10), 58);  // a legal step of 45: 58.5
+    EXPECT_EQ(divideRoundEven(7200, 41), 176);    // 175.6
     EXPECT_EQ(divideRoundEven(7200, 80), 90);
     // a legal group of 100 lines: 72 * 1.3 = 93.6
     const auto pos = positions(render(blockedPage(100, 1000), 'H', true));

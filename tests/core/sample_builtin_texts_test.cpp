@@ -46,9 +46,11 @@ const std::set<std::string> CatalogueCodes = {
     "Hou", "Ret", "DeD", "EvD", "CTx", "Mnr", "FLx", "Bel", "Aqu", "Sar"};
 
 TEST(SampleBuiltinTexts, HaveTheirFixedSizes) {
-    const std::vector<std::pair<std::string, std::size_t>> sizes = {
-        {"A-Report.HLP", 3054}, {"X-Report.HLP", 3054}, {"E-Report.HLP", 6143},
-        {"B-Report.HLP", 2135}, {"SimoDump.Lst", 4074}};
+    const std::vector<std::pair<std::string, std::size_t>> sizes = {{"A-Report.HLP", 3054},
+                                                                    {"X-Report.HLP", 3054},
+                                                                    {"E-Report.HLP", 6143},
+                                                                    {"B-Report.HLP", 2135},
+                                                                    {"SimoDump.Lst", 4074}};
     for (const auto& [name, size] : sizes) EXPECT_EQ(readBytes(name).size(), size) << name;
     EXPECT_EQ(readBytes("A-Report.HLP"), readBytes("X-Report.HLP"));
 }

@@ -61,7 +61,9 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
-bool isMarker(const std::string& line) { return line.find_first_of("\x0C\x02") != std::string::npos; }
+bool isMarker(const std::string& line) {
+    return line.find_first_of("\x0C\x02") != std::string::npos;
+}
 
 std::string tagOf(const std::string& line) {
     const auto at = line.find('@');
@@ -99,14 +101,35 @@ bool isEntryLine(const std::string& line) {
 }
 
 const std::map<std::string, char> CatalogueGroups = [] {
-    const std::vector<std::string> rows = {
-        "Tam", "GGx Fer SRx Sac Fno", "SAx Dmr LRC LAx", "Del", "Cby EmD", "GPx GPW OTC", "WOx",
-        "Ind", "APx Haw FAN", "Mth Med", "CDx Kee TPx ElP KDx", "FGx LaD", "Pim Lrl Tim Cnl",
-        "Pen", "MVR Tdn BtP PrM", "Prx", "PID FEx", "OPx RPx WRD FMT", "Sun TuP Zia Ril SrP",
-        "LSx Hou Ret", "DeD EvD", "CTx", "Mnr", "FLx", "Bel Aqu Sar"};
+    const std::vector<std::string> rows = {"Tam",
+                                           "GGx Fer SRx Sac Fno",
+                                           "SAx Dmr LRC LAx",
+                                           "Del",
+                                           "Cby EmD",
+                                           "GPx GPW OTC",
+                                           "WOx",
+                                           "Ind",
+                                           "APx Haw FAN",
+                                           "Mth Med",
+                                           "CDx Kee TPx ElP KDx",
+                                           "FGx LaD",
+                                           "Pim Lrl Tim Cnl",
+                                           "Pen",
+                                           "MVR Tdn BtP PrM",
+                                           "Prx",
+                                           "PID FEx",
+                                           "OPx RPx WRD FMT",
+                                           "Sun TuP Zia Ril SrP",
+                                           "LSx Hou Ret",
+                                           "DeD EvD",
+                                           "CTx",
+                                           "Mnr",
+                                           "FLx",
+                                           "Bel Aqu Sar"};
     std::map<std::string, char> groups;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t i = 0; i < rows[r].size(); i += 4) groups[rows[r].substr(i, 3)] = static_cast<char>('A' + r);
+        for (std::size_t i = 0; i < rows[r].size(); i += 4)
+            groups[rows[r].substr(i, 3)] = static_cast<char>('A' + r);
     }
     return groups;
 }();
@@ -132,7 +155,8 @@ TEST(SampleDay, EncodingRoundTripsThroughBlocksAndMarkers) {
         EXPECT_LT(decoded.size() - end, 4097u);
         // Only the identification spots differ from the generated text.
         std::string expected = text;
-        for (std::size_t at = expected.find('\x01'); at != std::string::npos; at = expected.find('\x01', at)) {
+        for (std::size_t at = expected.find('\x01'); at != std::string::npos;
+             at = expected.find('\x01', at)) {
             expected.replace(at, 4, "7Q00");
         }
         EXPECT_EQ(decoded.substr(0, end), expected);
@@ -268,8 +292,7 @@ TEST(SampleDay, WritesTheDayFile) {
     const std::string path = (folder / "Quarnell.DAT").string();
     const SampleDayOptions options{12, 400, 9};
     quarnell::writeSampleDayFile(path, options);
-    EXPECT_EQ(quarnell::readAllBytes(path),
-              quarnell::encodeDayFile(quarnell::makeSampleText(options), 400));
+    EXPECT_EQ(quarnell::readAllBytes(path), quarnell::encodeDayFile(quarnell::makeSampleText(options), 400));
     std::filesystem::remove_all(folder);
 }
 

@@ -83,7 +83,8 @@ TEST_F(SampleProgramDay, DecodesSplitsAndIndexesEveryReport) {
         quarnell::LineReader reader(base_ + tag);
         for (std::string line; reader.next(line);) {
             if (line.find(TopBorder) != std::string::npos) inBlock = 0;
-            if (line.size() >= 64 && line[41] == '\xB3' && line[63] == '\xB3') most = std::max(most, ++inBlock);
+            if (line.size() >= 64 && line[41] == '\xB3' && line[63] == '\xB3')
+                most = std::max(most, ++inBlock);
         }
         EXPECT_EQ(most, 3) << tag;
     }

@@ -50,7 +50,8 @@ std::unique_ptr<Printed> print(int n, std::uint16_t optimum, std::uint16_t maxim
 TEST(ScheduleSelect, ByTrackCodeOfCheckedEntries) {
     const std::vector<std::string> schedule = {
         scheduleLine(1, "Tam"), scheduleLine(2, "Bel"), scheduleLine(3, "tam"),
-        scheduleLine(4, "Aqu"), scheduleLine(5, "Tam"), "short", scheduleLine(6, "Bel"),
+        scheduleLine(4, "Aqu"), scheduleLine(5, "Tam"), "short",
+        scheduleLine(6, "Bel"),
     };
     ASSERT_EQ(schedule[0].substr(19, 3), "Tam");
     const std::vector<ListEntry> entries = {

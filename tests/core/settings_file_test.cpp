@@ -47,11 +47,10 @@ TEST(Settings, LineFourDigits) {
         std::uint16_t printFlags, maxPerfLines;
     };
     const Case cases[] = {
-        {"b", 11, 7},    // a missing second digit keeps its default
-        {"?E", 0, 14},   // a non-hex character gives 0
-        {"", 2, 7},      // an empty line: both defaults
-        {"fF", 15, 15},
-        {"27xyz", 2, 7},
+        {"b", 11, 7},   // a missing second digit keeps its default
+        {"?E", 0, 14},  // a non-hex character gives 0
+        {"", 2, 7},     // an empty line: both defaults
+        {"fF", 15, 15}, {"27xyz", 2, 7},
     };
     for (const Case& c : cases) {
         TestFolder dir;
@@ -76,8 +75,8 @@ TEST(Settings, ShortFileKeepsDefaultsAndStillAppendsG) {
 TEST(Settings, LongLinesAreCutTo31AndGStopsAt31) {
     TestFolder dir;
     const std::string letters31(31, 'L');
-    Settings s = readFrom(dir, std::string(40, 'R') + "\r\n" + std::string(35, 'K') + "\r\n" + letters31 +
-                                   "XYZ\r\n5C\r\n");
+    Settings s = readFrom(
+        dir, std::string(40, 'R') + "\r\n" + std::string(35, 'K') + "\r\n" + letters31 + "XYZ\r\n5C\r\n");
     EXPECT_EQ(s.reservedSetting, std::string(31, 'R'));
     EXPECT_EQ(s.reportKinds, std::string(31, 'K'));
     EXPECT_EQ(s.trackLetters, letters31);  // already 31: no "G"
@@ -126,7 +125,7 @@ TEST(Settings, MissingFolderNamesTheFile) {
 TEST(Settings, HexFormatting) {
     EXPECT_EQ(formatHex(0, 1), "0");
     EXPECT_EQ(formatHex(10, 1), "A");
-    EXPECT_EQ(formatHex(0x1F, 1), "F");   // only the rightmost digits remain
+    EXPECT_EQ(formatHex(0x1F, 1), "F");  // only the rightmost digits remain
     EXPECT_EQ(formatHex(0xAB, 4), "00AB");
     EXPECT_EQ(formatHex(0x12345, 3), "345");
     EXPECT_EQ(formatHex(5, 0), "");

@@ -46,8 +46,14 @@ TEST_F(TextFileTest, LineReaderAppliesTheLineRules) {
     const std::vector<Case> cases = {
         {"LF and CR LF both end a line", "a\nb\r\nc", {"a", "b", "c"}},
         {"a lone CR is dropped", "a\rb\n", {"ab"}},
-        {"Ctrl-Z ends the text", std::string("a\nb\x1A" "c\nd\n"), {"a", "b"}},
-        {"Ctrl-Z at a line start", std::string("a\n\x1A" "b\n"), {"a"}},
+        {"Ctrl-Z ends the text",
+         std::string("a\nb\x1A"
+                     "c\nd\n"),
+         {"a", "b"}},
+        {"Ctrl-Z at a line start",
+         std::string("a\n\x1A"
+                     "b\n"),
+         {"a"}},
         {"empty lines kept", "\n\nx\n", {"", "", "x"}},
         {"empty file", "", {}},
         {"bytes above 127 pass", "\xC4\xB3\xDA\n", {"\xC4\xB3\xDA"}},

@@ -29,13 +29,16 @@ private:
 };
 
 TEST(Archive, NameRule) {
-    struct Case { std::string name; bool accepted; };
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
     const Case cases[] = {
-        {"ABCDEFGHIJKL", true},    // 12 letters
-        {"MONDY.TXT", true},       // 5 letters, a dot, 3 letters
-        {"ABC.", true},            // a dot at the end
+        {"ABCDEFGHIJKL", true},  // 12 letters
+        {"MONDY.TXT", true},     // 5 letters, a dot, 3 letters
+        {"ABC.", true},          // a dot at the end
         {"A.B", true},
-        {"\x82t\xE9.x", true},     // codes above 127
+        {"\x82t\xE9.x", true},  // codes above 127
         {"race-day_1", true},
         {"ABCDEFGHIJKLM", false},  // 13 letters
         {"two words", false},
@@ -51,8 +54,14 @@ TEST(Archive, NameRule) {
         {"../TXT", false},
         {"dir/file", false},
         {"back\\slash", false},
-        {"\"q\"", false}, {"a*", false}, {"a,b", false}, {"a;b", false}, {"<a>", false},
-        {"a=b", false}, {"a?", false}, {"a|b", false},
+        {"\"q\"", false},
+        {"a*", false},
+        {"a,b", false},
+        {"a;b", false},
+        {"<a>", false},
+        {"a=b", false},
+        {"a?", false},
+        {"a|b", false},
     };
     for (const auto& c : cases) EXPECT_EQ(validArchiveName(c.name), c.accepted) << c.name;
 }
@@ -82,8 +91,7 @@ TEST(Archive, WritesCheckedReportsInListOrderAndReadsThemBack) {
 TEST(Archive, MissingFolderOrArchiveIsAFileErrorThatKeepsWhatWasThere) {
     TempFolder base;
     writeAllBytesSafely(base.path() + "A-1-TAM", "a\r\n");
-    EXPECT_THROW(writeArchive(base.path() + "Archive/DAY", base.path(), {{"A-1-TAM", true}}),
-                 FileError);
+    EXPECT_THROW(writeArchive(base.path() + "Archive/DAY", base.path(), {{"A-1-TAM", true}}), FileError);
     writeAllBytesSafely(base.path() + "Quarnell.TXT", "day\r\n");
     EXPECT_THROW(readArchive(base.path() + "Archive/DAY", base.path() + "Quarnell.TXT"), FileError);
     EXPECT_EQ(readAllBytes(base.path() + "Quarnell.TXT"), "day\r\n");

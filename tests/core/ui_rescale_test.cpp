@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 // 69 characters of entry text, the two 4-character fields and two more.
-std::string entry(const std::string& first, const std::string& second,
-                  const std::string& name = "Horse") {
+std::string entry(const std::string& first, const std::string& second, const std::string& name = "Horse") {
     std::string line = name;
     line.resize(69, ' ');
     line += first + "-" + second + " |";
@@ -74,20 +73,22 @@ std::vector<RescaleCase> rescaleCases() {
     std::string shortEntry = entry(" 1.0", " 1.0");
     shortEntry.pop_back();
     return {
-        {"third scratched", {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"),
-                             scratched(" 2.0", " 2.0"), kEnd},
+        {"third scratched",
+         {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), scratched(" 2.0", " 2.0"), kEnd},
          {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), kEnd}},
         {"unmarked, table at the end of the file",
          {"title", header(), entry(" 1.0", " 2.0"), entry(" 1.0", " 2.0"), entry(" 2.0", " 2.0")},
          {"title", header(), entry(" 1.7", " 2.0"), entry(" 1.7", " 2.0"), entry(" 3.0", " 2.0")}},
-        {"all scratched", {header(), scratched(" 1.0", " 1.0"), scratched(" 2.0", " 2.0"), kEnd},
+        {"all scratched",
+         {header(), scratched(" 1.0", " 1.0"), scratched(" 2.0", " 2.0"), kEnd},
          {header(), kEnd}},
         {"entry of another length ends the table",
-         {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), entry(" 2.0", " 2.0"),
-          shortEntry, entry(" 3.0", " 3.0"), scratched(" 3.0", " 3.0")},
-         {header(), entry(" 1.7", " 1.7"), entry(" 1.7", " 1.7"), entry(" 3.0", " 3.0"),
-          shortEntry, entry(" 3.0", " 3.0"), scratched(" 3.0", " 3.0")}},
-        {"mark outside a table stays", {"Scratches: none!", scratched(" 1.0", " 1.0")},
+         {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), entry(" 2.0", " 2.0"), shortEntry,
+          entry(" 3.0", " 3.0"), scratched(" 3.0", " 3.0")},
+         {header(), entry(" 1.7", " 1.7"), entry(" 1.7", " 1.7"), entry(" 3.0", " 3.0"), shortEntry,
+          entry(" 3.0", " 3.0"), scratched(" 3.0", " 3.0")}},
+        {"mark outside a table stays",
+         {"Scratches: none!", scratched(" 1.0", " 1.0")},
          {"Scratches: none!", scratched(" 1.0", " 1.0")}},
         {"values below 1 lose the leading zero",
          {header(), entry(" 1.0", " 5.0"), entry(" 3.0", " 5.0"), kEnd},
@@ -96,22 +97,21 @@ std::vector<RescaleCase> rescaleCases() {
          {header(), entry("  .5", " 2.0"), entry(" 2.0", "  .5"), kEnd},
          {header(), entry("  .5", " 2.0"), entry(" 2.0", "  .5"), kEnd}},
         {"a header ending a table starts none",
-         {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), header(),
-          scratched(" 1.0", " 1.0")},
-         {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), header(),
-          scratched(" 1.0", " 1.0")}},
-        {"odds of -1 end the table", {header(), entry(" 3.0", " 3.0"), entry("-1.0", " 3.0"),
-                                      entry(" 3.0", " 3.0")},
-         {header(), entry("  .0", "  .0"),
-          entry("-1.0", " 3.0"), entry(" 3.0", " 3.0")}},
-        {"odds below -1 end the table", {header(), entry("-2.0", " 3.0"), entry(" 1.0", " 1.0")},
+         {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), header(), scratched(" 1.0", " 1.0")},
+         {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), header(), scratched(" 1.0", " 1.0")}},
+        {"odds of -1 end the table",
+         {header(), entry(" 3.0", " 3.0"), entry("-1.0", " 3.0"), entry(" 3.0", " 3.0")},
+         {header(), entry("  .0", "  .0"), entry("-1.0", " 3.0"), entry(" 3.0", " 3.0")}},
+        {"odds below -1 end the table",
+         {header(), entry("-2.0", " 3.0"), entry(" 1.0", " 1.0")},
          {header(), entry("-2.0", " 3.0"), entry(" 1.0", " 1.0")}},
         {"a field that is no number ends the table",
          {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), entry("1a.0", " 1.0"),
           entry(" 1.0", " 1.0")},
          {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), entry("1a.0", " 1.0"),
           entry(" 1.0", " 1.0")}},
-        {"a blank field ends the table", {header(), entry("   .", " 1.0"), entry(" 1.0", " 1.0")},
+        {"a blank field ends the table",
+         {header(), entry("   .", " 1.0"), entry(" 1.0", " 1.0")},
          {header(), entry("   .", " 1.0"), entry(" 1.0", " 1.0")}},
         {"odds of 100 or more stay in their field as 99.9",
          {header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), entry(" 1.0", "99.0")},
@@ -119,8 +119,17 @@ std::vector<RescaleCase> rescaleCases() {
         {"long lines pass whole",
          {longLine, header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), longLine},
          {longLine, header(), entry(" 1.0", " 1.0"), entry(" 1.0", " 1.0"), longLine}},
-        {"more than 31 entries", [&] { Lines l{header()}; l.insert(l.end(), forty.begin(), forty.end()); return l; }(),
-         [&] { Lines l{header()}; l.insert(l.end(), fortyRescaled.begin(), fortyRescaled.end()); return l; }()},
+        {"more than 31 entries",
+         [&] {
+             Lines l{header()};
+             l.insert(l.end(), forty.begin(), forty.end());
+             return l;
+         }(),
+         [&] {
+             Lines l{header()};
+             l.insert(l.end(), fortyRescaled.begin(), fortyRescaled.end());
+             return l;
+         }()},
     };
 }
 
@@ -139,8 +148,7 @@ TEST(RescaleOdds, TableOfCases) {
 TEST(RescaleOdds, WritesCrLfAndIsStableOnASecondRun) {
     TempFolder folder;
     const auto report = folder.file("A-1-TAM");
-    writeLines(report, {header(), entry(" 1.0", " 4.0"), entry(" 2.5", " 6.0"),
-                        entry(" 9.0", "12.0"), kEnd});
+    writeLines(report, {header(), entry(" 1.0", " 4.0"), entry(" 2.5", " 6.0"), entry(" 9.0", "12.0"), kEnd});
     rescaleOdds(report, folder.file("Quarnell.TMP"));
     const std::string once = readAllBytes(report);
     EXPECT_NE(once.find(kEnd + "\r\n"), std::string::npos);
@@ -170,22 +178,27 @@ TEST(RescaleOdds, FailureLeavesTheReportAsItWas) {
 }
 
 TEST(RescaleOdds, FieldsReadAndWritten) {
-    struct Parse { const char* field; std::optional<double> value; };
-    for (const Parse& p : {Parse{" 1.0", 1.0}, Parse{"  .5", 0.5}, Parse{"12.5", 12.5},
-                           Parse{"  12", 12.0}, Parse{"-0.5", -0.5}, Parse{"-1.0", std::nullopt},
-                           Parse{"-3.0", std::nullopt}, Parse{"    ", std::nullopt},
-                           Parse{"   .", std::nullopt}, Parse{"1.0 ", std::nullopt},
-                           Parse{"x1.0", std::nullopt}}) {
+    struct Parse {
+        const char* field;
+        std::optional<double> value;
+    };
+    for (const Parse& p : {Parse{" 1.0", 1.0}, Parse{"  .5", 0.5}, Parse{"12.5", 12.5}, Parse{"  12", 12.0},
+                           Parse{"-0.5", -0.5}, Parse{"-1.0", std::nullopt}, Parse{"-3.0", std::nullopt},
+                           Parse{"    ", std::nullopt}, Parse{"   .", std::nullopt},
+                           Parse{"1.0 ", std::nullopt}, Parse{"x1.0", std::nullopt}}) {
         SCOPED_TRACE(p.field);
         const auto got = parseOddsField(p.field);
         ASSERT_EQ(got.has_value(), p.value.has_value());
         if (got) EXPECT_DOUBLE_EQ(*got, *p.value);
     }
-    struct Format { double value; const char* field; };
-    for (const Format& f : {Format{0.5, "  .5"}, Format{0.04, "  .0"}, Format{-1e-12, "  .0"},
-                            Format{1.25, " 1.3"}, Format{0.95, " 1.0"}, Format{1.0 / 3, "  .3"},
-                            Format{9.96, "10.0"}, Format{99.94, "99.9"}, Format{99.96, "99.9"},
-                            Format{150.0, "99.9"}, Format{1e300, "99.9"}}) {
+    struct Format {
+        double value;
+        const char* field;
+    };
+    for (const Format& f :
+         {Format{0.5, "  .5"}, Format{0.04, "  .0"}, Format{-1e-12, "  .0"}, Format{1.25, " 1.3"},
+          Format{0.95, " 1.0"}, Format{1.0 / 3, "  .3"}, Format{9.96, "10.0"}, Format{99.94, "99.9"},
+          Format{99.96, "99.9"}, Format{150.0, "99.9"}, Format{1e300, "99.9"}}) {
         SCOPED_TRACE(f.value);
         EXPECT_EQ(formatOddsField(f.value), f.field);
     }

@@ -85,7 +85,10 @@ std::string byteRun(std::size_t size, unsigned offset = 0) {
 }
 
 TEST_F(CupsSpoolerTest, BytesArriveUnchanged) {
-    static const char pclBytes[] = "\x1B" "E\x1B&l0O line\r\n\x0C\x00\xFF\x1B" "E";
+    static const char pclBytes[] =
+        "\x1B"
+        "E\x1B&l0O line\r\n\x0C\x00\xFF\x1B"
+        "E";
     const std::string pcl(pclBytes, sizeof pclBytes - 1);
     struct Case {
         const char* what;
@@ -113,7 +116,11 @@ TEST_F(CupsSpoolerTest, BytesArriveUnchanged) {
 
 TEST_F(CupsSpoolerTest, JobIsListedAsQuarnell) {
     const int before = jobCount("sink");
-    ASSERT_TRUE(spooler_.spoolRawFile("sink", writeFile("title.pcl", "\x1B" "E")).ok());
+    ASSERT_TRUE(spooler_
+                    .spoolRawFile("sink", writeFile("title.pcl",
+                                                    "\x1B"
+                                                    "E"))
+                    .ok());
     std::string title;
     EXPECT_EQ(jobCount("sink", &title), before + 1);
     EXPECT_EQ(title, "Quarnell");
@@ -153,7 +160,8 @@ TEST_F(CupsSpoolerTest, RefusedJobIsReportedAndLeavesNoJob) {
     EXPECT_EQ(result.status, Status::JobRefused);
     EXPECT_EQ(result.printer, "refuser");
     EXPECT_NE(result.error.find("refuser"), std::string::npos) << result.error;
-    EXPECT_GT(result.error.size(), std::string("Printer \"refuser\" refused the job: ").size()) << result.error;
+    EXPECT_GT(result.error.size(), std::string("Printer \"refuser\" refused the job: ").size())
+        << result.error;
     cups_job_t* jobs = nullptr;
     const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "refuser", 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(active, jobs);
@@ -205,7 +213,8 @@ TEST_F(CupsSpoolerTest, CancelBetweenPiecesWithdrawsTheJob) {
 
 TEST_F(CupsSpoolerTest, SpoolsFromAWorkerThread) {
     SpoolResult result;
-    std::thread worker([&] { result = spooler_.spoolRawFile("sink", writeFile("worker.pcl", "from a worker")); });
+    std::thread worker(
+        [&] { result = spooler_.spoolRawFile("sink", writeFile("worker.pcl", "from a worker")); });
     worker.join();
     ASSERT_TRUE(result.ok()) << result.error;
     ASSERT_TRUE(server_->waitForJobs());

@@ -48,9 +48,7 @@ private slots:
 private:
     QString pdfPath(const char* name) const { return dir_.filePath(name); }
     // Device pixels of the printable area to PDF points from the page's corner.
-    static double toPoints(int pixels, int resolution) {
-        return MarginPoints + pixels * 72.0 / resolution;
-    }
+    static double toPoints(int pixels, int resolution) { return MarginPoints + pixels * 72.0 / resolution; }
     static int indexOf(const std::vector<std::string>& names, const std::string& name) {
         const auto it = std::find(names.begin(), names.end(), name);
         return it == names.end() ? -1 : static_cast<int>(it - names.begin());
@@ -73,7 +71,9 @@ void QtPrinterTest::pdfLinesStandWhereTheyWereDrawn() {
         printer.textOut(2 * r, 5 * r, "MIDDLE 12345");
         printer.newPage();
         printer.textOut(r / 2, 2 * r, "SECOND page");
-        printer.textOut(r / 2, 3 * r, "\x82t\x82 \x9C" "5");  // code page 437: "été £5"
+        printer.textOut(r / 2, 3 * r,
+                        "\x82t\x82 \x9C"
+                        "5");  // code page 437: "été £5"
         printer.endDoc();
         return r;
     }();
@@ -87,8 +87,11 @@ void QtPrinterTest::pdfLinesStandWhereTheyWereDrawn() {
         int x, y;
         const char* text;
     } expected[] = {
-        {0, 0, 0, "CORNER line"},     {0, res, res, "INCH in"},        {0, 2 * res, 5 * res, "MIDDLE 12345"},
-        {1, res / 2, 2 * res, "SECOND page"}, {1, res / 2, 3 * res, "été £5"},
+        {0, 0, 0, "CORNER line"},
+        {0, res, res, "INCH in"},
+        {0, 2 * res, 5 * res, "MIDDLE 12345"},
+        {1, res / 2, 2 * res, "SECOND page"},
+        {1, res / 2, 3 * res, "été £5"},
     };
     for (const auto& e : expected) {
         const double y = toPoints(e.y, res);
@@ -282,11 +285,13 @@ void QtPrinterTest::chosenPrinterReceivesRawJobs() {
     QtPrinter printer(pdfPath("unused.pdf"));
     printer.setPrinterIndex(indexOf(printer.printerNames(), "beta"));
     const std::string job = dir_.filePath("job.pcl").toStdString();
-    std::ofstream(job, std::ios::binary) << "\x1B" "E raw bytes \x0C";
+    std::ofstream(job, std::ios::binary) << "\x1B"
+                                            "E raw bytes \x0C";
     const SpoolResult result = CupsSpooler().spoolRawFile(printer.currentPrinterName(), job);
     QVERIFY2(result.ok(), result.error.c_str());
     QVERIFY(server_.waitForJobs());
-    QCOMPARE(server_.outputOf("beta"), std::string("\x1B" "E raw bytes \x0C"));
+    QCOMPARE(server_.outputOf("beta"), std::string("\x1B"
+                                                   "E raw bytes \x0C"));
 }
 
 // A real printer, not a file: Qt's CUPS print engine sends the pages as PDF
@@ -332,8 +337,8 @@ void QtPrinterTest::refusedHandOverIsAPrinterError() {
     } catch (const PrinterError& error) {
         const std::string text = error.what();
         QVERIFY2(text.find("The print server did not take the job: ") == 0, text.c_str());
-        QVERIFY2(text.find("gamma") != std::string::npos ||
-                     text.find("accept") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("gamma") != std::string::npos || text.find("accept") != std::string::npos,
+                 text.c_str());
     }
     QVERIFY(server_.waitForJobs());
     QCOMPARE(server_.outputOf("gamma"), std::string());

@@ -25,7 +25,9 @@ const std::string kHeader = [] {
     return line + "\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xBF";
 }();
 
-QPlainTextEdit* memo(QWidget* dialog) { return dialog->findChild<QPlainTextEdit*>("EditMemo"); }
+QPlainTextEdit* memo(QWidget* dialog) {
+    return dialog->findChild<QPlainTextEdit*>("EditMemo");
+}
 
 // Puts "!" at the start of memo line `row`.
 void markLine(QPlainTextEdit* edit, int row) {
@@ -44,11 +46,10 @@ class DialogsEditorTest : public QObject {
         Fixture() {
             setUpDay(state, view, base.path(), {"A01Tam"});
             report = base.path() + "A01Tam";
-            const std::string text = "\f@A01Tam report\r\n" + kHeader + "\r\n" +
-                                     entry("1 Alpha", " 1.0", " 1.0") + "\r\n" +
-                                     entry("2 Bravo", " 1.0", " 1.0") + "\r\n" +
-                                     entry("3 Charlie \x82\xFF", " 2.0", " 2.0") + "\r\n" +
-                                     "\xC0\xC4\xD9 end of table\r\n";
+            const std::string text =
+                "\f@A01Tam report\r\n" + kHeader + "\r\n" + entry("1 Alpha", " 1.0", " 1.0") + "\r\n" +
+                entry("2 Bravo", " 1.0", " 1.0") + "\r\n" + entry("3 Charlie \x82\xFF", " 2.0", " 2.0") +
+                "\r\n" + "\xC0\xC4\xD9 end of table\r\n";
             writeAllBytesSafely(report, text);
             view.selection = view.indexOf("A01Tam");
         }
@@ -67,11 +68,10 @@ private slots:
             QTest::mouseClick(dialog->findChild<QPushButton*>("EditOK"), Qt::LeftButton);
         });
         f.controller.menuEditClick();
-        const std::string expected = "\f@A01Tam report\r\n" + kHeader + "\r\n" +
-                                     entry("1 Alpha", " 1.7", " 1.7") + "\r\n" +
-                                     entry("2 Bravo", " 1.7", " 1.7") + "\r\n" +
-                                     entry("3 Charlie \x82\xFF", " 3.0", " 3.0") + "\r\n" +
-                                     "\xC0\xC4\xD9 end of table\r\n";
+        const std::string expected =
+            "\f@A01Tam report\r\n" + kHeader + "\r\n" + entry("1 Alpha", " 1.7", " 1.7") + "\r\n" +
+            entry("2 Bravo", " 1.7", " 1.7") + "\r\n" + entry("3 Charlie \x82\xFF", " 3.0", " 3.0") + "\r\n" +
+            "\xC0\xC4\xD9 end of table\r\n";
         QCOMPARE(readAllBytes(f.report), expected);
         QCOMPARE(f.view.viewer, expected);
         QCOMPARE(f.state.currentViewPath, f.report);

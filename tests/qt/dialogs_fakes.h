@@ -45,8 +45,8 @@ public:
     void rebuildIndex() override {
         entries.clear();
         selection = -1;
-        entries = entriesFrom(buildIndex(state_.baseFolder, state_.reportNames, state_.settings,
-                                         state_.perfLinesChanged));
+        entries = entriesFrom(
+            buildIndex(state_.baseFolder, state_.reportNames, state_.settings, state_.perfLinesChanged));
         applyDefaultChecks(entries);
         selection = firstNonEmpty(entries);
         ++rebuilds;
@@ -114,7 +114,8 @@ public:
 
 class FakePrinter : public Printer {
 public:
-    explicit FakePrinter(std::vector<std::string> names, int index) : names_(std::move(names)), index_(index) {}
+    explicit FakePrinter(std::vector<std::string> names, int index)
+        : names_(std::move(names)), index_(index) {}
     std::vector<std::string> printerNames() const override { return names_; }
     int printerIndex() const override { return index_; }
     void setPrinterIndex(int index) override {
@@ -122,7 +123,8 @@ public:
         ++setCalls;
     }
     std::string currentPrinterName() const override {
-        return index_ >= 0 && index_ < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(index_)] : "";
+        return index_ >= 0 && index_ < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(index_)]
+                                                                       : "";
     }
     Orientation orientation() const override { return Orientation::Portrait; }
     void setOrientation(Orientation) override {}
@@ -185,8 +187,9 @@ inline std::vector<std::string> horseBlock(const std::string& name, int count) {
         lines.push_back(perf);
         lines.push_back("   gap");
     }
-    lines.push_back(" \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-                    "\xC4\xC4\xC4\xD9");
+    lines.push_back(
+        " \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+        "\xC4\xC4\xC4\xD9");
     return lines;
 }
 

@@ -30,8 +30,8 @@ class DialogsMainFormTest : public QObject {
             window = std::make_unique<StartedWindow>();
             options = std::make_unique<TOptionsForm>(window->state, window->form.get());
             editor = std::make_unique<TEditForm>(window->form.get());
-            controller = std::make_unique<BrowseController>(window->state, *window->form, *options,
-                                                            *editor, prompter);
+            controller =
+                std::make_unique<BrowseController>(window->state, *window->form, *options, *editor, prompter);
         }
         TMainForm& form() { return *window->form; }
         int indexOf(const std::string& text) {

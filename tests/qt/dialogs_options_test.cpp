@@ -13,7 +13,9 @@ using namespace quarnell;
 using namespace quarnell::testing;
 
 namespace {
-QListWidget* list(QWidget* dialog, const char* name) { return dialog->findChild<QListWidget*>(name); }
+QListWidget* list(QWidget* dialog, const char* name) {
+    return dialog->findChild<QListWidget*>(name);
+}
 void clickButton(QWidget* dialog, const char* name) {
     QTest::mouseClick(dialog->findChild<QPushButton*>(name), Qt::LeftButton);
 }

@@ -14,8 +14,8 @@ using namespace quarnell::testing;
 
 namespace {
 QRadioButton* printerItem(QWidget* dialog, int index) {
-    return dialog->findChild<QGroupBox*>("PrinterList")->findChild<QRadioButton*>(
-        QStringLiteral("PrinterList%1").arg(index));
+    return dialog->findChild<QGroupBox*>("PrinterList")
+        ->findChild<QRadioButton*>(QStringLiteral("PrinterList%1").arg(index));
 }
 void clickOk(QWidget* dialog) {
     QTest::mouseClick(dialog->findChild<QPushButton*>("SelectOK"), Qt::LeftButton);

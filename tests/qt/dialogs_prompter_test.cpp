@@ -27,7 +27,8 @@ private slots:
             box->setTextValue("MONDAY.TXT");
             box->accept();
         });
-        QCOMPARE(prompter.askText("Save File", "Save Quarnell.TXT as: "), std::optional<std::string>("MONDAY.TXT"));
+        QCOMPARE(prompter.askText("Save File", "Save Quarnell.TXT as: "),
+                 std::optional<std::string>("MONDAY.TXT"));
 
         whenModal([](QWidget* modal) {
             qobject_cast<QInputDialog*>(modal)->setTextValue("typed");

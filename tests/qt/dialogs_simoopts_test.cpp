@@ -13,9 +13,15 @@ using namespace quarnell;
 using namespace quarnell::testing;
 
 namespace {
-QSpinBox* updown(QWidget* dialog, const char* name) { return dialog->findChild<QSpinBox*>(name); }
-QString panel(QWidget* dialog, const char* name) { return dialog->findChild<QLabel*>(name)->text(); }
-void clickOk(QWidget* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton); }
+QSpinBox* updown(QWidget* dialog, const char* name) {
+    return dialog->findChild<QSpinBox*>(name);
+}
+QString panel(QWidget* dialog, const char* name) {
+    return dialog->findChild<QLabel*>(name)->text();
+}
+void clickOk(QWidget* dialog) {
+    QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+}
 }  // namespace
 
 class DialogsSimoOptsTest : public QObject {

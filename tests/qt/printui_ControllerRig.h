@@ -24,9 +24,7 @@ struct ControllerRig {
         state.baseFolder = profile.baseFolder();
     }
 
-    bool printFilesGone() const {
-        return !profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL");
-    }
+    bool printFilesGone() const { return !profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL"); }
 
     testing::TempProfile profile;
     AppState state;

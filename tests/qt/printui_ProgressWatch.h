@@ -22,8 +22,8 @@ public:
         repost();
     }
 
-    QStringList labels;       // each label seen, once per change
-    QString objectName;       // the dialog's, when one was seen
+    QStringList labels;  // each label seen, once per change
+    QString objectName;  // the dialog's, when one was seen
     bool cancelPressed = false;
 
     bool sawLabelContaining(const QString& text) const {

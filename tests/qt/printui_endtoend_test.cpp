@@ -49,8 +49,7 @@ std::string words(const std::string& line) {
 }
 
 bool plainAscii(const std::string& line) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return c >= 0x20 && c < 0x7F; });
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
 // The started program: a generated day in a fresh profile, the main window
@@ -98,9 +97,7 @@ struct Program {
         if (rows.size() < 3) return rows;
         return {rows[2], rows[0]};
     }
-    bool printFilesGone() const {
-        return !profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL");
-    }
+    bool printFilesGone() const { return !profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL"); }
 
     testing::TempProfile profile;
     AppState state;

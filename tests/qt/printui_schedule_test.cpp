@@ -24,8 +24,8 @@ namespace {
 // Eight spaces, post time, race, track code at 20-22, distance; 40 characters.
 std::string scheduleLine(int minutes, int race, const std::string& track) {
     char text[64];
-    std::snprintf(text, sizeof text, "        %02d:%02d - %2d %s  -  8.5f", 12 + minutes / 60,
-                  minutes % 60, race, track.c_str());
+    std::snprintf(text, sizeof text, "        %02d:%02d - %2d %s  -  8.5f", 12 + minutes / 60, minutes % 60,
+                  race, track.c_str());
     std::string line = text;
     line.resize(40, ' ');
     return line;

@@ -86,7 +86,9 @@ void PrintSpoolTest::initTestCase() {
     server_->rejectJobs("Closed");
 }
 
-void PrintSpoolTest::cleanupTestCase() { server_.reset(); }
+void PrintSpoolTest::cleanupTestCase() {
+    server_.reset();
+}
 
 void PrintSpoolTest::currentViewGoesRawWithTheFlagsAsTheyStand() {
     CupsSpooler spooler;

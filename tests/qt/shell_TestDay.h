@@ -17,7 +17,10 @@ namespace quarnell::testing {
 
 inline constexpr std::uint16_t kTestRaceDay = 19000;
 
-struct TestReport { std::string tag; std::string body; };
+struct TestReport {
+    std::string tag;
+    std::string body;
+};
 
 // Two E reports and an A/X pair at Tam, an A/X pair at Del, a B report.
 inline std::vector<TestReport> testReports() {

@@ -78,7 +78,10 @@ struct Program {
         window.reset();
     }
     TMainForm& form() { return *window->form; }
-    template <typename T> T* find(const char* name) { return form().findChild<T*>(QString::fromLatin1(name)); }
+    template <typename T>
+    T* find(const char* name) {
+        return form().findChild<T*>(QString::fromLatin1(name));
+    }
 };
 
 }  // namespace
@@ -105,12 +108,16 @@ void ShellCommandsTest::dialogsAreCreatedInOrder() {
 
 void ShellCommandsTest::menuItemsOpenTheirDialogs() {
     Program p;
-    struct Case { const char* action; const char* button; const char* expected; };
+    struct Case {
+        const char* action;
+        const char* button;
+        const char* expected;
+    };
     const Case cases[] = {
         {"OptionsMenu", nullptr, "OptionsForm"},
         {"MenuEdit", nullptr, "EditForm"},
         {nullptr, "options", "SimoOpts"},
-        {"FileMenuSave", nullptr, ""},   // the text input box of the archive
+        {"FileMenuSave", nullptr, ""},  // the text input box of the archive
         {"FileMenuLoad", nullptr, ""},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ void ShellInstanceTest::initTestCase() {
     QVERIFY(QFileInfo::exists(exe_));
 }
 
-void ShellInstanceTest::startProgram(QProcess& process, const TempProfile& profile, const QString& screenshot) {
+void ShellInstanceTest::startProgram(QProcess& process, const TempProfile& profile,
+                                     const QString& screenshot) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("USERPROFILE", QString::fromStdString(profile.profileFolder()).chopped(1));
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -78,7 +79,8 @@ void ShellInstanceTest::secondInstanceIsRefused() {
     startProgram(unattended, profile, QString::fromStdString(profile.profileFolder()) + "shot.png");
     QVERIFY(unattended.waitForFinished(10000));
     QCOMPARE(unattended.exitCode(), 1);
-    QVERIFY(unattended.readAllStandardError().contains("Whoa!  Only one instance of Quarnell.EXE at a time."));
+    QVERIFY(
+        unattended.readAllStandardError().contains("Whoa!  Only one instance of Quarnell.EXE at a time."));
     first.kill();
     first.waitForFinished(5000);
 }
@@ -131,7 +133,8 @@ void ShellInstanceTest::screenshotRunReportsOnStderr() {
 
 // The lock files of this test's profiles.
 void ShellInstanceTest::cleanup() {
-    for (const std::string& profile : profiles_) std::filesystem::remove(quarnell::InstanceLock::lockPathFor(profile));
+    for (const std::string& profile : profiles_)
+        std::filesystem::remove(quarnell::InstanceLock::lockPathFor(profile));
     profiles_.clear();
 }
 

@@ -46,7 +46,9 @@ void openHelpMenu(TMainForm& form) {
     menu->hide();
 }
 
-QString firstLine(TMainForm& form) { return form.viewer()->toPlainText().section('\n', 0, 0); }
+QString firstLine(TMainForm& form) {
+    return form.viewer()->toPlainText().section('\n', 0, 0);
+}
 }  // namespace
 
 // Every control at its place and size, with its caption and font; the window
@@ -269,9 +271,9 @@ void ShellMenuTest::commandSignals() {
     updown->stepUp();
     updown->stepUp();
     updown->stepUp();  // wraps from 7 to 0
-    QCOMPARE(fired, QStringList({"print", "quickie", "save", "load", "scratch", "options", "simo",
-                                 "simo options", "spin", "spin", "font 4", "font 5", "font 6", "font 7",
-                                 "font 0"}));
+    QCOMPARE(fired,
+             QStringList({"print", "quickie", "save", "load", "scratch", "options", "simo", "simo options",
+                          "spin", "spin", "font 4", "font 5", "font 6", "font 7", "font 0"}));
 }
 
 void ShellMenuTest::viewerWrapsAndIsReadOnly() {

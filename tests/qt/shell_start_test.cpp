@@ -52,7 +52,8 @@ void ShellStartTest::startWithoutDayFile() {
     QCOMPARE(form.findChild<QSpinBox*>("FontSelect")->value(), 5);  // mode 2 by default
     QVERIFY(!form.findChild<QPushButton*>("SaveButton")->isEnabled());
 
-    QCOMPARE(profile.read("Exec/Quarnell.OPT"), std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n27\r\n"));
+    QCOMPARE(profile.read("Exec/Quarnell.OPT"),
+             std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n27\r\n"));
     QCOMPARE(profile.read("Help/A-Report.HLP").size(), std::size_t(3054));
     QCOMPARE(profile.read("Help/X-Report.HLP"), profile.read("Help/A-Report.HLP"));
     QCOMPARE(profile.read("Help/E-Report.HLP").size(), std::size_t(6143));
@@ -172,24 +173,28 @@ void ShellStartTest::missingHelpFolderStopsTheChain() {
     QVERIFY2(w.messages[0].contains(QString::fromStdString(profile.path("Help/A-Report.HLP"))),
              qPrintable(w.messages[0]));
     QCOMPARE(w.form->completedSteps(), 9);
-    QVERIFY(profile.exists("Exec/Quarnell.OPT"));   // step 5 ran
-    QVERIFY(!profile.exists("Quarnell.TXT"));        // step 11 did not
+    QVERIFY(profile.exists("Exec/Quarnell.OPT"));  // step 5 ran
+    QVERIFY(!profile.exists("Quarnell.TXT"));      // step 11 did not
     QCOMPARE(w.form->reportList()->count(), 0);
     QCOMPARE(w.form->viewer()->toPlainText(), MainMemo::rulerLine());
 }
 
 void ShellStartTest::missingFoldersStopTheChainAtTheirStep() {
-    struct Case { const char* missing; int completed; const char* named; };
+    struct Case {
+        const char* missing;
+        int completed;
+        const char* named;
+    };
     const Case cases[] = {
-        {"Exec", 4, "Exec/Quarnell.OPT"},
-        {"", 4, "Exec/Quarnell.OPT"},  // the whole base folder
+        {"Exec", 4, "Exec/Quarnell.OPT"}, {"", 4, "Exec/Quarnell.OPT"},  // the whole base folder
     };
     for (const Case& c : cases) {
         TempProfile profile;
         fs::remove_all(profile.path(c.missing));
         StartedWindow w;
         QCOMPARE(w.messages.size(), 1);
-        QVERIFY2(w.messages[0].contains(QString::fromStdString(profile.path(c.named))), qPrintable(w.messages[0]));
+        QVERIFY2(w.messages[0].contains(QString::fromStdString(profile.path(c.named))),
+                 qPrintable(w.messages[0]));
         QCOMPARE(w.form->completedSteps(), c.completed);
         QVERIFY(w.form->isEnabled());
     }
@@ -215,7 +220,8 @@ void ShellStartTest::unwritableDayTextStillShowsTheRaceDate() {
     QCOMPARE(w.messages.size(), 1);
     QVERIFY2(w.messages[0].contains("Quarnell.TXT"), qPrintable(w.messages[0]));
     QCOMPARE(w.form->completedSteps(), 10);
-    QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString::fromStdString(raceDateText(kTestRaceDay)));
+    QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(),
+             QString::fromStdString(raceDateText(kTestRaceDay)));
 }
 
 void ShellStartTest::unwritableLauncherDoesNotStopTheChain() {

@@ -78,7 +78,9 @@ int runProgram(const std::vector<std::string>& args, const std::string& logPath)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool isRoot() { return ::geteuid() == 0; }
+bool isRoot() {
+    return ::geteuid() == 0;
+}
 
 }  // namespace
 
@@ -161,11 +163,11 @@ void CupsServer::waitUntilAnswering() {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            throw std::runtime_error("CupsServer: cupsd ended at start:\n" + readText(dir_ + "/log/cupsd.out") +
-                                     errorLog());
+            throw std::runtime_error("CupsServer: cupsd ended at start:\n" +
+                                     readText(dir_ + "/log/cupsd.out") + errorLog());
         }
-        http_t* http = httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
-                                    1000, nullptr);
+        http_t* http =
+            httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
         if (http) {
             ipp_t* response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_PRINTERS), "/");
             const bool answered = response != nullptr;
@@ -184,7 +186,8 @@ void CupsServer::addQueue(const std::string& name) {
                                dir_ + "/sink.ppd", "-o", "printer-is-shared=false"},
                               log);
     if (rc != 0)
-        throw std::runtime_error("CupsServer: lpadmin could not add " + name + ":\n" + readText(log) + errorLog());
+        throw std::runtime_error("CupsServer: lpadmin could not add " + name + ":\n" + readText(log) +
+                                 errorLog());
 }
 
 void CupsServer::rejectJobs(const std::string& name) {
@@ -222,11 +225,17 @@ bool CupsServer::waitForJobs(int timeoutMs) {
     return idle;
 }
 
-std::string CupsServer::outputPath(const std::string& name) const { return dir_ + "/" + name + ".out"; }
+std::string CupsServer::outputPath(const std::string& name) const {
+    return dir_ + "/" + name + ".out";
+}
 
-std::string CupsServer::outputOf(const std::string& name) const { return readText(outputPath(name)); }
+std::string CupsServer::outputOf(const std::string& name) const {
+    return readText(outputPath(name));
+}
 
-std::string CupsServer::errorLog() const { return readText(dir_ + "/log/error_log"); }
+std::string CupsServer::errorLog() const {
+    return readText(dir_ + "/log/error_log");
+}
 
 void CupsServer::freeze() {
     if (pid_ > 0) ::kill(pid_, SIGSTOP);

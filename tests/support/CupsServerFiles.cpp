@@ -6,7 +6,8 @@
 namespace quarnell::test {
 
 std::string cupsdConf(const std::string& socketPath, const std::string& extraConfig) {
-    return "Listen " + socketPath + "\n"
+    return "Listen " + socketPath +
+           "\n"
            "Browsing No\n"
            "BrowseLocalProtocols none\n"
            "WebInterface No\n"
@@ -23,18 +24,34 @@ std::string cupsdConf(const std::string& socketPath, const std::string& extraCon
 }
 
 std::string cupsFilesConf(const std::string& dir, bool asRoot) {
-    std::string text =
-        "ServerRoot " + dir + "/etc\n"
-        "CacheDir " + dir + "/cache\n"
-        "StateDir " + dir + "/state\n"
-        "RequestRoot " + dir + "/spool\n"
-        "TempDir " + dir + "/spool/tmp\n"
-        "Printcap " + dir + "/printcap\n"
-        "AccessLog " + dir + "/log/access_log\n"
-        "ErrorLog " + dir + "/log/error_log\n"
-        "PageLog " + dir + "/log/page_log\n"
-        "FileDevice Yes\n"
-        "Sandboxing Relaxed\n";
+    std::string text = "ServerRoot " + dir +
+                       "/etc\n"
+                       "CacheDir " +
+                       dir +
+                       "/cache\n"
+                       "StateDir " +
+                       dir +
+                       "/state\n"
+                       "RequestRoot " +
+                       dir +
+                       "/spool\n"
+                       "TempDir " +
+                       dir +
+                       "/spool/tmp\n"
+                       "Printcap " +
+                       dir +
+                       "/printcap\n"
+                       "AccessLog " +
+                       dir +
+                       "/log/access_log\n"
+                       "ErrorLog " +
+                       dir +
+                       "/log/error_log\n"
+                       "PageLog " +
+                       dir +
+                       "/log/page_log\n"
+                       "FileDevice Yes\n"
+                       "Sandboxing Relaxed\n";
     if (asRoot) {
         // As root the server runs its filters as "lp"; as anyone else they run
         // as that user and the User/Group lines would be refused.
@@ -68,8 +85,12 @@ std::string sinkPpd(const std::string& filterPath) {
            "*DefaultColorSpace: Gray\n"
            "*FileSystem: False\n"
            "*Throughput: \"1\"\n"
-           "*cupsFilter: \"application/vnd.cups-raw 0 " + filterPath + "\"\n"
-           "*cupsFilter: \"application/pdf 0 " + filterPath + "\"\n"
+           "*cupsFilter: \"application/vnd.cups-raw 0 " +
+           filterPath +
+           "\"\n"
+           "*cupsFilter: \"application/pdf 0 " +
+           filterPath +
+           "\"\n"
            "*OpenUI *PageSize: PickOne\n"
            "*OrderDependency: 10 AnySetup *PageSize\n"
            "*DefaultPageSize: Letter\n"

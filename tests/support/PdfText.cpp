@@ -41,8 +41,7 @@ std::string runPdftotext(const std::string& pdfPath) {
     }
     ::close(pipeFds[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("PdfText: pdftotext could not read " + pdfPath);
     return output;
@@ -90,7 +89,8 @@ std::string lineAt(const PdfPage& page, double y, double tolerance) {
     std::vector<const PdfWord*> found;
     for (const PdfWord& word : page.words)
         if (std::fabs(word.yMin - y) <= tolerance) found.push_back(&word);
-    std::sort(found.begin(), found.end(), [](const PdfWord* a, const PdfWord* b) { return a->xMin < b->xMin; });
+    std::sort(found.begin(), found.end(),
+              [](const PdfWord* a, const PdfWord* b) { return a->xMin < b->xMin; });
     std::string line;
     for (const PdfWord* word : found) {
         if (!line.empty()) line += ' ';

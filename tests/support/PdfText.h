@@ -15,8 +15,8 @@ struct PdfWord {
 };
 
 struct PdfPage {
-    double width = 0;   // points
-    double height = 0;  // points
+    double width = 0;            // points
+    double height = 0;           // points
     std::vector<PdfWord> words;  // in pdftotext's reading order
 };
 

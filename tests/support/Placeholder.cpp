@@ -1,1 +1,3 @@
-namespace quarnell { void testSupportPlaceholder() {} }
+namespace quarnell {
+void testSupportPlaceholder() {}
+}  // namespace quarnell

@@ -10,8 +10,7 @@ PrinterCall callOf(PrinterCall::Kind kind) {
 }
 }  // namespace
 
-RecordingPrinter::RecordingPrinter(int width, int height)
-    : portraitWidth(width), portraitHeight(height) {}
+RecordingPrinter::RecordingPrinter(int width, int height) : portraitWidth(width), portraitHeight(height) {}
 
 std::string RecordingPrinter::currentPrinterName() const {
     if (index >= 0 && index < static_cast<int>(names.size())) return names[static_cast<size_t>(index)];
@@ -75,11 +74,11 @@ std::vector<DrawnText> RecordingPrinter::texts() const {
     int sheet = 0;
     for (const auto& call : calls) {
         switch (call.kind) {
-        case PrinterCall::Kind::BeginDoc: sheet = 0; break;
-        case PrinterCall::Kind::NewPage: ++sheet; break;
-        case PrinterCall::Kind::SetFont: font = call.font; break;
-        case PrinterCall::Kind::TextOut: out.push_back({call.x, call.y, call.text, font, sheet}); break;
-        default: break;
+            case PrinterCall::Kind::BeginDoc: sheet = 0; break;
+            case PrinterCall::Kind::NewPage: ++sheet; break;
+            case PrinterCall::Kind::SetFont: font = call.font; break;
+            case PrinterCall::Kind::TextOut: out.push_back({call.x, call.y, call.text, font, sheet}); break;
+            default: break;
         }
     }
     return out;

@@ -15,16 +15,34 @@ using sample::SampleRace;
 using sample::SampleRandom;
 
 // The track codes of the publisher's catalogue, one row per track group.
-const std::vector<std::vector<std::string>> TrackGroups = {
-    {"Tam"}, {"GGx", "Fer", "SRx", "Sac", "Fno"}, {"SAx", "Dmr", "LRC", "LAx"}, {"Del"},
-    {"Cby", "EmD"}, {"GPx", "GPW", "OTC"}, {"WOx"}, {"Ind"}, {"APx", "Haw", "FAN"},
-    {"Mth", "Med"}, {"CDx", "Kee", "TPx", "ElP", "KDx"}, {"FGx", "LaD"},
-    {"Pim", "Lrl", "Tim", "Cnl"}, {"Pen"}, {"MVR", "Tdn", "BtP", "PrM"}, {"Prx"}, {"PID", "FEx"},
-    {"OPx", "RPx", "WRD", "FMT"}, {"Sun", "TuP", "Zia", "Ril", "SrP"}, {"LSx", "Hou", "Ret"},
-    {"DeD", "EvD"}, {"CTx"}, {"Mnr"}, {"FLx"}, {"Bel", "Aqu", "Sar"}};
+const std::vector<std::vector<std::string>> TrackGroups = {{"Tam"},
+                                                           {"GGx", "Fer", "SRx", "Sac", "Fno"},
+                                                           {"SAx", "Dmr", "LRC", "LAx"},
+                                                           {"Del"},
+                                                           {"Cby", "EmD"},
+                                                           {"GPx", "GPW", "OTC"},
+                                                           {"WOx"},
+                                                           {"Ind"},
+                                                           {"APx", "Haw", "FAN"},
+                                                           {"Mth", "Med"},
+                                                           {"CDx", "Kee", "TPx", "ElP", "KDx"},
+                                                           {"FGx", "LaD"},
+                                                           {"Pim", "Lrl", "Tim", "Cnl"},
+                                                           {"Pen"},
+                                                           {"MVR", "Tdn", "BtP", "PrM"},
+                                                           {"Prx"},
+                                                           {"PID", "FEx"},
+                                                           {"OPx", "RPx", "WRD", "FMT"},
+                                                           {"Sun", "TuP", "Zia", "Ril", "SrP"},
+                                                           {"LSx", "Hou", "Ret"},
+                                                           {"DeD", "EvD"},
+                                                           {"CTx"},
+                                                           {"Mnr"},
+                                                           {"FLx"},
+                                                           {"Bel", "Aqu", "Sar"}};
 
-constexpr int MaxTracks = 30;         // one A and one X report per track
-constexpr int MaxReports = 5000;      // two-digit race numbers at 30 tracks
+constexpr int MaxTracks = 30;     // one A and one X report per track
+constexpr int MaxReports = 5000;  // two-digit race numbers at 30 tracks
 constexpr int MaxPastRaces = 40;
 
 // Tracks from as many groups as possible: the groups in a seeded order, their
@@ -76,8 +94,7 @@ std::vector<TrackPlan> planDay(SampleRandom& random, int reports) {
 void appendHeading(std::string& text, const SampleDayOptions& options, std::size_t tracks) {
     text += "Marrowfen QUARNELL  daily report file\r\n";
     text += "Race day " + sample::dayText(options.raceDay) + "\r\n";
-    text += std::to_string(options.reports) + " reports at " + std::to_string(tracks) +
-            " tracks\r\n";
+    text += std::to_string(options.reports) + " reports at " + std::to_string(tracks) + " tracks\r\n";
     text += "\r\n";
 }
 
@@ -111,8 +128,8 @@ std::string makeSampleText(const SampleDayOptions& options) {
         const int step = random.between(25, 35);
         std::vector<SampleRace> races;
         for (int r = 1; r <= raceCount; ++r, post += step) {
-            races.push_back(sample::makeRace(random, options.raceDay, static_cast<int>(t) + 1,
-                                             track.track, r, post, MaxPastRaces));
+            races.push_back(sample::makeRace(random, options.raceDay, static_cast<int>(t) + 1, track.track, r,
+                                             post, MaxPastRaces));
         }
         sample::appendTrackReport(text, 'A', races);
         if (track.partner) sample::appendTrackReport(text, 'X', races);

@@ -24,9 +24,9 @@
 namespace quarnell {
 
 struct SampleDayOptions {
-    int reports = 40;              // number of tagged reports (at least 4 for all four kinds)
-    std::uint16_t raceDay = 19000; // days after Wed 28-Nov-1973
-    unsigned seed = 1;             // same seed, same day
+    int reports = 40;               // number of tagged reports (at least 4 for all four kinds)
+    std::uint16_t raceDay = 19000;  // days after Wed 28-Nov-1973
+    unsigned seed = 1;              // same seed, same day
 };
 
 // The byte in a sample text that the encoder turns into the decoder's marker.

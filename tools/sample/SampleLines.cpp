@@ -66,9 +66,9 @@ std::string raceBoxTop() {
 
 std::string raceBoxMiddle(const SampleRace& race) {
     const std::string text = " " + race.track + "  Race " + std::to_string(race.number) + "   " +
-                             distanceText(race.distance) + (race.turf ? " turf" : " dirt") +
-                             "   " + race.kind + "   post " + postTimeText(race.postTime) +
-                             "   par " + std::to_string(race.par);
+                             distanceText(race.distance) + (race.turf ? " turf" : " dirt") + "   " +
+                             race.kind + "   post " + postTimeText(race.postTime) + "   par " +
+                             std::to_string(race.par);
     return LineBuilder(72).put(1, "\xBA").put(2, text).put(72, "\xBA").full();
 }
 
@@ -86,7 +86,9 @@ std::string upper(std::string text) {
     return text;
 }
 
-std::string twoDigits(int value) { return rightAligned(std::to_string(value), 2); }
+std::string twoDigits(int value) {
+    return rightAligned(std::to_string(value), 2);
+}
 
 std::string graph(int figure, int par) {
     std::string cells(21, ' ');
@@ -101,8 +103,8 @@ std::string graph(int figure, int par) {
 
 std::string topBorderLine(const SampleHorse& horse) {
     std::string line = "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
-    line += "  " + twoDigits(horse.number) + " " + leftAligned(upper(horse.name), 24) +
-            "Tr: " + horse.trainer;
+    line +=
+        "  " + twoDigits(horse.number) + " " + leftAligned(upper(horse.name), 24) + "Tr: " + horse.trainer;
     if (!horse.formerTrainer.empty()) line += " (was " + horse.formerTrainer + ")";
     return line;
 }
@@ -121,9 +123,17 @@ std::string infoLine(const SampleHorse& horse, const SampleRace& race) {
 
 std::string blockCaptionLine() {
     return LineBuilder()
-        .put(1, "\xB3").put(10, "\xB3")
-        .put(11, "trk").put(16, "rs").put(19, "cd").put(22, "dist").put(28, "E  M  L")
-        .put(37, "fin").put(43, "graph").put(66, "bt/nb").put(72, "strength")
+        .put(1, "\xB3")
+        .put(10, "\xB3")
+        .put(11, "trk")
+        .put(16, "rs")
+        .put(19, "cd")
+        .put(22, "dist")
+        .put(28, "E  M  L")
+        .put(37, "fin")
+        .put(43, "graph")
+        .put(66, "bt/nb")
+        .put(72, "strength")
         .trimmed();
 }
 
@@ -147,27 +157,31 @@ std::string raceLine(const PastRace& past, int par) {
 std::string gapLine(int days) {
     const std::string dots = "\xFA  \xFA  \xFA";
     return LineBuilder()
-        .put(1, "\xB3").put(10, "\xB3")
+        .put(1, "\xB3")
+        .put(10, "\xB3")
         .put(15, dots + "  " + std::to_string(days) + " days away  " + dots)
         .trimmed();
 }
 
 std::string tripLine(const PastRace& past) {
     return LineBuilder()
-        .put(1, "\xB3").put(10, "\xB3").put(12, past.trip).put(68, "odds " + oddsField(past.odds))
+        .put(1, "\xB3")
+        .put(10, "\xB3")
+        .put(12, past.trip)
+        .put(68, "odds " + oddsField(past.odds))
         .trimmed();
 }
 
 std::string worksLine(const SampleHorse& horse, const SampleRace& race, int seed) {
-    static const char* const works[] = {"3f ft :36.1 b", "4f ft :48.2 h", "5f ft 1:01.0 b",
+    static const char* const works[] = {"3f ft :36.1 b", "4f ft :48.2 h",  "5f ft 1:01.0 b",
                                         "4f gd :49.4 b", "6f ft 1:14.3 h", "5f fm 1:02.2 b"};
     LineBuilder line;
     line.put(1, "\xB3").put(3, "works").put(10, "\xB3");
     for (int i = 0; i < 2; ++i) {
         const int daysBack = 5 + 7 * i + (horse.number + seed) % 5;
         const auto which = static_cast<std::size_t>((horse.number * 7 + seed + i) % 6);
-        line.put(12 + 34 * i, shortDayText(race.day - daysBack).substr(0, 5) + " " + race.track + " " +
-                                  works[which]);
+        line.put(12 + 34 * i,
+                 shortDayText(race.day - daysBack).substr(0, 5) + " " + race.track + " " + works[which]);
     }
     return line.trimmed();
 }
@@ -224,8 +238,15 @@ char figureSymbol(const SampleHorse& horse, std::size_t index) {
 
 std::string oddsCaptionLine() {
     return LineBuilder()
-        .put(1, " # Horse").put(22, "\xB3Pace").put(32, "\xB3" "Final figures")
-        .put(53, "\xB3" "Cmp 2 3 4").put(63, "\xB3 ML     A    X  \xB3")
+        .put(1, " # Horse")
+        .put(22, "\xB3Pace")
+        .put(32,
+             "\xB3"
+             "Final figures")
+        .put(53,
+             "\xB3"
+             "Cmp 2 3 4")
+        .put(63, "\xB3 ML     A    X  \xB3")
         .trimmed();
 }
 

@@ -19,11 +19,10 @@
 namespace quarnell::sample {
 
 namespace box {
-inline constexpr char H = '\xC4', V = '\xB3', TopLeft = '\xDA', TopRight = '\xBF',
-                      BottomLeft = '\xC0', BottomRight = '\xD9', Down = '\xC2', Up = '\xC1',
-                      DoubleH = '\xCD', DoubleV = '\xBA', DoubleTopLeft = '\xC9',
-                      DoubleTopRight = '\xBB', DoubleBottomLeft = '\xC8', DoubleBottomRight = '\xBC',
-                      Dot = '\xFA', Square = '\xFE';
+inline constexpr char H = '\xC4', V = '\xB3', TopLeft = '\xDA', TopRight = '\xBF', BottomLeft = '\xC0',
+                      BottomRight = '\xD9', Down = '\xC2', Up = '\xC1', DoubleH = '\xCD', DoubleV = '\xBA',
+                      DoubleTopLeft = '\xC9', DoubleTopRight = '\xBB', DoubleBottomLeft = '\xC8',
+                      DoubleBottomRight = '\xBC', Dot = '\xFA', Square = '\xFE';
 }
 
 inline constexpr int IdColumn = 48;
@@ -43,9 +42,9 @@ private:
 
 std::string rightAligned(const std::string& text, std::size_t width);
 std::string leftAligned(const std::string& text, std::size_t width);
-std::string oddsField(double odds);           // 4 characters: "12.5", " 4.0", "  .5"
-std::string distanceText(int tenths);         // "8.5f"
-std::string postTimeText(int minutes);        // "1:05", "12:20"
+std::string oddsField(double odds);     // 4 characters: "12.5", " 4.0", "  .5"
+std::string distanceText(int tenths);   // "8.5f"
+std::string postTimeText(int minutes);  // "1:05", "12:20"
 
 std::string idLine(const std::string& title);
 std::string raceBoxTop();

@@ -8,44 +8,51 @@ namespace quarnell::sample {
 namespace {
 
 const std::vector<std::string> FirstWords = {
-    "Copper", "Harbour", "Silver", "Quiet", "Northern", "Velvet", "Lucky", "Midnight", "Golden",
-    "River", "Iron", "Stormy", "Gentle", "Royal", "Wild", "Amber", "Frosty", "Crimson", "Hidden",
-    "Dusty", "Brave", "Sunny", "Misty", "Rapid", "Bold", "Lonely", "Clever", "Proud", "Winter",
-    "Summer", "Hasty", "Sparkling", "Rusty", "Merry", "Distant", "Noble", "Jolly", "Shady"};
+    "Copper", "Harbour",   "Silver", "Quiet", "Northern", "Velvet", "Lucky",  "Midnight", "Golden", "River",
+    "Iron",   "Stormy",    "Gentle", "Royal", "Wild",     "Amber",  "Frosty", "Crimson",  "Hidden", "Dusty",
+    "Brave",  "Sunny",     "Misty",  "Rapid", "Bold",     "Lonely", "Clever", "Proud",    "Winter", "Summer",
+    "Hasty",  "Sparkling", "Rusty",  "Merry", "Distant",  "Noble",  "Jolly",  "Shady"};
 const std::vector<std::string> SecondWords = {
-    "Lantern", "Signal", "Arrow", "Meadow", "Comet", "Harvest", "Ranger", "Echo", "Falcon",
-    "Voyage", "Whistle", "Legend", "Dancer", "Bandit", "Promise", "Thunder", "Orchard", "Lark",
-    "Sailor", "Rascal", "Secret", "Treaty", "Marble", "Mirage", "Anthem", "Breeze", "Spirit",
-    "Tempest", "Crown", "Drummer", "Rocket", "Willow", "Cascade", "Compass", "Hunter", "Fable"};
-const std::vector<std::string> Trainers = {
-    "M.Hollin", "D.Arbel", "P.Quill", "R.Fenwick", "S.Marsh", "T.Brackley", "L.Oakes", "J.Pennet",
-    "K.Lane", "A.Thorne", "B.Wexley", "C.Dunmore", "E.Ashgrove", "F.Kettle", "G.Harrow",
-    "H.Pryce", "N.Colby", "O.Ravel", "V.Sutter", "W.Tamsin"};
+    "Lantern", "Signal",  "Arrow",   "Meadow", "Comet",  "Harvest", "Ranger",  "Echo",    "Falcon",
+    "Voyage",  "Whistle", "Legend",  "Dancer", "Bandit", "Promise", "Thunder", "Orchard", "Lark",
+    "Sailor",  "Rascal",  "Secret",  "Treaty", "Marble", "Mirage",  "Anthem",  "Breeze",  "Spirit",
+    "Tempest", "Crown",   "Drummer", "Rocket", "Willow", "Cascade", "Compass", "Hunter",  "Fable"};
+const std::vector<std::string> Trainers = {"M.Hollin",   "D.Arbel",   "P.Quill",    "R.Fenwick", "S.Marsh",
+                                           "T.Brackley", "L.Oakes",   "J.Pennet",   "K.Lane",    "A.Thorne",
+                                           "B.Wexley",   "C.Dunmore", "E.Ashgrove", "F.Kettle",  "G.Harrow",
+                                           "H.Pryce",    "N.Colby",   "O.Ravel",    "V.Sutter",  "W.Tamsin"};
 const std::vector<std::string> RaceKinds = {
-    "maiden special wt", "maiden claiming 20000", "claiming 12500", "claiming 25000",
-    "claiming 40000", "allowance 48000", "allowance 62000", "starter allowance", "stakes 100000",
-    "optional claiming 80000"};
+    "maiden special wt", "maiden claiming 20000",  "claiming 12500",  "claiming 25000",
+    "claiming 40000",    "allowance 48000",        "allowance 62000", "starter allowance",
+    "stakes 100000",     "optional claiming 80000"};
 const std::vector<std::string> NearbyTracks = {"Kee", "CDx", "Bel", "Aqu", "Sar", "GPx", "Tam",
                                                "SAx", "Dmr", "Pim", "Lrl", "Mth", "Del", "WOx"};
 const std::vector<int> Distances = {50, 55, 60, 60, 65, 70, 70, 80, 83, 85, 85, 90, 95};
 const std::vector<int> Sprints = {50, 55, 60, 60, 65, 70, 70};
 const std::vector<int> Routes = {80, 83, 85, 85, 90, 95};
-const std::vector<std::string> Jockeys = {
-    "K.Ray", "L.Moss", "T.Vance", "A.Corbet", "J.Alder", "R.Penn", "S.Wren", "D.Kell",
-    "M.Orr", "E.Strand", "P.Holt", "C.Lyle"};
-const std::vector<std::string> Trips = {
-    "broke well, set the pace, held on gamely", "stalked 3 wide, bid 1/4, drew clear",
-    "off slowly, rallied wide, up for 3rd", "bumped start, checked 1/2, no rally",
-    "rated inside, angled out, closed well", "pressed pace, gave way in the lane",
-    "saved ground, lacked room late", "chased 4 wide, flattened out",
-    "dueled for the lead, weakened late", "trailed early, passed tired rivals",
-    "steadied 3/8, found best stride late", "hustled early, no response",
-    "circled field, just missed", "inside trip, kept on one pace",
-    "stumbled start, showed little", "drifted out, driving finish"};
-const std::vector<int> AgeWeights = {2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5,
-                                     6, 6, 6, 7, 7, 8};
+const std::vector<std::string> Jockeys = {"K.Ray",  "L.Moss", "T.Vance", "A.Corbet", "J.Alder", "R.Penn",
+                                          "S.Wren", "D.Kell", "M.Orr",   "E.Strand", "P.Holt",  "C.Lyle"};
+const std::vector<std::string> Trips = {"broke well, set the pace, held on gamely",
+                                        "stalked 3 wide, bid 1/4, drew clear",
+                                        "off slowly, rallied wide, up for 3rd",
+                                        "bumped start, checked 1/2, no rally",
+                                        "rated inside, angled out, closed well",
+                                        "pressed pace, gave way in the lane",
+                                        "saved ground, lacked room late",
+                                        "chased 4 wide, flattened out",
+                                        "dueled for the lead, weakened late",
+                                        "trailed early, passed tired rivals",
+                                        "steadied 3/8, found best stride late",
+                                        "hustled early, no response",
+                                        "circled field, just missed",
+                                        "inside trip, kept on one pace",
+                                        "stumbled start, showed little",
+                                        "drifted out, driving finish"};
+const std::vector<int> AgeWeights = {2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 7, 7, 8};
 
-int clampRating(int value) { return std::clamp(value, 20, 99); }
+int clampRating(int value) {
+    return std::clamp(value, 20, 99);
+}
 
 // c colt, f filly (up to four years), h horse, m mare (older), g gelding, r ridgling.
 char sexMark(SampleRandom& random, int age) {
@@ -64,9 +71,9 @@ std::string conditionFor(SampleRandom& random, bool turf) {
 // A morning line written the way odds makers do, near the given odds to one.
 std::string morningLineFor(double odds) {
     static const std::vector<std::pair<double, const char*>> lines = {
-        {0.4, "2-5"}, {0.6, "3-5"}, {0.8, "4-5"},  {1.0, "1-1"},  {1.2, "6-5"},  {1.5, "3-2"},
-        {1.8, "9-5"}, {2.0, "2-1"}, {2.5, "5-2"},  {3.0, "3-1"},  {3.5, "7-2"},  {4.0, "4-1"},
-        {4.5, "9-2"}, {5.0, "5-1"}, {6.0, "6-1"},  {8.0, "8-1"},  {10.0, "10-1"}, {12.0, "12-1"},
+        {0.4, "2-5"},   {0.6, "3-5"},   {0.8, "4-5"},   {1.0, "1-1"},  {1.2, "6-5"},   {1.5, "3-2"},
+        {1.8, "9-5"},   {2.0, "2-1"},   {2.5, "5-2"},   {3.0, "3-1"},  {3.5, "7-2"},   {4.0, "4-1"},
+        {4.5, "9-2"},   {5.0, "5-1"},   {6.0, "6-1"},   {8.0, "8-1"},  {10.0, "10-1"}, {12.0, "12-1"},
         {15.0, "15-1"}, {20.0, "20-1"}, {30.0, "30-1"}, {50.0, "50-1"}};
     for (const auto& [value, text] : lines) {
         if (odds <= value * 1.1) return text;
@@ -74,8 +81,8 @@ std::string morningLineFor(double odds) {
     return "50-1";
 }
 
-std::vector<PastRace> pastRaces(SampleRandom& random, int raceDay, const std::string& track,
-                                int ability, int count, int& daysSince) {
+std::vector<PastRace> pastRaces(SampleRandom& random, int raceDay, const std::string& track, int ability,
+                                int count, int& daysSince) {
     std::vector<PastRace> races;
     const bool route = random.chance(50);
     daysSince = random.chance(12) ? random.between(90, 240) : random.between(9, 60);
@@ -126,8 +133,8 @@ void setOdds(std::vector<SampleHorse>& horses, const std::vector<double>& rating
 
 }  // namespace
 
-SampleRace makeRace(SampleRandom& random, int raceDay, int trackNumber, const std::string& track,
-                    int number, int postTime, int maxPastRaces) {
+SampleRace makeRace(SampleRandom& random, int raceDay, int trackNumber, const std::string& track, int number,
+                    int postTime, int maxPastRaces) {
     SampleRace race;
     race.day = raceDay;
     race.trackNumber = trackNumber;

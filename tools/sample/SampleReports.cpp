@@ -18,13 +18,11 @@ void add(std::string& text, const std::string& line) {
 }
 
 std::string number2(int value) {
-    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
-           static_cast<char>('0' + value % 10);
+    return std::string(1, static_cast<char>('0' + value / 10 % 10)) + static_cast<char>('0' + value % 10);
 }
 
 std::string raceTitle(const SampleRace& race, const char* kindName) {
-    return race.track + "  Race " + std::to_string(race.number) + "  " + kindName + "  " +
-           dayText(race.day);
+    return race.track + "  Race " + std::to_string(race.number) + "  " + kindName + "  " + dayText(race.day);
 }
 
 void appendOddsTable(std::string& text, const SampleRace& race,
@@ -47,8 +45,8 @@ void appendBlock(std::string& text, const SampleRace& race, const SampleHorse& h
     add(text, infoLine(horse, race));
     add(text, blockCaptionLine());
     if (!horse.races.empty() && horse.daysSince >= 45) add(text, gapLine(horse.daysSince));
-    const std::size_t count = maxRaces < 0 ? horse.races.size()
-                              : std::min(horse.races.size(), static_cast<std::size_t>(maxRaces));
+    const std::size_t count =
+        maxRaces < 0 ? horse.races.size() : std::min(horse.races.size(), static_cast<std::size_t>(maxRaces));
     for (std::size_t i = 0; i < count; ++i) {
         add(text, raceLine(horse.races[i], race.par));
         if (maxRaces < 0) add(text, tripLine(horse.races[i]));
@@ -83,9 +81,8 @@ void appendTrackReport(std::string& text, char kind, const std::vector<SampleRac
         std::vector<const SampleHorse*> order;
         for (const SampleHorse& horse : race.horses) order.push_back(&horse);
         if (kind == 'X') {
-            std::stable_sort(order.begin(), order.end(), [](const SampleHorse* a, const SampleHorse* b) {
-                return a->oddsX < b->oddsX;
-            });
+            std::stable_sort(order.begin(), order.end(),
+                             [](const SampleHorse* a, const SampleHorse* b) { return a->oddsX < b->oddsX; });
         }
         appendRaceBox(text, race);
         appendOddsTable(text, race, order);
@@ -128,9 +125,8 @@ void appendSummaryReport(std::string& text, const SampleRace& race) {
     for (const SampleHorse& horse : race.horses) order.push_back(&horse);
     appendOddsTable(text, race, order);
     add(text, "");
-    std::stable_sort(order.begin(), order.end(), [](const SampleHorse* a, const SampleHorse* b) {
-        return a->oddsA < b->oddsA;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const SampleHorse* a, const SampleHorse* b) { return a->oddsA < b->oddsA; });
     for (std::size_t h = 0; h < order.size() && h < 3; ++h) {
         appendBlock(text, race, *order[h], 3);
         add(text, "");

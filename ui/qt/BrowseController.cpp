@@ -22,8 +22,8 @@ std::string selectedText(const std::vector<ListEntry>& entries, int selection) {
 }
 }  // namespace
 
-BrowseController::BrowseController(AppState& state, MainView& view, TOptionsForm& options,
-                                   TEditForm& editor, Prompter& prompter)
+BrowseController::BrowseController(AppState& state, MainView& view, TOptionsForm& options, TEditForm& editor,
+                                   Prompter& prompter)
     : state_(state), view_(view), options_(options), editor_(editor), prompter_(prompter) {}
 
 void BrowseController::optionsMenuClick() {
@@ -98,8 +98,7 @@ void BrowseController::loadButtonClick() {
             // A schedule loaded before stays: "SimoDump.LST" may hold just the
             // tracks of the last schedule print. Without a day text at start
             // no schedule was loaded yet, so the file is read now.
-            if (state_.scheduleLines.empty())
-                loadSchedule(state_.path("SimoDump.LST"), state_.scheduleLines);
+            if (state_.scheduleLines.empty()) loadSchedule(state_.path("SimoDump.LST"), state_.scheduleLines);
             splitReports(state_.baseFolder, state_.reportNames);
             state_.perfLinesChanged = true;
             view_.rebuildIndex();

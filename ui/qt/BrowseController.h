@@ -13,8 +13,8 @@ class TEditForm;
 
 class BrowseController {
 public:
-    BrowseController(AppState& state, MainView& view, TOptionsForm& options,
-                     TEditForm& editor, Prompter& prompter);
+    BrowseController(AppState& state, MainView& view, TOptionsForm& options, TEditForm& editor,
+                     Prompter& prompter);
 
     // Runs the options dialog; on OK rebuilds the list, carries check marks and
     // the selection over by name and shows the selected report again.

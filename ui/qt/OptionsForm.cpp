@@ -32,8 +32,7 @@ constexpr int kMaxPerfLines = 14;
 // at most 26.
 size_t trackRowCount() {
     size_t count = 0;
-    while (count < std::min(kMaxTrackRows, TrackCatalogue.size()) && !TrackCatalogue[count].empty())
-        ++count;
+    while (count < std::min(kMaxTrackRows, TrackCatalogue.size()) && !TrackCatalogue[count].empty()) ++count;
     return count;
 }
 
@@ -54,8 +53,7 @@ bool isChecked(const QListWidget* list, int row) {
 void fitCaption(QLabel* label) {
     QFont font(QStringLiteral("Lucida Sans"));
     font.setPixelSize(16);
-    while (font.pixelSize() > 9 &&
-           QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
         font.setPixelSize(font.pixelSize() - 1);
     label->setFont(font);
 }

@@ -9,12 +9,11 @@ QtPrompter::QtPrompter(QWidget* parent) : parent_(parent) {}
 
 // Answers are names the user types for files on disk: they are kept as the
 // system's own (UTF-8) file name text.
-std::optional<std::string> QtPrompter::askText(const std::string& caption,
-                                               const std::string& prompt) {
+std::optional<std::string> QtPrompter::askText(const std::string& caption, const std::string& prompt) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(parent_, QString::fromStdString(caption),
-                                                 QString::fromStdString(prompt), QLineEdit::Normal,
-                                                 QString(), &ok);
+    const QString answer =
+        QInputDialog::getText(parent_, QString::fromStdString(caption), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString(), &ok);
     if (!ok) return std::nullopt;
     return answer.toStdString();
 }

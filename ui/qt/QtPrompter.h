@@ -10,8 +10,7 @@ class QtPrompter : public Prompter {
 public:
     explicit QtPrompter(QWidget* parent);
     // The answer as UTF-8 file name text; nullopt on Cancel.
-    std::optional<std::string> askText(const std::string& caption,
-                                       const std::string& prompt) override;
+    std::optional<std::string> askText(const std::string& caption, const std::string& prompt) override;
     void showMessage(const std::string& text) override;
 
 private:

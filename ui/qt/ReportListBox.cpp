@@ -71,7 +71,9 @@ std::vector<ListEntry> ReportListBox::entries() const {
 
 // The current row is the selection: the list selects one entry at a time and
 // the current row changes first (the selection follows within the same event).
-int ReportListBox::selectedIndex() const { return currentRow(); }
+int ReportListBox::selectedIndex() const {
+    return currentRow();
+}
 
 void ReportListBox::selectQuietly(int row) {
     quiet_ = true;
@@ -106,13 +108,18 @@ void ReportListBox::keyPressEvent(QKeyEvent* event) {
                 it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
             }
             return;
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
-        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
             search_.clear();
             QListWidget::keyPressEvent(event);
             return;
-        default:
-            break;
+        default: break;
     }
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&

@@ -33,8 +33,8 @@ public:
     // Selects row without emitting reportSelected (-1 clears the selection).
     void selectQuietly(int row);
 
-    void checkAll();   // every non-empty entry checked, empty ones unchecked
-    void clearAll();   // every entry unchecked
+    void checkAll();  // every non-empty entry checked, empty ones unchecked
+    void clearAll();  // every entry unchecked
 
     // Milliseconds of a monotonic clock for the type-ahead rule (tests set it).
     void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
