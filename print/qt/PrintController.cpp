@@ -1,7 +1,7 @@
 #include "print/qt/PrintController.h"
 
 #include "app/InstallFiles.h"
-#include "app/qt/MainView.h"
+#include "ui/qt/MainView.h"
 #include "io/FileError.h"
 #include "io/TextFile.h"
 #include "print/CanvasRenderer.h"

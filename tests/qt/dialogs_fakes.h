@@ -5,7 +5,7 @@
 // a helper that acts on the next modal dialog, and the browsing commands over
 // real dialogs.
 #include "app/AppState.h"
-#include "app/qt/MainView.h"
+#include "ui/qt/MainView.h"
 #include "data/ReportIndex.h"
 #include "app/DayLoad.h"
 #include "data/Split.h"

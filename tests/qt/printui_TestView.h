@@ -3,7 +3,7 @@
 // dialogs, the list, the print controls and the viewer kept as plain values,
 // message boxes recorded instead of shown.
 #include "app/AppState.h"
-#include "app/qt/MainView.h"
+#include "ui/qt/MainView.h"
 #include "io/TextFile.h"
 
 #include <QWidget>
