@@ -1,6 +1,7 @@
 #include "data/Decoder.h"
 
 #include "io/FileError.h"
+#include "io/FilePtr.h"
 #include "io/TextFile.h"
 #include "io/ProgramFiles.h"
 
@@ -18,11 +19,6 @@ namespace {
 constexpr std::uint8_t kMarkerByte = 0xEF;  // decodes to 1: starts a run
 
 using Block = std::array<std::uint8_t, DayFileBlockSize>;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::array<std::uint8_t, 256> makeTable() {
     std::array<std::uint8_t, 256> table{};

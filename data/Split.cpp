@@ -2,6 +2,7 @@
 
 #include "io/FileError.h"
 #include "data/ReportTag.h"
+#include "io/LineCopy.h"
 #include "io/TextFile.h"
 #include "io/ProgramFiles.h"
 
@@ -56,12 +57,6 @@ std::string joinSource(const std::string& baseFolder, const std::string& tag) {
     if (fileExists(first)) return first;
     if (fileExists(second)) return second;
     return {};
-}
-
-void copyLines(const std::string& from, SafeFileWriter& to) {
-    LineReader reader(from);
-    std::string line;
-    while (reader.next(line)) to.writeLine(line);
 }
 }  // namespace
 

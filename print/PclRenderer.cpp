@@ -1,6 +1,7 @@
 #include "print/PclRenderer.h"
 
 #include "io/FileError.h"
+#include "io/FilePtr.h"
 #include "print/LineStep.h"
 #include "print/PageReader.h"
 #include "print/Pcl.h"
@@ -101,10 +102,6 @@ void landscapePage(const PageLines& page, const std::vector<Block>& blocks, cons
     out += pcl::reset();
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 void renderPclJob(const std::string& prnPath, const std::string& pclPath, char layoutCode, bool legal,
@@ -114,7 +111,7 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
     const int linesPerGroup = legal ? layout.linesLegal : layout.linesLetter;
 
     PageReader reader(prnPath, ReadMode::Pcl);
-    std::unique_ptr<std::FILE, FileCloser> output(std::fopen(pclPath.c_str(), "wb"));
+    FilePtr output(std::fopen(pclPath.c_str(), "wb"));
     if (!output) throwFileError("Cannot create", pclPath);
 
     PageLines page;
