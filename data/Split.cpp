@@ -113,7 +113,7 @@ void joinReports(const std::string& baseFolder, std::vector<std::string>& report
             }
         }
     }
-    if (firstError) throw *firstError;
+    if (firstError) throw FileError(*firstError);
 }
 
 }  // namespace quarnell

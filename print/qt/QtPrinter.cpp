@@ -40,7 +40,9 @@ QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {
     // Qt picks the first printer when there is no default: that counts as
     // no choice of ours (index -1), which is what the spooler gets too.
     appliedName_ = printer_.printerName();
-    setFont(FontSpec{});
+    // Called as our own: no override of a derived printer runs on an object
+    // that is still being built.
+    QtPrinter::setFont(FontSpec{});
 }
 
 QtPrinter::QtPrinter(const QString& pdfPath) : QtPrinter() {

@@ -63,8 +63,11 @@ TEST(SampleDay, DecodeSplitIndexAndJoinLoseNothing) {
     EXPECT_EQ(display.size() % 15, 0u);
     for (const std::string& tag : names)
         EXPECT_NE(std::find(display.begin(), display.end(), tag), display.end()) << tag;
-    for (const std::string& tag : names)
-        if (tag[0] == 'E') EXPECT_LT(base.read(tag).size(), base.read(twinName(tag)).size()) << tag;
+    for (const std::string& tag : names) {
+        if (tag[0] == 'E') {
+            EXPECT_LT(base.read(tag).size(), base.read(twinName(tag)).size()) << tag;
+        }
+    }
 
     joinReports(base.path(), names);
     EXPECT_TRUE(names.empty());

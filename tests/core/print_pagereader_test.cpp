@@ -92,7 +92,7 @@ TEST(PrintPageReader, LineAndPageLimits) {
     EXPECT_EQ(pages[0][0], std::string(80, 'x'));
 
     std::string big;
-    for (int k = 1; k <= 500; ++k) big += "P" + std::to_string(k) + "\r\n";
+    for (int k = 1; k <= 500; ++k) big.append("P").append(std::to_string(k)).append("\r\n");
     big += "\fNEXT\r";
     pages = readAll(big, ReadMode::Pcl);
     ASSERT_EQ(pages.size(), 2u);

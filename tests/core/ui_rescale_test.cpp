@@ -189,7 +189,9 @@ TEST(RescaleOdds, FieldsReadAndWritten) {
         SCOPED_TRACE(p.field);
         const auto got = parseOddsField(p.field);
         ASSERT_EQ(got.has_value(), p.value.has_value());
-        if (got) EXPECT_DOUBLE_EQ(*got, *p.value);
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *p.value);
+        }
     }
     struct Format {
         double value;
