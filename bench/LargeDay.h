@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "io/ProgramFiles.h"
+#include "tests/support/TempFolder.h"
 #include "tools/sample/SampleDay.h"
 
 namespace quarnell::bench {
@@ -25,9 +26,6 @@ inline constexpr int LargeDayReports = 1020;
 class LargeDay {
 public:
     LargeDay() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        folder_ = pattern + "/";
         std::filesystem::create_directories(folder_ + DataFolder);
         options_.reports = LargeDayReports;
         options_.raceDay = 19000;
@@ -35,21 +33,15 @@ public:
         text_ = makeSampleText(options_);
         writeSampleDayFile(datPath(), options_);
     }
-    ~LargeDay() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    LargeDay(const LargeDay&) = delete;
-    LargeDay& operator=(const LargeDay&) = delete;
-
     const std::string& folder() const { return folder_; }
     std::string datPath() const { return folder_ + DataFolder + DayFileName; }
     std::string txtPath() const { return folder_ + DayTextFile; }
     const std::string& text() const { return text_; }  // the generated text, before encoding
 
 private:
+    testing::TempFolder temp_{"quarnell-bench"};
+    const std::string& folder_ = temp_.path();
     SampleDayOptions options_;
-    std::string folder_;
     std::string text_;
 };
 

@@ -5,12 +5,12 @@
 #include "io/FileError.h"
 #include "data/ReportTag.h"
 #include "data/Split.h"
-#include "data_TestFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace quarnell;
-using quarnell::testing::TestFolder;
+using quarnell::testing::TempFolder;
 
 namespace {
 using Names = std::vector<std::string>;
@@ -136,7 +136,7 @@ TEST(ReportIndex, LargeDaysDropNothing) {
 }
 
 struct TrimFixture : ::testing::Test {
-    TestFolder base;
+    TempFolder base;
     // A horse block with `perf` performance lines, a gap line after each.
     static std::string horse(int perf) {
         std::string block = "header " + kTop + "\r\n";

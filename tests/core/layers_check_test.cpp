@@ -1,7 +1,7 @@
 // scripts/check-layers over small planted trees: each include that runs up the
 // layers is refused with a message naming the file and line; the includes the
 // layers allow pass.
-#include "data_TestFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-using quarnell::testing::TestFolder;
+using quarnell::testing::TempFolder;
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Planted {
 };
 
 // Runs the check over root; returns its exit status and leaves its messages in out.
-int checkLayers(const TestFolder& root, std::string& out) {
+int checkLayers(const TempFolder& root, std::string& out) {
     const std::string command = "bash '" QUARNELL_SOURCE_DIR "/scripts/check-layers' '" + root.path() +
                                 "' 2>'" + root.path() + "messages'";
     const int status = std::system(command.c_str());
@@ -30,7 +30,7 @@ int checkLayers(const TestFolder& root, std::string& out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void plant(const TestFolder& root, const std::string& file, const std::string& include) {
+void plant(const TempFolder& root, const std::string& file, const std::string& include) {
     std::filesystem::create_directories(std::filesystem::path(root / file).parent_path());
     root.write(file, "#pragma once\n#include <string>\n" + include + "\n");
 }
@@ -72,7 +72,7 @@ TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
         {"tests/qt/any_test.cpp", "#include \"app/qt/TMainForm.h\"", true},
     };
     for (const Planted& c : cases) {
-        TestFolder root;
+        TempFolder root;
         plant(root, c.file, c.include);
         std::string messages;
         const int status = checkLayers(root, messages);
@@ -87,7 +87,7 @@ TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
 
 // The tree itself keeps to the layers (the build checks it too).
 TEST(Layers, TheSourceTreePasses) {
-    TestFolder out;
+    TempFolder out;
     const std::string command = "bash '" QUARNELL_SOURCE_DIR "/scripts/check-layers' 2>'" + out.path() + "m'";
     EXPECT_EQ(std::system(command.c_str()), 0) << out.read("m");
 }

@@ -87,7 +87,9 @@ TEST(PrintPclCommands, FontIgnoresTheLocale) {
             break;
         }
     }
-    if (comma != nullptr) EXPECT_EQ(pcl::primaryFont(16.67, 8.5), ESC + "(s0p16.67h8.50v0s2b0T") << comma;
+    if (comma != nullptr) {
+        EXPECT_EQ(pcl::primaryFont(16.67, 8.5), ESC + "(s0p16.67h8.50v0s2b0T") << comma;
+    }
     std::locale::global(before);
     std::setlocale(LC_ALL, "C");
     if (comma == nullptr) GTEST_SKIP() << "No comma-decimal locale (de_DE.UTF-8, fr_FR.UTF-8) is installed.";

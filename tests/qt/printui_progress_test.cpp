@@ -43,7 +43,7 @@ struct ProgressRig {
 
     testing::TempProfile profile;
     AppState state;
-    test::TestView view{state};
+    quarnell::testing::FakeMainView view{state};
     Printer& printer;
     CupsSpooler spooler;
     TPrinterXForm form{printer, view.window()};

@@ -7,7 +7,7 @@
 #include "print/qt/PrintController.h"
 #include "print/qt/PrinterXForm.h"
 #include "tests/qt/printui_ControllerRig.h"
-#include "tests/qt/printui_TestView.h"
+#include "tests/support/FakeMainView.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/TempProfile.h"
