@@ -44,6 +44,7 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     ui_->EditMemo->setFont(MainMemo::viewerFont(12));
     ui_->EditMemo->setWordWrapMode(QTextOption::WrapAnywhere);
     connect(ui_->EditOK, &QPushButton::clicked, this, &QDialog::accept);
+    ui_->EditMemo->installEventFilter(this);
 }
 
 TEditForm::~TEditForm() = default;
@@ -51,6 +52,21 @@ TEditForm::~TEditForm() = default;
 void TEditForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return;
     QDialog::keyPressEvent(event);
+}
+
+// A key held with Alt, Ctrl or Meta is a command, never text: the memo would
+// type the letter of an access key (Alt+O gave "o"). The editor's own
+// commands (copy, paste, undo, word movement) carry no printable text and
+// pass as before; so do Shift and the keypad.
+bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->EditMemo && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool command =
+            (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0;
+        const QString text = key->text();
+        if (command && !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t')) return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TEditForm::editText(std::string& bytes) {
