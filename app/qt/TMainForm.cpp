@@ -114,7 +114,7 @@ void TMainForm::applyFonts() {
     memoPalette.setColor(QPalette::Text, Qt::black);
     memoPalette.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
     ui_->MainMemo->setPalette(memoPalette);
-    ui_->MainMemo->setFont(MainMemo::viewerFont(12));
+    MainMemo::useViewerFont(*ui_->MainMemo, 12);
     for (QWidget* button : {static_cast<QWidget*>(ui_->checkALL), static_cast<QWidget*>(ui_->clearALL)}) {
         button->setFont(controlFont("Lucida Sans", 15, true, QFont::SansSerif));
     }

@@ -5,8 +5,6 @@
 #include "ui_EditForm.h"
 
 #include <QKeyEvent>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <vector>
 
@@ -41,7 +39,7 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     ui_->setupUi(this);
     setFixedSize(size());
     // The viewer's fixed-pitch face with the box-drawing glyphs, 12 px.
-    ui_->EditMemo->setFont(MainMemo::viewerFont(12));
+    MainMemo::useViewerFont(*ui_->EditMemo, 12);
     ui_->EditMemo->setWordWrapMode(QTextOption::WrapAnywhere);
     connect(ui_->EditOK, &QPushButton::clicked, this, &QDialog::accept);
     ui_->EditMemo->installEventFilter(this);
@@ -81,19 +79,10 @@ bool TEditForm::editText(std::string& bytes) {
     ui_->EditMemo->setFocus();
     if (exec() != QDialog::Accepted) return false;
 
-    // Block by block: QTextDocument::toPlainText() would turn the no-break
-    // space (byte 255) into a plain blank.
     std::string edited;
-    const QTextDocument* document = ui_->EditMemo->document();
-    // Every block is one line, and so is every part of a block that Shift+Return
-    // broke with a line separator; an empty memo is an empty file.
-    if (!document->isEmpty()) {
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            for (const QString& line : block.text().split(QChar::LineSeparator)) {
-                edited += toCp437(line);
-                edited += "\r\n";
-            }
-        }
+    for (const QString& line : MainMemo::documentLines(*ui_->EditMemo->document())) {
+        edited += toCp437(line);
+        edited += "\r\n";
     }
     bytes = std::move(edited);
     return true;
