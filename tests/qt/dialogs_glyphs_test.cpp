@@ -19,8 +19,8 @@ private slots:
     void glyphs_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("faces to bullet") << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08")
-                                         << QString::fromUtf8("☺☻♥♦♣♠•◘");
+        QTest::newRow("faces to bullet")
+            << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08") << QString::fromUtf8("☺☻♥♦♣♠•◘");
         QTest::newRow("male to sun") << QByteArray("\x0B\x0E\x0F") << QString::fromUtf8("♂♫☼");
         QTest::newRow("pointers to arrows")
             << QByteArray("\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F")
@@ -29,8 +29,8 @@ private slots:
         QTest::newRow("layout bytes") << QByteArray("\t\n\f\r", 4) << QString("\t\n\f\r");
         QTest::newRow("NUL") << QByteArray(1, '\0') << QString(QChar(0));
         QTest::newRow("ASCII") << QByteArray(" @Az~") << QString(" @Az~");
-        QTest::newRow("accents and boxes") << QByteArray("\x80\xC4\xC9\xDB\xE1\xFE\xFF")
-                                           << QString::fromUtf8("Ç─╔█ß■\u00A0");
+        QTest::newRow("accents and boxes")
+            << QByteArray("\x80\xC4\xC9\xDB\xE1\xFE\xFF") << QString::fromUtf8("Ç─╔█ß■\u00A0");
     }
 
     void glyphs() {

@@ -22,6 +22,8 @@ private slots:
     void geometryOfTheList();
     void clickingShowsTheReport();
     void movementKeysShowTheirReport();
+    void pageKeysMoveAColumnSideways_data();
+    void pageKeysMoveAColumnSideways();
     void spaceTogglesWithoutChangingTheView();
     void backspaceAlternates();
     void backspaceBeyondAShorterList();
@@ -118,6 +120,32 @@ void ShellListTest::movementKeysShowTheirReport() {
     key(Qt::Key_Home);
     QCOMPARE(list_->selectedIndex(), 0);
     QCOMPARE(viewerFirstLine(), QString("\f@E01Tam01"));
+}
+
+// A column is 15 rows; the day fills three columns, the last one to row 44.
+void ShellListTest::pageKeysMoveAColumnSideways_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("rows");
+    const int down = Qt::Key_PageDown;
+    const int up = Qt::Key_PageUp;
+    QTest::newRow("from Home across every column")
+        << 0 << QList<int>{down, down, down, down} << QList<int>{15, 30, 44, 44};
+    QTest::newRow("keeps the row") << 1 << QList<int>{down, down, up} << QList<int>{16, 31, 16};
+    QTest::newRow("back to the first entry") << 44 << QList<int>{up, up, up, up} << QList<int>{29, 14, 0, 0};
+}
+
+void ShellListTest::pageKeysMoveAColumnSideways() {
+    QFETCH(int, from);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, rows);
+    window_->form->setListEntries(window_->form->listEntries(), from);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        key(static_cast<Qt::Key>(keys[i]));
+        QCOMPARE(list_->selectedIndex(), rows[i]);
+        const std::string text = window_->form->listEntries()[static_cast<size_t>(rows[i])].text;
+        if (!text.empty()) QCOMPARE(window_->state.currentViewPath, profile_->path(text));
+    }
 }
 
 void ShellListTest::spaceTogglesWithoutChangingTheView() {

@@ -131,6 +131,17 @@ void ReportListBox::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
+// Page Down and Page Up move a column sideways, keeping the row: a column is
+// the index's block of 15 reports. Beyond either end they stop at the first or
+// the last entry.
+QModelIndex ReportListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (action != MovePageDown && action != MovePageUp) return QListWidget::moveCursor(action, modifiers);
+    if (count() == 0) return {};
+    if (currentRow() < 0) return model()->index(0, 0);
+    const int step = action == MovePageDown ? RowsPerColumn : -RowsPerColumn;
+    return model()->index(std::clamp(currentRow() + step, 0, count() - 1), 0);
+}
+
 // A click on the entry already selected reports it too, so that its report
 // comes back after a help text or the schedule was shown.
 void ReportListBox::mousePressEvent(QMouseEvent* event) {
