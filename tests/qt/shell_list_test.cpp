@@ -25,6 +25,7 @@ private slots:
     void pageKeysMoveAColumnSideways_data();
     void pageKeysMoveAColumnSideways();
     void spaceTogglesWithoutChangingTheView();
+    void checkBoxClickTogglesAndSelects();
     void backspaceAlternates();
     void backspaceBeyondAShorterList();
     void typeAheadSelects();
@@ -161,6 +162,24 @@ void ShellListTest::spaceTogglesWithoutChangingTheView() {
     QVERIFY(window_->form->listEntries()[31].checked);
 }
 
+// A click on the check box marks the entry and also selects it and shows its
+// report, like a click on the text.
+void ShellListTest::checkBoxClickTogglesAndSelects() {
+    QCOMPARE(list_->selectedIndex(), 0);
+    clickRow(30, true);
+    QVERIFY(window_->form->listEntries()[30].checked);
+    QCOMPARE(list_->selectedIndex(), 30);
+    QCOMPARE(viewerFirstLine(), QString("\f@X01Tam"));
+    QCOMPARE(window_->state.currentViewPath, profile_->path("X01Tam"));
+    clickRow(16, true);  // a checked report: unchecked and shown
+    QVERIFY(!window_->form->listEntries()[16].checked);
+    QCOMPARE(list_->selectedIndex(), 16);
+    QCOMPARE(viewerFirstLine(), QString("\f@A02Del"));
+    clickRow(16, true);  // the selected entry: only the mark changes
+    QVERIFY(window_->form->listEntries()[16].checked);
+    QCOMPARE(list_->selectedIndex(), 16);
+}
+
 void ShellListTest::backspaceAlternates() {
     AppState& state = window_->state;
     clickRow(1);
@@ -242,7 +261,7 @@ void ShellListTest::checkAllAndClearAll() {
     for (const ListEntry& e : window_->form->listEntries()) QCOMPARE(e.checked, !e.text.empty());
     QTest::mouseClick(window_->form->findChild<QPushButton*>("clearALL"), Qt::LeftButton);
     for (const ListEntry& e : window_->form->listEntries()) QVERIFY(!e.checked);
-    QCOMPARE(list_->selectedIndex(), 0);
+    QCOMPARE(list_->selectedIndex(), 3);  // the buttons leave the selection where the click put it
 }
 
 void ShellListTest::vanishedReportChangesNothing() {

@@ -142,12 +142,18 @@ QModelIndex ReportListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers
     return model()->index(std::clamp(currentRow() + step, 0, count() - 1), 0);
 }
 
-// A click on the entry already selected reports it too, so that its report
-// comes back after a help text or the schedule was shown.
+// A click selects the entry it hits, also on its check box (where the view
+// itself would only toggle the mark), and so shows its report. A click on the
+// entry already selected reports it too, so that its report comes back after
+// a help text or the schedule was shown.
 void ReportListBox::mousePressEvent(QMouseEvent* event) {
     const int before = currentRow();
+    const int hit = indexAt(event->position().toPoint()).row();
     QListWidget::mousePressEvent(event);
-    if (before >= 0 && currentRow() == before && indexAt(event->position().toPoint()).row() == before) {
+    if (hit < 0) return;
+    if (currentRow() != hit && event->button() == Qt::LeftButton) {
+        setCurrentRow(hit, QItemSelectionModel::ClearAndSelect);
+    } else if (currentRow() == before && hit == before) {
         emit reportSelected(before);
     }
 }
