@@ -7,6 +7,7 @@
 
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include <filesystem>
@@ -30,6 +31,7 @@ private slots:
     void backspaceBeyondAShorterList();
     void typeAheadSelects();
     void checkAllAndClearAll();
+    void cutTagShowsWholeAsToolTip();
     void vanishedReportChangesNothing();
 
 private:
@@ -262,6 +264,22 @@ void ShellListTest::checkAllAndClearAll() {
     QTest::mouseClick(window_->form->findChild<QPushButton*>("clearALL"), Qt::LeftButton);
     for (const ListEntry& e : window_->form->listEntries()) QVERIFY(!e.checked);
     QCOMPARE(list_->selectedIndex(), 3);  // the buttons leave the selection where the click put it
+}
+
+// A tag of 15 characters is wider than a column at the list's font: hovering
+// it shows the whole tag. A tag that fits, and a filler, show none.
+void ShellListTest::cutTagShowsWholeAsToolTip() {
+    window_->form->setListEntries({{"A01TamLONGTAG01", true}, {"A01Tam", true}, {"", false}}, 0);
+    QVERIFY(QFontMetrics(list_->font()).horizontalAdvance("A01TamLONGTAG01") >
+            list_->visualItemRect(list_->item(0)).width());
+    const QPoint at = list_->visualItemRect(list_->item(0)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list_->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list_->viewport(), &hover);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString("A01TamLONGTAG01"));
+    QToolTip::hideText();
+    QCOMPARE(list_->item(1)->toolTip(), QString());
+    QCOMPARE(list_->item(2)->toolTip(), QString());
 }
 
 void ShellListTest::vanishedReportChangesNothing() {

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -50,7 +52,30 @@ void ReportListBox::setEntries(const std::vector<ListEntry>& entries, int select
         addItem(item);
     }
     quiet_ = false;
+    showCutTextsAsToolTips();
     selectQuietly(selection);
+}
+
+// A report tag of up to 15 characters is wider than a column at the list's
+// font: the view cuts it with "…", and the whole tag shows as the entry's
+// tooltip. Tags that fit have none.
+void ReportListBox::showCutTextsAsToolTips() {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(QPoint(0, 0), QSize(gridSize().width(), RowHeight));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
+    const int room = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() - 2 * margin;
+    const QFontMetrics metrics(font());
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* it = item(row);
+        it->setToolTip(metrics.horizontalAdvance(it->text()) > room ? it->text() : QString());
+    }
+}
+
+void ReportListBox::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) showCutTextsAsToolTips();
 }
 
 std::string ReportListBox::entryText(int row) const {
@@ -190,6 +215,7 @@ void ReportListBox::fitRows() {
     setGridSize(QSize(columnWidth, RowHeight));
     for (int row = 0; row < count(); ++row) item(row)->setSizeHint(QSize(columnWidth, RowHeight));
     doItemsLayout();
+    showCutTextsAsToolTips();
 }
 
 }  // namespace quarnell

@@ -4,7 +4,8 @@
 // (shown through the code page 437 glyphs). Movement keys change the selection
 // (Left and Right go to the neighbouring column, Page Down and Page Up a whole
 // column of 15 rows sideways, keeping the row), Space toggles the check mark,
-// other characters search by type-ahead (case ignored, keys less than half a
+// a text too wide for its column is cut with "…" and shown whole as its
+// tooltip; other characters search by type-ahead (case ignored, keys less than half a
 // second apart join into one search text). Backspace is not handled here: it
 // is reported through backspacePressed().
 #include "app/AppState.h"
@@ -51,10 +52,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void typeAhead(const QString& typed);
     void fitRows();
+    void showCutTextsAsToolTips();
 
     std::function<qint64()> clock_;
     QString search_;
