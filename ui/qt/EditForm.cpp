@@ -1,39 +1,13 @@
 #include "ui/qt/EditForm.h"
 
+#include "io/Lines.h"
 #include "ui/qt/Cp437.h"
 #include "ui/qt/MainMemo.h"
 #include "ui_EditForm.h"
 
 #include <QKeyEvent>
 
-#include <vector>
-
 namespace quarnell {
-
-namespace {
-
-// The program's line rules: LF ends a line, every CR is dropped, the byte 26
-// ends the text; a last line without LF counts when it holds anything.
-std::vector<std::string> splitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (const char ch : bytes) {
-        if (ch == 26) break;
-        if (ch == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-        } else if (ch != '\r') {
-            line.push_back(ch);
-            open = true;
-        }
-    }
-    if (open) lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
 
 TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEditForm>()) {
     ui_->setupUi(this);

@@ -60,7 +60,8 @@ int captionRoom(const QWidget& control) {
         option.initFrom(button);
         option.text = button->text();
         const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
-        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() - margin;
+        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
+               margin;
     }
     return control.contentsRect().width();
 }
