@@ -22,7 +22,8 @@ void appendWithoutCr(std::string& line, const char* bytes, std::size_t count) {
 LineScan scanLine(std::string_view bytes, std::string& line) {
     const char* start = bytes.data();
     const void* lf = std::memchr(start, '\n', bytes.size());
-    const std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : bytes.size();
+    const std::size_t take =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : bytes.size();
     if (const void* z = std::memchr(start, kCtrlZ, take); z != nullptr) {
         const auto before = static_cast<std::size_t>(static_cast<const char*>(z) - start);
         appendWithoutCr(line, start, before);
