@@ -269,7 +269,7 @@ void ShellListTest::checkAllAndClearAll() {
 // A tag of 15 characters is wider than a column at the list's font: hovering
 // it shows the whole tag. A tag that fits, and a filler, show none.
 void ShellListTest::cutTagShowsWholeAsToolTip() {
-    window_->form->setListEntries({{"A01TamLONGTAG01", true}, {"A01Tam", true}, {"", false}}, 0);
+    window_->form->setListEntries({{"A01TamLONGTAG01", true}, {"E01Tam01", true}, {"", false}}, 0);
     QVERIFY(QFontMetrics(list_->font()).horizontalAdvance("A01TamLONGTAG01") >
             list_->visualItemRect(list_->item(0)).width());
     const QPoint at = list_->visualItemRect(list_->item(0)).center();

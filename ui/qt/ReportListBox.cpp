@@ -65,10 +65,13 @@ void ReportListBox::showCutTextsAsToolTips() {
     option.rect = QRect(QPoint(0, 0), QSize(gridSize().width(), RowHeight));
     option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
-    const int room = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() - 2 * margin;
     const QFontMetrics metrics(font());
     for (int row = 0; row < count(); ++row) {
         QListWidgetItem* it = item(row);
+        // The text's room: what the check box leaves of the column, less the text margins.
+        option.text = it->text();
+        const int room =
+            style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() - 2 * margin;
         it->setToolTip(metrics.horizontalAdvance(it->text()) > room ? it->text() : QString());
     }
 }
