@@ -75,10 +75,10 @@ void drawGroup(Printer& printer, const PageLines& page, const std::vector<Block>
 bool layOutPage(Printer& printer, const CanvasLayout& layout, const Grid& grid, const PageLines& page,
                 bool& legalPaper, bool& sheetUsed) {
     legalPaper = legalShaped(printer);
-    const std::vector<Block> blocks = findBlocks(page);
-    if (blocks.empty()) return false;  // an all-blank page prints nothing
-    const int g = groupCount(static_cast<int>(page.size()), layout.linesPerGroup);
-    const std::vector<Group> groups = selectGroups(blocks, g);
+    const PageGroups grouped = groupPage(page, layout.linesPerGroup);
+    const std::vector<Block>& blocks = grouped.blocks;
+    const std::vector<Group>& groups = grouped.groups;
+    if (groups.empty()) return false;  // an all-blank page prints nothing
     if (sheetUsed) printer.newPage();
     sheetUsed = true;
     const int shift = layout.landscape && legalPaper ? kLegalShiftUnits : 0;
@@ -105,13 +105,17 @@ void printOnCanvas(Printer& printer, const std::string& prnPath, char layoutCode
     printDocument(printer, [&] {
         printer.setFont({"Courier New", layout.fontSize, true});
         PageLines page;
-        page.reserve(MaxPageLines);
         // A sheet break comes before a page only when an earlier page drew on
         // the current sheet, so skipped and blank pages never leave an empty sheet.
         bool sheetUsed = false;
+        // A page of more than four groups' worth of lines is printed as
+        // pieces of at most that many, each laid out as a page of its own. A
+        // page of fewer than two lines is not printed; a piece that continues
+        // a page always is.
+        const std::size_t pieceLines = 4 * static_cast<std::size_t>(layout.linesPerGroup);
         while (!reader.atEnd()) {
-            reader.readPage(page);
-            if (page.size() < 2) continue;
+            const bool begins = reader.readPage(page, pieceLines);
+            if (begins && page.size() < 2) continue;
             layOutPage(printer, layout, grid, page, legalPaper, sheetUsed);
         }
     });

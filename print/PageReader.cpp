@@ -36,8 +36,6 @@ constexpr std::array<char, 128> makeCanvasTable() {
 
 constexpr std::array<char, 128> kCanvasTable = makeCanvasTable();
 
-enum class LineEnd { None, Line, Page };
-
 }  // namespace
 
 char canvasChar(unsigned char byte) {
@@ -73,7 +71,7 @@ bool PageReader::fill() {
 }
 
 bool PageReader::atEnd() const {
-    return pos_ >= len_;
+    return carry_.empty() && pos_ >= len_;
 }
 
 int PageReader::nextByte() {
@@ -83,43 +81,65 @@ int PageReader::nextByte() {
     return b;
 }
 
-void PageReader::readPage(PageLines& page) {
-    std::size_t stored = 0;
-    std::string dropped;  // lines beyond the page limit are read into this
-    for (;;) {
-        if (atEnd()) break;
-        std::string* line = &dropped;
-        if (stored < static_cast<std::size_t>(MaxPageLines)) {
-            if (stored == page.size()) page.emplace_back();
-            line = &page[stored];
-        }
-        line->clear();
-        LineEnd end = LineEnd::None;
-        while (!atEnd()) {
-            const auto b = static_cast<unsigned char>(nextByte());
-            if (b == kFormFeed || (b == kPageMark && mode_ == ReadMode::Canvas)) {
-                end = LineEnd::Page;
-                break;
-            }
-            if (b == kCarriageReturn) {
-                end = LineEnd::Line;
-                break;
-            }
-            if (b == kLineFeed || line->size() >= MaxLineChars) continue;
-            line->push_back(mode_ == ReadMode::Canvas ? canvasChar(b) : static_cast<char>(b));
-        }
-        if (end == LineEnd::Page) break;
-        if (line != &dropped) ++stored;
+// Reads one line into `line` (at least one byte must be left in the file).
+PageReader::LineEnd PageReader::readLine(std::string& line) {
+    line.clear();
+    while (pos_ < len_) {
+        const auto b = static_cast<unsigned char>(nextByte());
+        if (b == kFormFeed || (b == kPageMark && mode_ == ReadMode::Canvas)) return LineEnd::Page;
+        if (b == kCarriageReturn) return LineEnd::Line;
+        if (b == kLineFeed || line.size() >= MaxLineChars) continue;
+        line.push_back(mode_ == ReadMode::Canvas ? canvasChar(b) : static_cast<char>(b));
     }
-    page.resize(stored);
+    return LineEnd::None;
 }
 
 namespace {
+
+// Where a piece of the first maxLines lines of `lines` (which holds more)
+// ends: the last point c <= maxLines that does not fall between two
+// non-blank lines, else maxLines.
+std::size_t pieceEnd(const PageLines& lines, std::size_t maxLines) {
+    bool after = isBlank(lines[maxLines]);
+    for (std::size_t c = maxLines; c > 0; --c) {
+        const bool before = isBlank(lines[c - 1]);
+        if (before || after) return c;
+        after = before;
+    }
+    return maxLines;
+}
+
+}  // namespace
+
+bool PageReader::readPage(PageLines& page, std::size_t maxLines) {
+    const bool begins = !continuing_;
+    continuing_ = false;
+    std::size_t stored = 0;
+    for (std::string& line : carry_) {
+        if (stored == page.size()) page.emplace_back();
+        page[stored++].swap(line);
+    }
+    carry_.clear();
+    // One line more than a piece holds tells where the piece ends.
+    while (pos_ < len_ && stored <= maxLines) {
+        if (stored == page.size()) page.emplace_back();
+        if (readLine(page[stored]) == LineEnd::Page) break;
+        ++stored;
+    }
+    if (stored > maxLines) {
+        const std::size_t end = pieceEnd(page, maxLines);
+        for (std::size_t i = end; i < stored; ++i) carry_.push_back(std::move(page[i]));
+        stored = end;
+        continuing_ = true;
+    }
+    page.resize(stored);
+    return begins;
+}
+
 bool isBlank(const std::string& line) {
     return std::all_of(line.begin(), line.end(),
                        [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
 }
-}  // namespace
 
 std::vector<Block> findBlocks(const PageLines& page) {
     std::vector<Block> blocks;
@@ -201,6 +221,47 @@ std::vector<Group> selectGroups(const std::vector<Block>& blocks, int groups) {
         result.push_back({first, last, search.height(first, last)});
         first = last + 1;
     }
+    return result;
+}
+
+void cutBlocksForGroups(std::vector<Block>& blocks, int groups) {
+    const int n = static_cast<int>(blocks.size());
+    if (n == 0 || n >= groups) return;
+    std::vector<int> parts(blocks.size(), 1);
+    const auto partLength = [&](std::size_t i) {
+        const int length = static_cast<int>(blocks[i].lines.size());
+        return (length + parts[i] - 1) / parts[i];
+    };
+    for (int made = n; made < groups; ++made) {
+        std::size_t longest = blocks.size();
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            if (partLength(i) > 1 && (longest == blocks.size() || partLength(i) > partLength(longest)))
+                longest = i;
+        if (longest == blocks.size()) break;  // every part is a single line
+        ++parts[longest];
+    }
+    std::vector<Block> cut;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::vector<int>& lines = blocks[i].lines;
+        const std::size_t p = static_cast<std::size_t>(parts[i]);
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < p; ++k) {
+            const std::size_t length = lines.size() / p + (k < lines.size() % p ? 1 : 0);
+            cut.push_back({std::vector<int>(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                                            lines.begin() + static_cast<std::ptrdiff_t>(from + length))});
+            from += length;
+        }
+    }
+    blocks = std::move(cut);
+}
+
+PageGroups groupPage(const PageLines& page, int linesPerGroup) {
+    PageGroups result;
+    result.blocks = findBlocks(page);
+    if (result.blocks.empty()) return result;
+    const int g = groupCount(static_cast<int>(page.size()), linesPerGroup);
+    cutBlocksForGroups(result.blocks, g);
+    result.groups = selectGroups(result.blocks, g);
     return result;
 }
 

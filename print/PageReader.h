@@ -13,20 +13,21 @@ namespace quarnell {
 // Pcl: every byte passes unchanged; 0x02 is an ordinary byte.
 enum class ReadMode { Canvas, Pcl };
 
-// The stored lines of one page, at most MaxPageLines lines of at most
-// MaxLineChars bytes each.
+// The stored lines of one page (or piece of a page), each of at most
+// MaxLineChars bytes.
 using PageLines = std::vector<std::string>;
 
-inline constexpr int MaxPageLines = 480;
 inline constexpr std::size_t MaxLineChars = 80;
+// No limit on the lines of a page: readPage returns whole pages.
+inline constexpr std::size_t WholePages = static_cast<std::size_t>(-1);
 
 // The canvas translation of one byte (bytes below 0x80 are returned as they are).
 char canvasChar(unsigned char byte);
 
 // Reads a print file page by page. A page ends at a form feed (and at 0x02 in
 // canvas mode); a line ends at CR, or at a page end, which loses that line.
-// Line feeds are ignored. The file is read in large chunks; the reader owns
-// the open file for its lifetime.
+// Line feeds are ignored. No line is ever dropped. The file is read in large
+// chunks; the reader owns the open file for its lifetime.
 class PageReader {
 public:
     PageReader(const std::string& path, ReadMode mode);  // throws FileError
@@ -35,13 +36,21 @@ public:
     PageReader& operator=(const PageReader&) = delete;
 
     bool atEnd() const;
-    // Replaces `page` with the next page's lines (reusing its storage).
+    // Replaces `page` with the next page's lines (reusing its storage). A
+    // page of more than maxLines lines comes as consecutive pieces of at most
+    // maxLines lines, one a call: a piece ends at the last point within its
+    // maxLines lines that is not inside a block (so its trailing blank lines
+    // stay with it), or after maxLines lines when one block runs through all
+    // of them; the rest of the page follows as the next piece. Returns true
+    // when `page` begins a page of the file, false when it continues one.
     // Throws FileError when a read fails.
-    void readPage(PageLines& page);
+    bool readPage(PageLines& page, std::size_t maxLines = WholePages);
 
 private:
+    enum class LineEnd { None, Line, Page };
     bool fill();
     int nextByte();  // -1 at the end of the file
+    LineEnd readLine(std::string& line);
 
     std::string path_;
     ReadMode mode_;
@@ -50,14 +59,19 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool eof_ = false;
+    PageLines carry_;  // the lines of a cut page after the piece last returned
+    bool continuing_ = false;
 };
 
 struct Block {
     std::vector<int> lines;
 };  // 0-based page line indexes, in order
 
-// The blocks of non-blank lines of a page (a line is blank when every byte is
-// 0x20 or lower). There is no limit on the number or length of blocks.
+// A line is blank when every byte in it is 0x20 or lower (an empty line is blank).
+bool isBlank(const std::string& line);
+
+// The blocks of non-blank lines of a page. There is no limit on the number or
+// length of blocks.
 std::vector<Block> findBlocks(const PageLines& page);
 
 // min(4, (lineCount - 1) div linesPerGroup + 1), for lineCount >= 1.
@@ -77,5 +91,20 @@ int runHeight(const std::vector<Block>& blocks, int first, int last);
 // largest; on a tie the earliest cut wins. With fewer blocks than groups every
 // block is a group of its own; with no block the result is empty.
 std::vector<Group> selectGroups(const std::vector<Block>& blocks, int groups);
+
+// With fewer blocks than groups, cuts blocks at line boundaries until there
+// are `groups` of them (or every part is one line): each further cut goes to
+// the block whose parts are longest (the earliest of equals), and a block cut
+// into p parts gets parts as even as possible, the longer ones first.
+void cutBlocksForGroups(std::vector<Block>& blocks, int groups);
+
+// The blocks of a page and their groups: groupCount lines per group, blocks
+// cut to make up the groups where there are fewer, and the most even cut.
+// Both are empty for a page without a non-blank line.
+struct PageGroups {
+    std::vector<Block> blocks;
+    std::vector<Group> groups;
+};
+PageGroups groupPage(const PageLines& page, int linesPerGroup);
 
 }  // namespace quarnell

@@ -117,21 +117,21 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
     std::unique_ptr<std::FILE, FileCloser> output(std::fopen(pclPath.c_str(), "wb"));
     if (!output) throwFileError("Cannot create", pclPath);
 
+    // A page of more than four groups' worth of lines is printed as pieces
+    // of at most that many, each laid out as a page of its own.
+    const std::size_t pieceLines = 4 * static_cast<std::size_t>(linesPerGroup);
     PageLines page;
-    page.reserve(MaxPageLines);
     std::string bytes;
     while (!reader.atEnd()) {
-        reader.readPage(page);
+        reader.readPage(page, pieceLines);
         if (page.empty()) continue;
-        const std::vector<Block> blocks = findBlocks(page);
-        if (blocks.empty()) continue;  // an all-blank page prints nothing
-        const int g = groupCount(static_cast<int>(page.size()), linesPerGroup);
-        const std::vector<Group> groups = selectGroups(blocks, g);
+        const PageGroups grouped = groupPage(page, linesPerGroup);
+        if (grouped.groups.empty()) continue;  // an all-blank page prints nothing
         bytes.clear();
         if (layout.landscape)
-            landscapePage(page, blocks, groups, legal, bytes);
+            landscapePage(page, grouped.blocks, grouped.groups, legal, bytes);
         else
-            portraitPage(layout, page, blocks, groups, legal, duplex, bytes);
+            portraitPage(layout, page, grouped.blocks, grouped.groups, legal, duplex, bytes);
         if (std::fwrite(bytes.data(), 1, bytes.size(), output.get()) != bytes.size())
             throwFileError("Cannot write", pclPath);
     }

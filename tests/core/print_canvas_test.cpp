@@ -109,8 +109,33 @@ TEST(PrintCanvas, PortraitSheetBreaks) {
     // 121 lines in the 7-point layout give two groups; 119 + the extra empty line one
     EXPECT_EQ(print(blockedLines(120, 9), 'H')->printer.count(Kind::NewPage), 1);
     EXPECT_EQ(print(blockedLines(119, 9), 'H')->printer.count(Kind::NewPage), 0);
-    // 400 lines in layout 'J': four groups, not five
-    EXPECT_EQ(print(blockedLines(400, 9), 'J')->printer.count(Kind::NewPage), 3);
+    // 360 lines in layout 'J': four groups, not five
+    EXPECT_EQ(print(blockedLines(359, 9), 'J')->printer.count(Kind::NewPage), 3);
+    // 401 lines: more than 4 x 90, so a piece of 360 lines in four groups, then one of 41
+    EXPECT_EQ(print(blockedLines(400, 9), 'J')->printer.count(Kind::NewPage), 4);
+}
+
+TEST(PrintCanvas, LongPageKeepsEveryLineInPieces) {
+    // 1016 lines in blocks of 11 (and the empty last line): pieces of 360,
+    // 360 and 297 lines, four groups on four sheets each
+    const auto run = print(blockedLines(1016, 11), 'J');
+    std::vector<std::string> drawn, expected;
+    for (const auto& t : run->texts) drawn.push_back(t.text);
+    for (int k = 1; k <= 1016; ++k)
+        if (k % 12 != 0) expected.push_back("R" + std::to_string(k));
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(run->printer.count(Kind::NewPage), 11);
+    for (const auto& t : run->texts) EXPECT_LT(t.y, kLetterH - 40) << t.text;  // on the sheet
+}
+
+TEST(PrintCanvas, OneLongBlockStillGetsItsGroups) {
+    // 97 lines and the empty last line in layout 'J': two groups of 49 and 48 lines
+    const auto run = print(blockedLines(97, 1000), 'J');
+    ASSERT_EQ(run->texts.size(), 97u);
+    EXPECT_EQ(run->printer.count(Kind::NewPage), 1);
+    EXPECT_EQ(run->texts[49].sheet, 1);
+    EXPECT_EQ(run->texts[49].y, run->texts[0].y);
+    EXPECT_EQ(run->texts[1].y - run->texts[0].y, 61);  // 3000 / 49 = 61.2
 }
 
 TEST(PrintCanvas, NewPageOnlyBetweenPrintedPages) {

@@ -85,7 +85,7 @@ TEST(PrintPageReader, CanvasTableCoversEveryHighByte) {
     EXPECT_EQ(canvasChar(0x07), '\x07');
 }
 
-TEST(PrintPageReader, LineAndPageLimits) {
+TEST(PrintPageReader, LineLimitAndNoPageLimit) {
     const std::string longLine(100, 'x');
     auto pages = readAll(longLine + "\r", ReadMode::Pcl);
     ASSERT_EQ(pages.size(), 1u);
@@ -96,9 +96,41 @@ TEST(PrintPageReader, LineAndPageLimits) {
     big += "\fNEXT\r";
     pages = readAll(big, ReadMode::Pcl);
     ASSERT_EQ(pages.size(), 2u);
-    ASSERT_EQ(pages[0].size(), 480u);
-    EXPECT_EQ(pages[0][479], "P480");
+    ASSERT_EQ(pages[0].size(), 500u);  // every line (the last LF opens one the form feed ends)
+    EXPECT_EQ(pages[0][499], "P500");
     EXPECT_EQ(pages[1], PageLines{"NEXT"});
+}
+
+TEST(PrintPageReader, LongPagesComeInPiecesCutOutsideBlocks) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::pair<bool, PageLines>> pieces;  // begins a page, lines
+    };
+    const std::vector<Case> cases = {
+        {"cut after the blank line", "A\rB\r\rC\rD\rE\r", {{true, {"A", "B", ""}}, {false, {"C", "D", "E"}}}},
+        {"a block longer than a piece is cut",
+         "A\rB\rC\rD\rE\rF\r",
+         {{true, {"A", "B", "C", "D"}}, {false, {"E", "F"}}}},
+        {"a page of exactly the limit is whole",
+         "A\rB\r\rC\r\fD\r",
+         {{true, {"A", "B", "", "C"}}, {true, {"D"}}}},
+        {"cut at the end of a block", "A\rB\rC\r \rD\r", {{true, {"A", "B", "C", " "}}, {false, {"D"}}}},
+        {"pieces go on to the page end",
+         "A\rB\rC\rD\rE\rF\rG\rH\rI\r\fJ",
+         {{true, {"A", "B", "C", "D"}}, {false, {"E", "F", "G", "H"}}, {false, {"I"}}, {true, {"J"}}}},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        PageReader reader(folder.write("Quarnell.PRN", c.bytes), ReadMode::Pcl);
+        std::vector<std::pair<bool, PageLines>> pieces;
+        PageLines page;
+        while (!reader.atEnd()) {
+            const bool begins = reader.readPage(page, 4);
+            pieces.emplace_back(begins, page);
+        }
+        EXPECT_EQ(pieces, c.pieces) << c.name;
+    }
 }
 
 TEST(PrintPageReader, LargeFileReadAcrossChunks) {
@@ -181,6 +213,41 @@ TEST(PrintGroups, LargestProductEarliestCutOnTie) {
             EXPECT_EQ(groups[k].height, c.heights[k]) << k;
         }
     }
+}
+
+TEST(PrintGroups, FewerBlocksThanGroupsAreCutFromTheLongest) {
+    struct Case {
+        std::vector<int> lengths;
+        int groups;
+        std::vector<int> parts;  // lengths after the cut
+    };
+    const std::vector<Case> cases = {
+        {{97}, 2, {49, 48}},                                            // the longer part first
+        {{100, 98}, 3, {50, 50, 98}},                                   // the longest block takes the cut
+        {{200}, 3, {67, 67, 66}},     {{10, 30}, 4, {10, 10, 10, 10}},  // 30 in three parts of 10
+        {{12, 12}, 3, {6, 6, 12}},                                      // equals: the earlier block
+        {{1, 2}, 4, {1, 1, 1}},                                         // no line left to cut
+        {{5, 5, 5}, 2, {5, 5, 5}},                                      // enough blocks: unchanged
+    };
+    for (const auto& c : cases) {
+        std::vector<Block> blocks = blocksOf(c.lengths);
+        std::vector<int> lines;
+        for (const Block& b : blocks) lines.insert(lines.end(), b.lines.begin(), b.lines.end());
+        cutBlocksForGroups(blocks, c.groups);
+        std::vector<int> parts, after;
+        for (const Block& b : blocks) {
+            parts.push_back(static_cast<int>(b.lines.size()));
+            after.insert(after.end(), b.lines.begin(), b.lines.end());
+        }
+        EXPECT_EQ(parts, c.parts) << c.lengths.size() << " blocks, " << c.groups << " groups";
+        EXPECT_EQ(after, lines);  // every line once, in order
+    }
+    // a whole page: one block of 97 lines in groups of 90 still gets two groups
+    const PageGroups page = groupPage(PageLines(97, "x"), 90);
+    ASSERT_EQ(page.groups.size(), 2u);
+    EXPECT_EQ(page.groups[0].height, 49);
+    EXPECT_EQ(page.groups[1].height, 48);
+    EXPECT_TRUE(groupPage({"", " "}, 90).groups.empty());
 }
 
 TEST(PrintGroups, FewerBlocksThanGroupsGivesOneBlockEach) {
