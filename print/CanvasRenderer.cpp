@@ -60,7 +60,8 @@ bool legalShaped(const Printer& printer) {
 
 void drawGroup(Printer& printer, const PageLines& page, const std::vector<Block>& blocks, const Group& group,
                int x, int top, int usableHeight) {
-    const int advance = std::min(divideRoundEven(usableHeight, group.height), MaxLineAdvance);
+    const int limit = scaledPixels(MaxLineAdvance, printer.resolution());
+    const int advance = std::min(divideRoundEven(usableHeight, group.height), limit);
     int y = top;
     for (int b = group.firstBlock; b <= group.lastBlock; ++b) {
         if (b != group.firstBlock) y += advance;  // the blank line between neighbouring blocks

@@ -92,6 +92,26 @@ TEST(PrintCanvas, LineStepsAndLimit) {
     }
 }
 
+TEST(PrintCanvas, StepLimitMeasuresTheSameAtAnyResolution) {
+    // a letter page (printable 8 x 10.5 inches) at each resolution; 10 lines
+    // would get a tenth of the usable height, but the limit is 0.4 inch
+    struct Case {
+        int dpi;
+        int limit;
+    };
+    for (const Case c : {Case{300, 120}, Case{600, 240}, Case{1200, 480}}) {
+        TempFolder folder;
+        RecordingPrinter printer(8 * c.dpi, 21 * c.dpi / 2);
+        printer.dpi = c.dpi;
+        bool legal = false;
+        printOnCanvas(printer, folder.write("Quarnell.PRN", blockedLines(10, 1000)), 'J', legal);
+        const auto texts = printer.texts();
+        ASSERT_EQ(texts.size(), 10u);
+        EXPECT_EQ(texts[1].y - texts[0].y, c.limit) << c.dpi;
+        EXPECT_EQ(texts[0].y, c.dpi / 8) << c.dpi;  // 90 grid units of 7200 over 10 inches
+    }
+}
+
 TEST(PrintCanvas, BlankLineBetweenBlocksIsOneAdvance) {
     const auto run = print("A\r\nB\r\n\r\n\r\n\r\nC\r\n", 'J');  // height 4: step 750, limited
     ASSERT_EQ(run->texts.size(), 3u);
