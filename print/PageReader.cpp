@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace quarnell {
 
@@ -74,22 +75,56 @@ bool PageReader::atEnd() const {
     return carry_.empty() && pos_ >= len_;
 }
 
-int PageReader::nextByte() {
-    if (pos_ >= len_) return -1;
-    const unsigned char b = buffer_[pos_++];
-    if (pos_ >= len_) fill();
-    return b;
+namespace {
+
+// The first byte in [begin, end) that ends a line or a page, or end.
+const unsigned char* findLineEnd(const unsigned char* begin, const unsigned char* end, ReadMode mode) {
+    const auto first = [&](unsigned char byte, const unsigned char* limit) {
+        const void* found = std::memchr(begin, byte, static_cast<std::size_t>(limit - begin));
+        return found != nullptr ? static_cast<const unsigned char*>(found) : limit;
+    };
+    const unsigned char* stop = first(kCarriageReturn, end);
+    stop = first(kFormFeed, stop);
+    if (mode == ReadMode::Canvas) stop = first(kPageMark, stop);
+    return stop;
 }
+
+// Appends the bytes [begin, end) of a line's text to `line`: line feeds are
+// dropped, bytes beyond MaxLineChars too, and canvas mode translates.
+void appendLineText(std::string& line, const unsigned char* begin, const unsigned char* end, ReadMode mode) {
+    while (begin < end && line.size() < MaxLineChars) {
+        const void* found = std::memchr(begin, kLineFeed, static_cast<std::size_t>(end - begin));
+        const unsigned char* stop = found != nullptr ? static_cast<const unsigned char*>(found) : end;
+        const std::size_t length =
+            std::min(static_cast<std::size_t>(stop - begin), MaxLineChars - line.size());
+        const std::size_t from = line.size();
+        line.append(reinterpret_cast<const char*>(begin), length);
+        if (mode == ReadMode::Canvas)
+            for (std::size_t i = from; i < line.size(); ++i)
+                line[i] = canvasChar(static_cast<unsigned char>(line[i]));
+        begin = stop + (stop < end ? 1 : 0);
+    }
+}
+
+}  // namespace
 
 // Reads one line into `line` (at least one byte must be left in the file).
 PageReader::LineEnd PageReader::readLine(std::string& line) {
     line.clear();
     while (pos_ < len_) {
-        const auto b = static_cast<unsigned char>(nextByte());
-        if (b == kFormFeed || (b == kPageMark && mode_ == ReadMode::Canvas)) return LineEnd::Page;
-        if (b == kCarriageReturn) return LineEnd::Line;
-        if (b == kLineFeed || line.size() >= MaxLineChars) continue;
-        line.push_back(mode_ == ReadMode::Canvas ? canvasChar(b) : static_cast<char>(b));
+        const unsigned char* begin = buffer_.data() + pos_;
+        const unsigned char* end = buffer_.data() + len_;
+        const unsigned char* stop = findLineEnd(begin, end, mode_);
+        appendLineText(line, begin, stop, mode_);
+        if (stop == end) {
+            pos_ = len_;
+            fill();
+            continue;
+        }
+        const LineEnd ended = *stop == kCarriageReturn ? LineEnd::Line : LineEnd::Page;
+        pos_ = static_cast<std::size_t>(stop - buffer_.data()) + 1;
+        if (pos_ >= len_) fill();  // overwrites the buffer
+        return ended;
     }
     return LineEnd::None;
 }
@@ -169,39 +204,70 @@ int runHeight(const std::vector<Block>& blocks, int first, int last) {
 
 namespace {
 
-// Exhaustive search over the cut positions, in increasing order of the last
-// block of the first run, then the second, then the third. `prefix[i]` is the
-// total length of blocks 0..i-1.
-struct CutSearch {
-    const std::vector<int>& prefix;
-    int blocks;
-    int groups;
-    std::array<int, 4> cut{};  // last block of each run
-    std::array<int, 4> best{};
-    std::int64_t bestProduct = -1;
+// The cut is searched over cut points 0 = c0 < c1 < ... < cg = n, group k
+// holding blocks c(k-1) .. ck - 1. With edge[i] = the lengths of blocks
+// 0..i-1 plus i, the height of the run from cut point a to cut point b is
+// edge[b] - edge[a] - 1.
+struct Cuts {
+    std::vector<std::int64_t> edge;
 
-    int height(int first, int last) const {
-        return prefix[static_cast<std::size_t>(last + 1)] - prefix[static_cast<std::size_t>(first)] +
-               (last - first);
+    std::int64_t height(int a, int b) const {
+        return edge[static_cast<std::size_t>(b)] - edge[static_cast<std::size_t>(a)] - 1;
     }
 
-    void run(int k, int first, std::int64_t product) {
-        if (k == groups - 1) {
-            cut[static_cast<std::size_t>(k)] = blocks - 1;
-            const std::int64_t total = product * height(first, blocks - 1);
-            if (total > bestProduct) {
-                bestProduct = total;
-                best = cut;
-            }
-            return;
+    // The earliest cut point c (a < c < b) at which the product of the two
+    // runs a..c and c..b is largest. That product is a concave function of
+    // edge[c], so over c it rises and then falls: moving from c to c + 1
+    // keeps or lowers it exactly when edge[c] + edge[c + 1] >= edge[a] +
+    // edge[b]. The first such c, found by bisection, is the earliest best.
+    int bestSplit(int a, int b) const {
+        const std::int64_t target = edge[static_cast<std::size_t>(a)] + edge[static_cast<std::size_t>(b)];
+        int low = a + 1, high = b - 1;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (edge[static_cast<std::size_t>(mid)] + edge[static_cast<std::size_t>(mid) + 1] >= target)
+                high = mid;
+            else
+                low = mid + 1;
         }
-        const int lastPossible = blocks - (groups - k);
-        for (int last = first; last <= lastPossible; ++last) {
-            cut[static_cast<std::size_t>(k)] = last;
-            run(k + 1, last + 1, product * height(first, last));
-        }
+        return low;
     }
 };
+
+// The cut points c1 .. c(g-1) of the largest product, the earliest in the
+// order (c1, then c2, then c3) among equals, for 2 <= g <= min(4, n). The
+// loop runs over one cut point and bisects for the others: n log n steps.
+// The products are exact for runs of fewer than 200,000 lines in all.
+std::array<int, 3> bestCuts(const Cuts& cuts, int n, int g) {
+    if (g == 2) return {cuts.bestSplit(0, n), 0, 0};
+    std::array<int, 3> best{};
+    std::int64_t bestProduct = -1;
+    if (g == 3) {
+        for (int c1 = 1; c1 <= n - 2; ++c1) {
+            const int c2 = cuts.bestSplit(c1, n);
+            const std::int64_t product = cuts.height(0, c1) * cuts.height(c1, c2) * cuts.height(c2, n);
+            if (product > bestProduct) {
+                bestProduct = product;
+                best = {c1, c2, 0};
+            }
+        }
+        return best;
+    }
+    // g == 4: for each middle cut the two halves are split independently.
+    // The best first cut never moves left as the middle cut moves right, so
+    // of equal products the earliest middle cut also has the earliest first.
+    for (int c2 = 2; c2 <= n - 2; ++c2) {
+        const int c1 = cuts.bestSplit(0, c2);
+        const int c3 = cuts.bestSplit(c2, n);
+        const std::int64_t product =
+            cuts.height(0, c1) * cuts.height(c1, c2) * cuts.height(c2, c3) * cuts.height(c3, n);
+        if (product > bestProduct) {
+            bestProduct = product;
+            best = {c1, c2, c3};
+        }
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -210,16 +276,20 @@ std::vector<Group> selectGroups(const std::vector<Block>& blocks, int groups) {
     std::vector<Group> result;
     if (n == 0 || groups < 1) return result;
     const int g = std::min({groups, n, 4});
-    std::vector<int> prefix(blocks.size() + 1, 0);
+    Cuts cuts;
+    cuts.edge.assign(blocks.size() + 1, 0);
     for (std::size_t i = 0; i < blocks.size(); ++i)
-        prefix[i + 1] = prefix[i] + static_cast<int>(blocks[i].lines.size());
-    CutSearch search{prefix, n, g};
-    search.run(0, 0, 1);
-    int first = 0;
+        cuts.edge[i + 1] = cuts.edge[i] + static_cast<std::int64_t>(blocks[i].lines.size()) + 1;
+    std::vector<int> points = {0};
+    if (g > 1) {
+        const std::array<int, 3> inner = bestCuts(cuts, n, g);
+        points.insert(points.end(), inner.begin(), inner.begin() + (g - 1));
+    }
+    points.push_back(n);
     for (int k = 0; k < g; ++k) {
-        const int last = search.best[static_cast<std::size_t>(k)];
-        result.push_back({first, last, search.height(first, last)});
-        first = last + 1;
+        const int first = points[static_cast<std::size_t>(k)];
+        const int end = points[static_cast<std::size_t>(k) + 1];
+        result.push_back({first, end - 1, static_cast<int>(cuts.height(first, end))});
     }
     return result;
 }

@@ -49,7 +49,6 @@ public:
 private:
     enum class LineEnd { None, Line, Page };
     bool fill();
-    int nextByte();  // -1 at the end of the file
     LineEnd readLine(std::string& line);
 
     std::string path_;
@@ -88,8 +87,10 @@ struct Group {
 int runHeight(const std::vector<Block>& blocks, int first, int last);
 
 // Cuts the blocks into `groups` consecutive runs whose product of heights is
-// largest; on a tie the earliest cut wins. With fewer blocks than groups every
-// block is a group of its own; with no block the result is empty.
+// largest; on a tie the earliest cut wins (the shortest first run, then the
+// shortest second, then the third). With fewer blocks than groups every block
+// is a group of its own; with no block the result is empty. Takes n log n
+// steps in the n blocks.
 std::vector<Group> selectGroups(const std::vector<Block>& blocks, int groups);
 
 // With fewer blocks than groups, cuts blocks at line boundaries until there

@@ -48,11 +48,11 @@ public:
         const int advance = std::min(step, MaxLineAdvance);
         for (int b = g.firstBlock; b <= g.lastBlock; ++b) {
             if (b != g.firstBlock) {  // the blank line between neighbouring blocks
-                out_ += pcl::cursorPosition(y, x);
+                pcl::appendCursorPosition(out_, y, x);
                 y += advance;
             }
             for (int index : blocks_[static_cast<std::size_t>(b)].lines) {
-                out_ += pcl::cursorPosition(y, x);
+                pcl::appendCursorPosition(out_, y, x);
                 out_ += page_[static_cast<std::size_t>(index)];
                 y += advance;
             }

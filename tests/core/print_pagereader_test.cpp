@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace quarnell;
 using quarnell::test::TempFolder;
 
@@ -145,6 +147,56 @@ TEST(PrintPageReader, LargeFileReadAcrossChunks) {
     }
 }
 
+// The reading rules one byte at a time: the reference the chunked reader must match.
+std::vector<PageLines> readByByte(const std::string& bytes, ReadMode mode) {
+    std::vector<PageLines> pages;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        PageLines page;
+        for (;;) {
+            if (at >= bytes.size()) break;
+            std::string line;
+            bool pageEnd = false;
+            while (at < bytes.size()) {
+                const auto b = static_cast<unsigned char>(bytes[at++]);
+                if (b == 0x0C || (b == 0x02 && mode == ReadMode::Canvas)) {
+                    pageEnd = true;
+                    break;
+                }
+                if (b == 0x0D) break;
+                if (b == 0x0A || line.size() >= 80) continue;
+                line.push_back(mode == ReadMode::Canvas ? canvasChar(b) : static_cast<char>(b));
+            }
+            if (pageEnd) break;
+            page.push_back(line);
+        }
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+TEST(PrintPageReader, ChunkedReadingKeepsTheRulesOfByteByByte) {
+    std::mt19937 random(7);
+    const char special[] = {'\r', '\n', '\f', '\x02', ' ', '\xC4', '\x82'};
+    for (int round = 0; round < 24; ++round) {
+        // up to 300 KB, so that lines and pages cross the reader's 64 KiB chunks
+        const std::size_t size = random() % (round < 10 ? 300 : 200000);
+        std::string bytes(size, 'x');
+        for (char& c : bytes) {
+            const unsigned r = random() % 100;
+            if (r < 14)
+                c = special[r % 7];
+            else if (r < 20)
+                c = static_cast<char>('a' + r);
+        }
+        if (round % 3 == 0)  // long lines, beyond 80 characters
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                if (bytes[i] == '\r' && random() % 4 != 0) bytes[i] = 'y';
+        for (const ReadMode mode : {ReadMode::Pcl, ReadMode::Canvas})
+            ASSERT_EQ(readAll(bytes, mode), readByByte(bytes, mode)) << "round " << round;
+    }
+}
+
 TEST(PrintPageReader, MissingFileThrowsNamingIt) {
     TempFolder folder;
     try {
@@ -211,6 +263,57 @@ TEST(PrintGroups, LargestProductEarliestCutOnTie) {
             EXPECT_EQ(groups[k].firstBlock, c.bounds[k].first) << k;
             EXPECT_EQ(groups[k].lastBlock, c.bounds[k].second) << k;
             EXPECT_EQ(groups[k].height, c.heights[k]) << k;
+        }
+    }
+}
+
+// The cut by exhaustive search, as the rule states it: every way of cutting
+// the blocks into g runs, in increasing order of the first run's last block,
+// then the second's, then the third's; a candidate replaces the best so far
+// only with a strictly larger product. Returns the last block of each run.
+std::vector<int> exhaustiveCut(const std::vector<int>& lengths, int g) {
+    const int n = static_cast<int>(lengths.size());
+    const auto height = [&](int first, int last) {
+        long long h = last - first;
+        for (int b = first; b <= last; ++b) h += lengths[static_cast<size_t>(b)];
+        return h;
+    };
+    std::vector<int> cut(static_cast<size_t>(g)), best;
+    long long bestProduct = -1;
+    const auto search = [&](auto&& self, int k, int first, long long product) -> void {
+        if (k == g - 1) {
+            cut[static_cast<size_t>(k)] = n - 1;
+            if (product * height(first, n - 1) > bestProduct) {
+                bestProduct = product * height(first, n - 1);
+                best = cut;
+            }
+            return;
+        }
+        for (int last = first; last <= n - (g - k); ++last) {
+            cut[static_cast<size_t>(k)] = last;
+            self(self, k + 1, last + 1, product * height(first, last));
+        }
+    };
+    search(search, 0, 0, 1);
+    return best;
+}
+
+TEST(PrintGroups, FastCutEqualsTheExhaustiveSearch) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        const int n = 1 + static_cast<int>(random() % (round < 1900 ? 24 : 64));
+        // short blocks from a few lengths make many equal products
+        const int most = round % 2 == 0 ? 3 : 40;
+        std::vector<int> lengths(static_cast<size_t>(n));
+        for (int& length : lengths) length = 1 + static_cast<int>(random() % most);
+        const std::vector<Block> blocks = blocksOf(lengths);
+        for (int g = 1; g <= std::min(4, n); ++g) {
+            const auto groups = selectGroups(blocks, g);
+            std::vector<int> lasts;
+            for (const Group& group : groups) lasts.push_back(group.lastBlock);
+            ASSERT_EQ(lasts, exhaustiveCut(lengths, g)) << "round " << round << ", " << g << " groups";
+            for (const Group& group : groups)
+                ASSERT_EQ(group.height, runHeight(blocks, group.firstBlock, group.lastBlock));
         }
     }
 }
