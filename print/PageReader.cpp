@@ -11,7 +11,7 @@ namespace quarnell {
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 16;
+constexpr std::size_t kChunk = 1 << 18;
 constexpr unsigned char kFormFeed = 0x0C;
 constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr unsigned char kLineFeed = 0x0A;
@@ -63,6 +63,7 @@ bool PageReader::fill() {
     if (eof_) return false;
     len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     pos_ = 0;
+    pageEndKnown_ = false;
     if (len_ == 0) {
         if (std::ferror(file_)) throwFileError("Cannot read", path_);
         eof_ = true;
@@ -77,21 +78,16 @@ bool PageReader::atEnd() const {
 
 namespace {
 
-// The first byte in [begin, end) that ends a line or a page, or end.
-const unsigned char* findLineEnd(const unsigned char* begin, const unsigned char* end, ReadMode mode) {
-    const auto first = [&](unsigned char byte, const unsigned char* limit) {
-        const void* found = std::memchr(begin, byte, static_cast<std::size_t>(limit - begin));
-        return found != nullptr ? static_cast<const unsigned char*>(found) : limit;
-    };
-    const unsigned char* stop = first(kCarriageReturn, end);
-    stop = first(kFormFeed, stop);
-    if (mode == ReadMode::Canvas) stop = first(kPageMark, stop);
-    return stop;
+// The first `byte` in [begin, end), or end.
+const unsigned char* find(const unsigned char* begin, const unsigned char* end, unsigned char byte) {
+    const void* found = std::memchr(begin, byte, static_cast<std::size_t>(end - begin));
+    return found != nullptr ? static_cast<const unsigned char*>(found) : end;
 }
 
 // Appends the bytes [begin, end) of a line's text to `line`: line feeds are
 // dropped, bytes beyond MaxLineChars too, and canvas mode translates.
 void appendLineText(std::string& line, const unsigned char* begin, const unsigned char* end, ReadMode mode) {
+    if (begin < end && *begin == kLineFeed) ++begin;  // the LF of a CR LF line end
     while (begin < end && line.size() < MaxLineChars) {
         const void* found = std::memchr(begin, kLineFeed, static_cast<std::size_t>(end - begin));
         const unsigned char* stop = found != nullptr ? static_cast<const unsigned char*>(found) : end;
@@ -108,13 +104,27 @@ void appendLineText(std::string& line, const unsigned char* begin, const unsigne
 
 }  // namespace
 
+// The first page end at or after the read position in the buffer, or its
+// end. Found once for every page end, not for every line.
+const unsigned char* PageReader::pageEnd() {
+    if (!pageEndKnown_ || pageEnd_ < pos_) {
+        const unsigned char* begin = buffer_.data() + pos_;
+        const unsigned char* end = buffer_.data() + len_;
+        const unsigned char* stop = find(begin, end, kFormFeed);
+        if (mode_ == ReadMode::Canvas) stop = find(begin, stop, kPageMark);
+        pageEnd_ = static_cast<std::size_t>(stop - buffer_.data());
+        pageEndKnown_ = true;
+    }
+    return buffer_.data() + pageEnd_;
+}
+
 // Reads one line into `line` (at least one byte must be left in the file).
 PageReader::LineEnd PageReader::readLine(std::string& line) {
     line.clear();
     while (pos_ < len_) {
         const unsigned char* begin = buffer_.data() + pos_;
         const unsigned char* end = buffer_.data() + len_;
-        const unsigned char* stop = findLineEnd(begin, end, mode_);
+        const unsigned char* stop = find(begin, pageEnd(), kCarriageReturn);
         appendLineText(line, begin, stop, mode_);
         if (stop == end) {
             pos_ = len_;
@@ -149,15 +159,24 @@ std::size_t pieceEnd(const PageLines& lines, std::size_t maxLines) {
 bool PageReader::readPage(PageLines& page, std::size_t maxLines) {
     const bool begins = !continuing_;
     continuing_ = false;
+    // Lines taken from spare_ and given back to it keep their storage.
+    const auto newLine = [&] {
+        if (spare_.empty()) return page.emplace_back();
+        page.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        return page.back();
+    };
     std::size_t stored = 0;
     for (std::string& line : carry_) {
-        if (stored == page.size()) page.emplace_back();
+        if (stored == page.size()) newLine();
         page[stored++].swap(line);
     }
+    spare_.insert(spare_.end(), std::make_move_iterator(carry_.begin()),
+                  std::make_move_iterator(carry_.end()));
     carry_.clear();
     // One line more than a piece holds tells where the piece ends.
     while (pos_ < len_ && stored <= maxLines) {
-        if (stored == page.size()) page.emplace_back();
+        if (stored == page.size()) newLine();
         if (readLine(page[stored]) == LineEnd::Page) break;
         ++stored;
     }
@@ -167,7 +186,10 @@ bool PageReader::readPage(PageLines& page, std::size_t maxLines) {
         stored = end;
         continuing_ = true;
     }
-    page.resize(stored);
+    while (page.size() > stored) {
+        spare_.push_back(std::move(page.back()));
+        page.pop_back();
+    }
     return begins;
 }
 
@@ -219,32 +241,32 @@ struct Cuts {
     // runs a..c and c..b is largest. That product is a concave function of
     // edge[c], so over c it rises and then falls: moving from c to c + 1
     // keeps or lowers it exactly when edge[c] + edge[c + 1] >= edge[a] +
-    // edge[b]. The first such c, found by bisection, is the earliest best.
-    int bestSplit(int a, int b) const {
+    // edge[b]. The first such c is the earliest best. The search starts at
+    // `from`, which the caller knows to lie at or before it.
+    int bestSplit(int a, int b, int from) const {
         const std::int64_t target = edge[static_cast<std::size_t>(a)] + edge[static_cast<std::size_t>(b)];
-        int low = a + 1, high = b - 1;
-        while (low < high) {
-            const int mid = low + (high - low) / 2;
-            if (edge[static_cast<std::size_t>(mid)] + edge[static_cast<std::size_t>(mid) + 1] >= target)
-                high = mid;
-            else
-                low = mid + 1;
-        }
-        return low;
+        int c = std::max(from, a + 1);
+        while (c < b - 1 &&
+               edge[static_cast<std::size_t>(c)] + edge[static_cast<std::size_t>(c) + 1] < target)
+            ++c;
+        return c;
     }
 };
 
 // The cut points c1 .. c(g-1) of the largest product, the earliest in the
 // order (c1, then c2, then c3) among equals, for 2 <= g <= min(4, n). The
-// loop runs over one cut point and bisects for the others: n log n steps.
-// The products are exact for runs of fewer than 200,000 lines in all.
+// loop runs over one cut point; the best other cut points only move right as
+// it does (edge[a] + edge[b] grows), so each search goes on from the last
+// one's answer: linear in n. The products are exact for runs of fewer than
+// 200,000 lines in all.
 std::array<int, 3> bestCuts(const Cuts& cuts, int n, int g) {
-    if (g == 2) return {cuts.bestSplit(0, n), 0, 0};
+    if (g == 2) return {cuts.bestSplit(0, n, 1), 0, 0};
     std::array<int, 3> best{};
     std::int64_t bestProduct = -1;
     if (g == 3) {
+        int c2 = 2;
         for (int c1 = 1; c1 <= n - 2; ++c1) {
-            const int c2 = cuts.bestSplit(c1, n);
+            c2 = cuts.bestSplit(c1, n, c2);
             const std::int64_t product = cuts.height(0, c1) * cuts.height(c1, c2) * cuts.height(c2, n);
             if (product > bestProduct) {
                 bestProduct = product;
@@ -256,9 +278,10 @@ std::array<int, 3> bestCuts(const Cuts& cuts, int n, int g) {
     // g == 4: for each middle cut the two halves are split independently.
     // The best first cut never moves left as the middle cut moves right, so
     // of equal products the earliest middle cut also has the earliest first.
+    int c1 = 1, c3 = 3;
     for (int c2 = 2; c2 <= n - 2; ++c2) {
-        const int c1 = cuts.bestSplit(0, c2);
-        const int c3 = cuts.bestSplit(c2, n);
+        c1 = cuts.bestSplit(0, c2, c1);
+        c3 = cuts.bestSplit(c2, n, c3);
         const std::int64_t product =
             cuts.height(0, c1) * cuts.height(c1, c2) * cuts.height(c2, c3) * cuts.height(c3, n);
         if (product > bestProduct) {

@@ -50,6 +50,7 @@ private:
     enum class LineEnd { None, Line, Page };
     bool fill();
     LineEnd readLine(std::string& line);
+    const unsigned char* pageEnd();
 
     std::string path_;
     ReadMode mode_;
@@ -58,7 +59,10 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool eof_ = false;
+    std::size_t pageEnd_ = 0;  // see pageEnd()
+    bool pageEndKnown_ = false;
     PageLines carry_;  // the lines of a cut page after the piece last returned
+    PageLines spare_;  // line strings not in use, kept for their storage
     bool continuing_ = false;
 };
 
@@ -89,8 +93,8 @@ int runHeight(const std::vector<Block>& blocks, int first, int last);
 // Cuts the blocks into `groups` consecutive runs whose product of heights is
 // largest; on a tie the earliest cut wins (the shortest first run, then the
 // shortest second, then the third). With fewer blocks than groups every block
-// is a group of its own; with no block the result is empty. Takes n log n
-// steps in the n blocks.
+// is a group of its own; with no block the result is empty. Takes time
+// linear in the number of blocks.
 std::vector<Group> selectGroups(const std::vector<Block>& blocks, int groups);
 
 // With fewer blocks than groups, cuts blocks at line boundaries until there

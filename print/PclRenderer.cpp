@@ -34,6 +34,7 @@ bool layoutFor(char code, PclLayout& layout) {
 }
 
 constexpr int kTopY = 90;
+constexpr std::size_t kWriteSize = 1 << 18;
 constexpr int kPortraitTextHeight = 7200;
 constexpr int kLandscapeTextHeight = 5400;
 
@@ -116,25 +117,32 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
     PageReader reader(prnPath, ReadMode::Pcl);
     std::unique_ptr<std::FILE, FileCloser> output(std::fopen(pclPath.c_str(), "wb"));
     if (!output) throwFileError("Cannot create", pclPath);
+    // The stream is gathered here and written in large pieces straight to
+    // the file, without the stream's own small buffer.
+    std::setvbuf(output.get(), nullptr, _IONBF, 0);
+    std::string bytes;
+    const auto write = [&] {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), output.get()) != bytes.size())
+            throwFileError("Cannot write", pclPath);
+        bytes.clear();
+    };
 
     // A page of more than four groups' worth of lines is printed as pieces
     // of at most that many, each laid out as a page of its own.
     const std::size_t pieceLines = 4 * static_cast<std::size_t>(linesPerGroup);
     PageLines page;
-    std::string bytes;
     while (!reader.atEnd()) {
         reader.readPage(page, pieceLines);
         if (page.empty()) continue;
         const PageGroups grouped = groupPage(page, linesPerGroup);
         if (grouped.groups.empty()) continue;  // an all-blank page prints nothing
-        bytes.clear();
         if (layout.landscape)
             landscapePage(page, grouped.blocks, grouped.groups, legal, bytes);
         else
             portraitPage(layout, page, grouped.blocks, grouped.groups, legal, duplex, bytes);
-        if (std::fwrite(bytes.data(), 1, bytes.size(), output.get()) != bytes.size())
-            throwFileError("Cannot write", pclPath);
+        if (bytes.size() >= kWriteSize) write();
     }
+    write();
     std::FILE* f = output.release();
     if (std::fflush(f) != 0) {
         std::fclose(f);
