@@ -90,7 +90,7 @@ struct PrintDay {
         std::tm noon{};
         noon.tm_hour = 12;
         noon.tm_wday = 3;
-        prnPath = day.folder() + "Quarnell.PRN";
+        prnPath = day.folder() + quarnell::PrintFile;
         quarnell::writePrintFile(prnPath, day.folder(), entries, quarnell::makeStamp(noon, "0001"));
         const std::string bytes = quarnell::readAllBytes(prnPath);
         pages = static_cast<double>(std::count(bytes.begin(), bytes.end(), '\x0C'));
@@ -113,7 +113,7 @@ void BM_RenderPcl(benchmark::State& state) {
     const char layout = static_cast<char>(state.range(0));
     PrintDay& day = printDay(static_cast<int>(state.range(1)));
     const std::string copyPath = day.day.folder() + "copy.bin";
-    const std::string pclPath = day.day.folder() + "Quarnell.PCL";
+    const std::string pclPath = day.day.folder() + quarnell::PclFile;
     const Sampled s = sampleBeside(
         kSamples,
         [&] {
