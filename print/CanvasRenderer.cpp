@@ -1,6 +1,7 @@
 #include "print/CanvasRenderer.h"
 
 #include "print/LineStep.h"
+#include "print/PageGroups.h"
 #include "print/PageReader.h"
 #include "print/PrinterDocument.h"
 

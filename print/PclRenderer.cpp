@@ -2,6 +2,7 @@
 
 #include "io/FileError.h"
 #include "print/LineStep.h"
+#include "print/PageGroups.h"
 #include "print/PageReader.h"
 #include "print/Pcl.h"
 
