@@ -175,6 +175,9 @@ TEST(PrintCanvas, NewPageOnlyBetweenPrintedPages) {
          "C\r\nD\r\n",
          1, 4},
         {"empty file", "", 0, 0},
+        // 361 lines in one block: a piece of 360 in four groups, then the last
+        // line alone, which continues the page and is printed
+        {"one-line piece of a long page", blockedLines(360, 1000) + "LAST", 4, 361},
     };
     for (const auto& c : cases) {
         const auto run = print(c.prn, 'J');
