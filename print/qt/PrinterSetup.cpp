@@ -14,6 +14,7 @@ void QtPrinterSetup::run(QWidget* parent) {
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted) return;
+    printer_.paperChosen();
     // The printer chosen there becomes the current printer of both renderers.
     const std::string chosen = printer_.qprinter().printerName().toStdString();
     const std::vector<std::string> names = printer_.printerNames();

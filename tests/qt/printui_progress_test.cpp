@@ -78,7 +78,8 @@ void PrintProgressTest::winJobCountsTheSheetsAndPrintsToPdf() {
                  qPrintable(watch.labels.join('|')));
         QVERIFY2(watch.sawLabelContaining(QStringLiteral("Sheet %1").arg(Pages)),
                  qPrintable(watch.labels.join('|')));
-        QCOMPARE(watch.labels.back(), QStringLiteral("Sending the job to %1 ...").arg(name));
+        // This printer keeps its PDF: there is no hand-over to show.
+        QCOMPARE(watch.labels.back(), QStringLiteral("Printing on %1 ...\nSheet %2").arg(name).arg(Pages));
     }
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(rig.view.messages, std::vector<std::string>{});

@@ -245,6 +245,14 @@ void CupsServer::thaw() {
     if (pid_ > 0) ::kill(pid_, SIGCONT);
 }
 
+void CupsServer::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
 void CupsServer::stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);

@@ -45,6 +45,8 @@ public:
     void thaw();
     // Stops the server (by its PID) and waits for it; the folder stays.
     void stop();
+    // Kills the server outright (SIGKILL), frozen or not, as a crash would.
+    void kill();
 
     const std::string& folder() const { return dir_; }
     const std::string& socketPath() const { return socket_; }
