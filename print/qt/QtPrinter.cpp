@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
@@ -131,7 +132,6 @@ void QtPrinter::beginDoc() {
     dropDocument();  // a document left open by a job that failed midway
     if (!delivery_.isEmpty()) QFile::remove(delivery_);
     delivery_.clear();
-    QPrinter* target = &printer_;
     if (!pdf_) {
         const QString name = QString::fromStdString(currentPrinterName());
         if (name.isEmpty())
@@ -141,29 +141,27 @@ void QtPrinter::beginDoc() {
         documentPath_ = newDocumentFile();
         if (documentPath_.isEmpty())
             throw PrinterError("cannot create a document file in \"" + toStd(QDir::tempPath()) + "\"");
-        // The destination's page, printable area and resolution, so that the
-        // sizes read before the document hold on it.
-        document_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        document_->setOutputFormat(QPrinter::PdfFormat);
-        document_->setOutputFileName(documentPath_);
-        document_->setResolution(printer_.resolution());
-        document_->setPageLayout(printer_.pageLayout());
-        document_->setDocName(QStringLiteral("Quarnell"));
-        target = document_.get();
     }
+    // A QPdfWriter, not a second QPrinter: making a QPrinter asks the print
+    // server for its printers, and a hung server would block the window.
+    // The printer's page, printable area and resolution, so that the sizes
+    // read before the document hold on it.
+    const QString file = pdf_ ? pdfPath_ : documentPath_;
+    document_ = std::make_unique<QPdfWriter>(file);
+    document_->setResolution(printer_.resolution());
+    document_->setPageLayout(printer_.pageLayout());
+    document_->setTitle(QStringLiteral("Quarnell"));
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(target)) {
-        const std::string file = toStd(pdf_ ? pdfPath_ : documentPath_);
+    if (!painter_->begin(document_.get())) {
         dropDocument();
-        throw PrinterError("cannot write the PDF file \"" + file + "\"");
+        throw PrinterError("cannot write the PDF file \"" + toStd(file) + "\"");
     }
     painter_->setFont(font_);
 }
 
 void QtPrinter::newPage() {
     if (!painter_ || !painter_->isActive()) throw PrinterError("no print job is open");
-    QPrinter* target = document_ ? document_.get() : &printer_;
-    if (!target->newPage()) throw PrinterError("the printer refused a new page");
+    if (!document_->newPage()) throw PrinterError("the printer refused a new page");
 }
 
 void QtPrinter::endDoc() {

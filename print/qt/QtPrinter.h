@@ -21,6 +21,7 @@
 #include <memory>
 
 class QPainter;
+class QPdfWriter;
 
 namespace quarnell {
 
@@ -80,9 +81,9 @@ private:
     void dropDocument();  // ends the painter and removes an unfinished file
 
     QPrinter printer_;
-    std::unique_ptr<QPrinter> document_;  // the PDF being drawn (real printers)
-    std::unique_ptr<QPainter> painter_;   // open between beginDoc and endDoc
-    std::vector<std::string> names_;      // the printer list, taken at construction
+    std::unique_ptr<QPdfWriter> document_;  // the PDF being drawn
+    std::unique_ptr<QPainter> painter_;     // open between beginDoc and endDoc
+    std::vector<std::string> names_;        // the printer list, taken at construction
     bool pdf_ = false;
     bool paperChosen_ = false;
     QString pdfPath_;
