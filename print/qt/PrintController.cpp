@@ -97,6 +97,7 @@ void PrintController::spinFontDblClick() {
     if (!isPclMode(state_.printMode)) {
         if (setup_) setup_->run(view_.window());
     } else {
+        printerXForm_.setDuplexOffered(layoutCode(state_.printMode) != 'G');
         printerXForm_.exec();  // the dialog applies the printer itself
     }
 }

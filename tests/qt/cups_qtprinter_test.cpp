@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPageSize>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +47,7 @@ private slots:
     void chosenPrinterReceivesRawJobs();
     void realPrinterDrawsIntoAPdfOfOursOnTheQueuesPaper();
     void abortedDocumentLeavesNothing();
+    void paperIsTheQueuesUnlessTheUserChoseOne();
 
 private:
     QString pdfPath(const char* name) const { return dir_.filePath(name); }
@@ -354,6 +356,33 @@ void QtPrinterTest::abortedDocumentLeavesNothing() {
     QCOMPARE(printer.deliveryFile(), std::string());
     QVERIFY(QDir(QDir::tempPath()).entryList({QStringLiteral("quarnell-*.pdf")}).isEmpty());
     QCOMPARE(server_.outputOf("delta"), std::string());
+}
+
+// A fresh QPrinter says A4; the queue says letter, and letter it is. Paper
+// chosen in the set-up dialog stays, on any printer, and the canvas renderer's
+// legal rule sees it.
+void QtPrinterTest::paperIsTheQueuesUnlessTheUserChoseOne() {
+    QtPrinter printer;
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "alpha"));
+    QCOMPARE(printer.qprinter().pageLayout().pageSize().id(), QPageSize::Letter);
+    printer.qprinter().setPageSize(QPageSize(QPageSize::A4));  // looked at in the dialog, not accepted
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "beta"));
+    QCOMPARE(printer.qprinter().pageLayout().pageSize().id(), QPageSize::Letter);
+
+    printer.qprinter().setPageSize(QPageSize(QPageSize::Legal));
+    printer.paperChosen();  // what the accepted dialog does
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "alpha"));
+    QCOMPARE(printer.qprinter().pageLayout().pageSize().id(), QPageSize::Legal);
+
+    const std::string prnPath = dir_.filePath("legal.PRN").toStdString();
+    std::ofstream(prnPath, std::ios::binary) << "LEGAL first\r\nLEGAL second\r\n";
+    bool legal = false;
+    printOnCanvas(printer, prnPath, 'G', legal);
+    QVERIFY(legal);
+    const auto pages = test::readPdfText(printer.deliveryFile());
+    QCOMPARE(pages.size(), std::size_t{1});
+    QCOMPARE(pages[0].width, 1008.0);
+    QCOMPARE(pages[0].height, 612.0);
 }
 
 int main(int argc, char** argv) {

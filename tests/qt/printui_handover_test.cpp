@@ -143,13 +143,15 @@ void HandOverTest::winJobArrivesAsPdfOnTheQueuesPaper() {
     const QString pdfinfo = QString::fromLocal8Bit(info.readAllStandardOutput());
     QVERIFY2(pdfinfo.contains(QRegularExpression(QStringLiteral("Page size:\\s+612 x 792 pts \\(letter\\)"))),
              qPrintable(pdfinfo));
-    QVERIFY2(pdfinfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(Pages))), qPrintable(pdfinfo));
+    QVERIFY2(pdfinfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(Pages))),
+             qPrintable(pdfinfo));
     const std::vector<test::PdfPage> pages = test::readPdfText(captured);
     for (int k = 0; k < Pages; ++k) {
         std::string text;
         for (const test::PdfWord& word : pages[static_cast<std::size_t>(k)].words) text += word.text + " ";
         for (int line = 1; line <= 6; ++line) {
-            const std::string expected = "PAGE " + std::to_string(k + 1) + " LINE " + std::to_string(line) + " ";
+            const std::string expected =
+                "PAGE " + std::to_string(k + 1) + " LINE " + std::to_string(line) + " ";
             QVERIFY2(text.find(expected) != std::string::npos, text.c_str());
         }
     }
