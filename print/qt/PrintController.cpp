@@ -9,6 +9,7 @@
 #include "print/qt/PrinterXForm.h"
 #include "print/qt/ProgressPrinter.h"
 #include "print/qt/SpoolProgress.h"
+#include "io/ProgramFiles.h"
 
 namespace quarnell {
 
@@ -69,10 +70,10 @@ void PrintController::setPrinterSetup(PrinterSetup* setup) {
 }
 
 std::string PrintController::prnPath() const {
-    return state_.path("Quarnell.PRN");
+    return state_.path(PrintFile);
 }
 std::string PrintController::pclPath() const {
-    return state_.path("Quarnell.PCL");
+    return state_.path(PclFile);
 }
 
 void PrintController::fontSelectClick(int newPosition) {

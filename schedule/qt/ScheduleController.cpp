@@ -10,6 +10,7 @@
 #include "schedule/ScheduleLayout.h"
 #include "schedule/SchedulePrint.h"
 #include "schedule/qt/SimoOpts.h"
+#include "io/ProgramFiles.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,7 +22,7 @@ ScheduleController::ScheduleController(AppState& state, MainView& view, PrinterC
     : state_(state), view_(view), choice_(choice), canvas_(canvas), spooler_(spooler), simoOpts_(simoOpts) {}
 
 std::string ScheduleController::schedulePath() const {
-    return state_.path("SimoDump.LST");
+    return state_.path(ScheduleFile);
 }
 
 void ScheduleController::printSimoClick() {
