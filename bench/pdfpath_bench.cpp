@@ -63,10 +63,14 @@ std::uintmax_t copyPrintFile() {
 // The canvas on a native QPrinter of the queue: Qt's own CUPS hand-over.
 class NativePrinter : public quarnell::Printer {
 public:
-    NativePrinter() : printer_(QPrinter::HighResolution) { printer_.setPrinterName(QString::fromLatin1(Queue)); }
+    NativePrinter() : printer_(QPrinter::HighResolution) {
+        printer_.setPrinterName(QString::fromLatin1(Queue));
+    }
     quarnell::Orientation orientation() const override { return quarnell::Orientation::Portrait; }
     void setOrientation(quarnell::Orientation) override {}
-    int pageWidth() const override { return printer_.pageLayout().paintRectPixels(printer_.resolution()).width(); }
+    int pageWidth() const override {
+        return printer_.pageLayout().paintRectPixels(printer_.resolution()).width();
+    }
     int pageHeight() const override {
         return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
     }
@@ -98,9 +102,8 @@ void BM_PdfDocument(benchmark::State& state) {
     const std::string pdf = folder + "document.pdf";
     quarnell::QtPrinter printer(QString::fromStdString(pdf));
     bool legal = false;
-    const double bytes = quarnell::bench::measureBeside(state, copyPrintFile, [&] {
-        quarnell::printOnCanvas(printer, prnPath, 'J', legal);
-    });
+    const double bytes = quarnell::bench::measureBeside(
+        state, copyPrintFile, [&] { quarnell::printOnCanvas(printer, prnPath, 'J', legal); });
     countPages(state, bytes);
     state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1e6;
 }

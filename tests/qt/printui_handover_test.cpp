@@ -10,6 +10,7 @@
 #include "print/qt/PrinterXForm.h"
 #include "print/qt/QtPrinter.h"
 #include "print/qt/SpoolProgress.h"
+#include "tests/qt/printui_PagedReport.h"
 #include "tests/qt/printui_ProgressWatch.h"
 #include "tests/qt/printui_TestClock.h"
 #include "tests/qt/printui_TestView.h"
@@ -37,17 +38,6 @@ using namespace quarnell;
 namespace {
 
 constexpr int Pages = 6;
-
-// Pages of a report, six lines each, form feeds between.
-std::string pagedReport() {
-    std::string bytes;
-    for (int page = 1; page <= Pages; ++page) {
-        for (int line = 1; line <= 6; ++line)
-            bytes += "PAGE " + std::to_string(page) + " LINE " + std::to_string(line) + "\r\n";
-        if (page < Pages) bytes += "\f\r\n";
-    }
-    return bytes;
-}
 
 // Jobs the queue has had, in any state; the states of them in job order.
 std::vector<ipp_jstate_t> jobStates(const std::string& queue) {
@@ -87,7 +77,7 @@ struct HandOverRig {
         : spooler(silentLimitSeconds) {
         state.baseFolder = profile.baseFolder();
         state.printMode = printMode;
-        profile.write("A01Tam", pagedReport());
+        profile.write("A01Tam", test::pagedReport(Pages));
         view.entries = {{"A01Tam", true}};
         const std::vector<std::string> names = printer.printerNames();
         const auto found = std::find(names.begin(), names.end(), queue);
