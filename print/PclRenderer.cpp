@@ -1,6 +1,6 @@
 #include "print/PclRenderer.h"
 
-#include "io/FileError.h"
+#include "io/TextFile.h"
 #include "print/LineStep.h"
 #include "print/PageReader.h"
 #include "print/Pcl.h"
@@ -101,10 +101,6 @@ void landscapePage(const PageLines& page, const std::vector<Block>& blocks, cons
     out += pcl::reset();
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 void renderPclJob(const std::string& prnPath, const std::string& pclPath, char layoutCode, bool legal,
@@ -114,8 +110,7 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
     const int linesPerGroup = legal ? layout.linesLegal : layout.linesLetter;
 
     PageReader reader(prnPath, ReadMode::Pcl);
-    std::unique_ptr<std::FILE, FileCloser> output(std::fopen(pclPath.c_str(), "wb"));
-    if (!output) throwFileError("Cannot create", pclPath);
+    LineWriter output(pclPath);
 
     PageLines page;
     page.reserve(MaxPageLines);
@@ -132,15 +127,9 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
             landscapePage(page, blocks, groups, legal, bytes);
         else
             portraitPage(layout, page, blocks, groups, legal, duplex, bytes);
-        if (std::fwrite(bytes.data(), 1, bytes.size(), output.get()) != bytes.size())
-            throwFileError("Cannot write", pclPath);
+        output.writeRaw(bytes);
     }
-    std::FILE* f = output.release();
-    if (std::fflush(f) != 0) {
-        std::fclose(f);
-        throwFileError("Cannot write", pclPath);
-    }
-    if (std::fclose(f) != 0) throwFileError("Cannot close", pclPath);
+    output.close();
 }
 
 }  // namespace quarnell

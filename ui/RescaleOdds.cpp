@@ -80,7 +80,7 @@ void rewrite(const std::string& reportPath, const std::string& workPath) {
         inTable = false;
     }
     if (inTable) writeRescaled(out, entries, s1, s2);
-    out.close();
+    out.close(Durability::Durable);
 }
 
 }  // namespace
@@ -142,7 +142,8 @@ void rescaleOdds(const std::string& reportPath, const std::string& workPath) {
         std::remove(workPath.c_str());  // the report itself is untouched
         throw;
     }
-    renameFile(workPath, reportPath);
+    // An edited report exists nowhere else: it goes to the disk durably.
+    renameFile(workPath, reportPath, Durability::Durable);
 }
 
 }  // namespace quarnell

@@ -133,8 +133,10 @@ void TMainForm::writeBuiltInTexts() {
                                                "\" for \"" + state_.path(text.file) + "\"");
         }
         const QByteArray bytes = resource.readAll();
+        // Rewritten at every start: nothing to keep durably.
         writeAllBytesSafely(state_.path(text.file),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                            Durability::Rebuildable);
     }
 }
 
@@ -144,7 +146,9 @@ void TMainForm::stepDecode() {
     // The race date shows before the text is written, also when writing fails.
     state_.raceDate = quarnell::raceDateText(readDayFileHeader(dayFile).raceDay);
     ui_->RaceDate->setText(fromCp437(state_.raceDate));
-    decodeDayFile(dayFile, state_.path("Quarnell.TXT"), state_.installationId);
+    const DecodedDay day = decodeDayFile(dayFile, state_.path("Quarnell.TXT"), state_.installationId);
+    // A cut download is told, and the start goes on with the reports it holds.
+    if (day.cutShort()) showMessage(cutShortMessage(dayFile, day));
 }
 
 void TMainForm::stepSplitAndIndex() {

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <set>
 
 using namespace quarnell;
 using namespace quarnell::testing;
@@ -29,6 +30,7 @@ private slots:
     void missingHelpFolderStopsTheChain();
     void missingFoldersStopTheChainAtTheirStep();
     void shortDayFileIsNamed();
+    void cutDayFileIsToldAndItsBlocksShown();
     void unwritableLauncherDoesNotStopTheChain();
     void unwritableDayTextStillShowsTheRaceDate();
     void closingJoinsTheDayBack();
@@ -210,6 +212,31 @@ void ShellStartTest::shortDayFileIsNamed() {
     QCOMPARE(w.form->completedSteps(), 10);
     QVERIFY(!profile.exists("Quarnell.TXT"));
     QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString("Race Date"));
+}
+
+// A download cut at block 3: the three blocks there are decoded and split, each
+// report once, and the message names the file and the blocks.
+void ShellStartTest::cutDayFileIsToldAndItsBlocksShown() {
+    TempProfile profile;
+    SampleDayOptions day;
+    day.reports = 60;
+    day.seed = 5;
+    writeSampleDayFile(profile.path("Data/Quarnell.DAT"), day);
+    const std::string whole = profile.read("Data/Quarnell.DAT");
+    const std::size_t promised = whole.size() / DayFileBlockSize - 1;
+    QVERIFY(promised > 4);
+    profile.write("Data/Quarnell.DAT", whole.substr(0, 4 * DayFileBlockSize + 100));
+    StartedWindow w;
+    QCOMPARE(w.messages.size(), 1);
+    const QString expected = QString::fromStdString("The day file \"" + profile.path("Data/Quarnell.DAT") +
+                                                    "\" is cut short: it holds 3 of its " +
+                                                    std::to_string(promised) + " blocks.");
+    QVERIFY2(w.messages[0].startsWith(expected), qPrintable(w.messages[0]));
+    QCOMPARE(w.form->completedSteps(), 14);
+    QCOMPARE(fs::file_size(profile.path("Quarnell.TXT")), std::uintmax_t(3 * DayFileBlockSize));
+    const std::vector<std::string>& names = w.state.reportNames;
+    QVERIFY(!names.empty());
+    QCOMPARE(std::set<std::string>(names.begin(), names.end()).size(), names.size());
 }
 
 void ShellStartTest::unwritableDayTextStillShowsTheRaceDate() {
