@@ -17,13 +17,15 @@ class ShellInstanceTest : public QObject {
 private slots:
     void initTestCase();
     void secondInstanceIsRefused();
+    void copyWithAnotherEnvironmentIsRefused();
     void killedCopyLeavesNoBlock();
     void screenshotRun();
     void screenshotRunReportsOnStderr();
     void cleanup();
 
 private:
-    void startProgram(QProcess& process, const TempProfile& profile, const QString& screenshot = {});
+    void startProgram(QProcess& process, const TempProfile& profile, const QString& screenshot = {},
+                      bool otherLogin = false);
     QString exe_;
     std::vector<std::string> profiles_;
 };
@@ -34,10 +36,14 @@ void ShellInstanceTest::initTestCase() {
     QVERIFY(QFileInfo::exists(exe_));
 }
 
+// otherLogin: the profile spelled with a trailing slash and no XDG_RUNTIME_DIR,
+// as an su or ssh login may have it.
 void ShellInstanceTest::startProgram(QProcess& process, const TempProfile& profile,
-                                     const QString& screenshot) {
+                                     const QString& screenshot, bool otherLogin) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("USERPROFILE", QString::fromStdString(profile.profileFolder()).chopped(1));
+    const QString folder = QString::fromStdString(profile.profileFolder());
+    env.insert("USERPROFILE", otherLogin ? folder : folder.chopped(1));
+    if (otherLogin) env.remove("XDG_RUNTIME_DIR");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     if (!screenshot.isEmpty()) env.insert("QUARNELL_SCREENSHOT", screenshot);
     process.setProcessEnvironment(env);
@@ -81,6 +87,32 @@ void ShellInstanceTest::secondInstanceIsRefused() {
     QCOMPARE(unattended.exitCode(), 1);
     QVERIFY(
         unattended.readAllStandardError().contains("Whoa!  Only one instance of Quarnell.EXE at a time."));
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+// Whoa! shows on the second copy's stderr within the wait.
+static bool refused(QProcess& second) {
+    second.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    for (int i = 0; i < 100 && !err.contains("Whoa!"); ++i) {
+        second.waitForReadyRead(100);
+        err += second.readAllStandardError();
+    }
+    return err.contains("Whoa!  Only one instance of Quarnell.EXE at a time.");
+}
+
+void ShellInstanceTest::copyWithAnotherEnvironmentIsRefused() {
+    TempProfile profile;
+    QProcess first;
+    startProgram(first, profile);
+    QVERIFY(waitForStart(profile));
+    QProcess second;
+    startProgram(second, profile, {}, true);
+    QVERIFY(refused(second));
+    QCOMPARE(first.state(), QProcess::Running);
+    second.kill();
+    second.waitForFinished(5000);
     first.kill();
     first.waitForFinished(5000);
 }
@@ -134,7 +166,7 @@ void ShellInstanceTest::screenshotRunReportsOnStderr() {
 // The lock files of this test's profiles.
 void ShellInstanceTest::cleanup() {
     for (const std::string& profile : profiles_)
-        std::filesystem::remove(quarnell::InstanceLock::lockPathFor(profile));
+        std::filesystem::remove(quarnell::InstanceLock::fallbackPathFor(profile + "Marrowfen/Quarnell/"));
     profiles_.clear();
 }
 
