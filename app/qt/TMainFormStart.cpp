@@ -74,8 +74,15 @@ void TMainForm::stepFolders() {
     resolveFolders(state_);
 }
 
+// An identification file that cannot be read is told; the start goes on with
+// the default identification.
 void TMainForm::stepIdLabel() {
-    state_.installationId = loadInstallationId(state_.baseFolder);
+    try {
+        state_.installationId = loadInstallationId(state_.baseFolder);
+    } catch (const FileError& e) {
+        state_.installationId = "0000";
+        showMessage(std::string(e.what()) + "\nThe start goes on with the identification 0000.");
+    }
     ui_->IDlabel->setText(fromCp437("  " + state_.installationId + "  "));
 }
 
@@ -83,11 +90,16 @@ void TMainForm::stepObsoleteFiles() {
     removeObsoleteFiles(state_.profileFolder);
 }
 
+// The settings are written at close only once they are this run's own: read
+// in full, or the defaults of a first start. A file that could not be read
+// stays as it is.
 void TMainForm::stepSettings() {
     const std::string path = state_.path("Exec/Quarnell.OPT");
     if (fileExists(path)) {
         readSettings(path, state_.settings);
+        settingsOwned_ = true;
     } else {
+        settingsOwned_ = true;
         writeSettings(path, state_.settings);
     }
 }
@@ -119,8 +131,14 @@ void TMainForm::stepArchiveButtons() {
     ui_->LoadButton->setEnabled(haveText);
 }
 
+// A counter file that cannot be read is told; the start goes on counting from 0.
 void TMainForm::stepPrintCounter() {
-    state_.printCount = loadPrintCount(state_.baseFolder);
+    try {
+        state_.printCount = loadPrintCount(state_.baseFolder);
+    } catch (const FileError& e) {
+        state_.printCount = 0;
+        showMessage(std::string(e.what()) + "\nThe start goes on with the print count 0000.");
+    }
     setPrintCounterText(QStringLiteral("    "));
 }
 
@@ -170,14 +188,25 @@ void TMainForm::stepFirstReport() {
 }
 
 // The shut-down: the reports are joined back into the day text, then the
-// settings are written. False when a file error stopped it.
+// settings are written. False when a file error stopped it. Settings that
+// cannot be written hold the close up once: the message says so, and the next
+// close tries again and, failing, closes without them (a missing Exec/ folder
+// never keeps the window open for good).
 bool TMainForm::cleanUp() {
     try {
         joinReports(state_.baseFolder, state_.reportNames);
+    } catch (const std::exception& e) {
+        showMessage(e.what());
+        return false;
+    }
+    if (!settingsOwned_) return true;
+    try {
         writeSettings(state_.path("Exec/Quarnell.OPT"), state_.settings);
         return true;
     } catch (const std::exception& e) {
-        showMessage(e.what());
+        if (settingsCloseWarned_) return true;
+        settingsCloseWarned_ = true;
+        showMessage(std::string(e.what()) + "\n\n" + SettingsNotSavedNote);
         return false;
     }
 }

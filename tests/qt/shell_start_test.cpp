@@ -3,6 +3,7 @@
 
 #include "app/InstallFiles.h"
 #include "data/Decoder.h"
+#include "tests/support/IoFaults.h"
 #include "tools/sample/SampleDay.h"
 #include "ui/qt/Cp437.h"
 #include "ui/qt/MainMemo.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 using namespace quarnell;
@@ -35,6 +37,9 @@ private slots:
     void unwritableDayTextStillShowsTheRaceDate();
     void closingJoinsTheDayBack();
     void failingCloseKeepsTheWindowOpen();
+    void unreadableIdOrCounterIsToldAndTheStartGoesOn();
+    void unreadSettingsAreNotWrittenAtClose();
+    void missingExecLetsTheSecondCloseGo();
 };
 
 void ShellStartTest::startWithoutDayFile() {
@@ -298,6 +303,72 @@ void ShellStartTest::failingCloseKeepsTheWindowOpen() {
     fs::remove_all(profile.path("Exec/Quarnell.OPT"));
     QVERIFY(w.form->close());
     QVERIFY(profile.exists("Exec/Quarnell.OPT"));
+}
+
+void ShellStartTest::unreadableIdOrCounterIsToldAndTheStartGoesOn() {
+    const std::string settings = "0000\r\nAXEB\r\n@A\r\nD7\r\n";
+    for (const char* file : {"Exec/Quarnell.ID", "Exec/Quarnell.CNT"}) {
+        TempProfile profile;
+        writeTestDayFile(profile);
+        profile.write("Exec/Quarnell.OPT", settings);
+        profile.write("Exec/Quarnell.ID", "K123\r\n");
+        profile.write("Exec/Quarnell.CNT", "0042\r\n");
+        std::optional<StartedWindow> w;
+        {
+            ScopedSeam seam(failReadsOf(file));
+            w.emplace();
+        }
+        QCOMPARE(w->messages.size(), 1);
+        QVERIFY2(w->messages[0].startsWith(QString::fromStdString("Cannot read file \"" + profile.path(file))),
+                 qPrintable(w->messages[0]));
+        QCOMPARE(w->form->completedSteps(), 14);
+        const bool id = std::string(file).ends_with(".ID");
+        QCOMPARE(w->state.installationId, std::string(id ? "0000" : "K123"));
+        QCOMPARE(w->state.printCount, std::uint16_t(id ? 42 : 0));
+        QCOMPARE(w->state.settings.trackLetters, std::string("@AG"));
+        QCOMPARE(w->form->listEntries().empty(), false);
+        w->form->show();
+        QVERIFY(w->form->close());
+        QCOMPARE(profile.read("Exec/Quarnell.OPT"), std::string("0000\r\nAXEB\r\n@AG\r\nD7\r\n"));
+    }
+}
+
+// A settings file that could not be read is not replaced at close.
+void ShellStartTest::unreadSettingsAreNotWrittenAtClose() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    const std::string settings = "0000\r\nAX\r\n@K\r\n3A\r\n";
+    profile.write("Exec/Quarnell.OPT", settings);
+    std::optional<StartedWindow> w;
+    {
+        ScopedSeam seam(failReadsOf("Exec/Quarnell.OPT", 8));
+        w.emplace();
+    }
+    QCOMPARE(w->messages.size(), 1);
+    QVERIFY2(w->messages[0].contains("Quarnell.OPT"), qPrintable(w->messages[0]));
+    QCOMPARE(w->form->completedSteps(), 4);
+    w->form->show();
+    QVERIFY(w->form->close());
+    QCOMPARE(profile.read("Exec/Quarnell.OPT"), settings);
+}
+
+// Without Exec/ the settings can never be written: the first close says so and
+// stays open, the second one closes.
+void ShellStartTest::missingExecLetsTheSecondCloseGo() {
+    TempProfile profile;
+    fs::remove_all(profile.path("Exec"));
+    StartedWindow w;
+    QCOMPARE(w.messages.size(), 1);
+    w.form->show();
+    QVERIFY(!w.form->close());
+    QVERIFY(w.form->isVisible());
+    QCOMPARE(w.messages.size(), 2);
+    QVERIFY2(w.messages[1].contains(QString::fromStdString(profile.path("Exec/Quarnell.OPT"))),
+             qPrintable(w.messages[1]));
+    QVERIFY2(w.messages[1].endsWith(TMainForm::SettingsNotSavedNote), qPrintable(w.messages[1]));
+    QVERIFY(w.form->close());
+    QVERIFY(!w.form->isVisible());
+    QCOMPARE(w.messages.size(), 2);
 }
 
 QTEST_MAIN(ShellStartTest)
