@@ -14,9 +14,9 @@
 
 namespace quarnell {
 
-bool fileExists(const std::string& path);                         // a regular file (not a folder)
-void removeFile(const std::string& path);                         // throws FileError on failure
-void removeFileIfExists(const std::string& path);                 // no error when absent
+bool fileExists(const std::string& path);          // a regular file (not a folder)
+void removeFile(const std::string& path);          // throws FileError on failure
+void removeFileIfExists(const std::string& path);  // no error when absent
 // Whether a written file is put on the disk before it counts as written. The
 // files the user cannot get back (the day text, settings, counter, archives,
 // rescaled reports) are Durable; files the program rebuilds (report files and

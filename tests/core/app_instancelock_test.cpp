@@ -111,8 +111,8 @@ TEST(InstanceLock, CopiesOnOneBaseFolderSeeEachOtherWhateverTheirEnvironment) {
     const std::string savedRuntime = oldRuntime ? oldRuntime : "";
 
     const std::string spellings[] = {
-        pattern + "//Marrowfen/Quarnell/",     // a profile with a trailing slash
-        pattern + "/Marrowfen/Quarnell",       // no final slash
+        pattern + "//Marrowfen/Quarnell/",  // a profile with a trailing slash
+        pattern + "/Marrowfen/Quarnell",    // no final slash
         pattern + "/./Marrowfen/../Marrowfen/Quarnell/",
         pattern + "-link/Marrowfen/Quarnell/",  // through a link
     };

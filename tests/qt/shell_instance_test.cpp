@@ -38,8 +38,8 @@ void ShellInstanceTest::initTestCase() {
 
 // otherLogin: the profile spelled with a trailing slash and no XDG_RUNTIME_DIR,
 // as an su or ssh login may have it.
-void ShellInstanceTest::startProgram(QProcess& process, const TempProfile& profile,
-                                     const QString& screenshot, bool otherLogin) {
+void ShellInstanceTest::startProgram(QProcess& process, const TempProfile& profile, const QString& screenshot,
+                                     bool otherLogin) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString folder = QString::fromStdString(profile.profileFolder());
     env.insert("USERPROFILE", otherLogin ? folder : folder.chopped(1));

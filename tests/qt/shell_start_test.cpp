@@ -233,9 +233,9 @@ void ShellStartTest::cutDayFileIsToldAndItsBlocksShown() {
     profile.write("Data/Quarnell.DAT", whole.substr(0, 4 * DayFileBlockSize + 100));
     StartedWindow w;
     QCOMPARE(w.messages.size(), 1);
-    const QString expected = QString::fromStdString("The day file \"" + profile.path("Data/Quarnell.DAT") +
-                                                    "\" is cut short: it holds 3 of its " +
-                                                    std::to_string(promised) + " blocks.");
+    const QString expected =
+        QString::fromStdString("The day file \"" + profile.path("Data/Quarnell.DAT") +
+                               "\" is cut short: it holds 3 of its " + std::to_string(promised) + " blocks.");
     QVERIFY2(w.messages[0].startsWith(expected), qPrintable(w.messages[0]));
     QCOMPARE(w.form->completedSteps(), 14);
     QCOMPARE(fs::file_size(profile.path("Quarnell.TXT")), std::uintmax_t(3 * DayFileBlockSize));
@@ -319,8 +319,9 @@ void ShellStartTest::unreadableIdOrCounterIsToldAndTheStartGoesOn() {
             w.emplace();
         }
         QCOMPARE(w->messages.size(), 1);
-        QVERIFY2(w->messages[0].startsWith(QString::fromStdString("Cannot read file \"" + profile.path(file))),
-                 qPrintable(w->messages[0]));
+        QVERIFY2(
+            w->messages[0].startsWith(QString::fromStdString("Cannot read file \"" + profile.path(file))),
+            qPrintable(w->messages[0]));
         QCOMPARE(w->form->completedSteps(), 14);
         const bool id = std::string(file).ends_with(".ID");
         QCOMPARE(w->state.installationId, std::string(id ? "0000" : "K123"));
