@@ -20,7 +20,7 @@ using namespace quarnell::testing;
 namespace {
 struct Op {
     const char* what;
-    std::string target;  // the file kept, relative to the base folder
+    std::string target;   // the file kept, relative to the base folder
     std::string written;  // the file whose writes fail (the target, or a work file)
     std::string read;     // a file it reads
     bool durable;
@@ -31,7 +31,8 @@ std::vector<Op> ops() {
     return {
         {"decode", "Quarnell.TXT", "Quarnell.TXT", "Data/Quarnell.DAT", true,
          [](DayBase& b) { decodeDayFile(b.base + "Data/Quarnell.DAT", b.base + "Quarnell.TXT", "0000"); }},
-        {"join", "Quarnell.TXT", "Quarnell.TXT", "A01Tam", true, [](DayBase& b) { joinReports(b.base, b.names); }},
+        {"join", "Quarnell.TXT", "Quarnell.TXT", "A01Tam", true,
+         [](DayBase& b) { joinReports(b.base, b.names); }},
         {"archive load", "Quarnell.TXT", "Quarnell.TXT", "Archive/KEEP", true,
          [](DayBase& b) { readArchive(b.base + "Archive/KEEP", b.base + "Quarnell.TXT"); }},
         {"archive save", "Archive/KEEP", "Archive/KEEP", "A01Tam", true,
@@ -42,11 +43,14 @@ std::vector<Op> ops() {
              s.reportKinds = "B";
              writeSettings(b.base + "Exec/Quarnell.OPT", s);
          }},
-        {"counter", "Exec/Quarnell.CNT", "Exec/Quarnell.CNT", "", true, [](DayBase& b) { savePrintCount(b.base, 7); }},
+        {"counter", "Exec/Quarnell.CNT", "Exec/Quarnell.CNT", "", true,
+         [](DayBase& b) { savePrintCount(b.base, 7); }},
         {"rescale", "A01Tam", "Quarnell.TMP", "A01Tam", true,
          [](DayBase& b) { rescaleOdds(b.base + "A01Tam", b.base + "Quarnell.TMP"); }},
         {"help text", "Help/A-Report.HLP", "Help/A-Report.HLP", "", false,
-         [](DayBase& b) { writeAllBytesSafely(b.base + "Help/A-Report.HLP", "new help\r\n", Durability::Rebuildable); }},
+         [](DayBase& b) {
+             writeAllBytesSafely(b.base + "Help/A-Report.HLP", "new help\r\n", Durability::Rebuildable);
+         }},
     };
 }
 
@@ -88,7 +92,8 @@ void expectKept(const Op& op, IoSeam seam, const std::string& named, const std::
 TEST(WriteFailures, KeepTheOldFileAndNameIt) {
     for (const Op& op : ops()) {
         for (std::size_t after : {0u, 1u, 5u}) {
-            expectKept(op, failWritesOf(op.written, after), op.target, "write fails after " + std::to_string(after));
+            expectKept(op, failWritesOf(op.written, after), op.target,
+                       "write fails after " + std::to_string(after));
         }
         if (op.durable) expectKept(op, failStep(IoStep::Sync, op.written), op.target, "sync fails");
         expectKept(op, failStep(IoStep::Rename, op.target), op.target, "rename fails");
