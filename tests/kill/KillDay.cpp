@@ -56,7 +56,8 @@ void prepareKillBase(const std::string& base) {
 std::vector<KillStep> killSteps() {
     return {
         {"decode",
-         [](KillDay& d) { decodeDayFile(d.base + "Data/Quarnell.DAT", d.base + "Quarnell.TXT", "K123"); }, true},
+         [](KillDay& d) { decodeDayFile(d.base + "Data/Quarnell.DAT", d.base + "Quarnell.TXT", "K123"); },
+         true},
         {"split", [](KillDay& d) { splitReports(d.base, d.names); }, false},
         {"scratch edit", scratchEdit, true},
         {"rescale", [](KillDay& d) { rescaleOdds(d.base + d.edited, d.base + "Quarnell.TMP"); }, true},
@@ -68,9 +69,11 @@ std::vector<KillStep> killSteps() {
              writeSettings(d.base + "Exec/Quarnell.OPT", settings);
          },
          true},
-        {"counter", [](KillDay& d) { savePrintCount(d.base, static_cast<std::uint16_t>(loadPrintCount(d.base) + 1)); },
+        {"counter",
+         [](KillDay& d) { savePrintCount(d.base, static_cast<std::uint16_t>(loadPrintCount(d.base) + 1)); },
          true},
-        {"archive save", [](KillDay& d) { writeArchive(d.base + kArchive, d.base, allChecked(d.names)); }, true},
+        {"archive save", [](KillDay& d) { writeArchive(d.base + kArchive, d.base, allChecked(d.names)); },
+         true},
         {"join", [](KillDay& d) { joinReports(d.base, d.names); }, false},
         {"archive load", [](KillDay& d) { readArchive(d.base + kArchive, d.base + "Quarnell.TXT"); }, true},
         {"split again", [](KillDay& d) { splitReports(d.base, d.names); }, false},

@@ -68,7 +68,8 @@ ChildRun runChild(const std::string& base, long killAt, std::chrono::microsecond
     ChildRun run;
     char buffer[4096];
     ssize_t n = 0;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<std::size_t>(n));
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        run.output.append(buffer, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -123,7 +124,8 @@ protected:
     // What a run killed during step s may leave.
     void check(const std::string& base, const ChildRun& run, const std::string& what) {
         // A child killed before its first step stands before step 0.
-        const std::size_t s = run.completed ? steps_.size() : static_cast<std::size_t>(std::max(run.lastStep, 0));
+        const std::size_t s =
+            run.completed ? steps_.size() : static_cast<std::size_t>(std::max(run.lastStep, 0));
         ASSERT_LE(s, steps_.size()) << what;
         const std::size_t next = std::min(s + 1, steps_.size());
         for (const auto& [file, now] : take(base, keptFiles())) {
@@ -135,7 +137,8 @@ protected:
             for (const std::string& tag : tags_) {
                 const std::optional<std::string> now = take(base, {tag})[tag];
                 EXPECT_TRUE(now == reports_[s][tag] || now == reports_[next][tag])
-                    << what << ": report " << tag << " is neither old nor new (during " << steps_[s].name << ")";
+                    << what << ": report " << tag << " is neither old nor new (during " << steps_[s].name
+                    << ")";
             }
         }
         const std::string text = fileExists(base + "Quarnell.TXT") ? readAllBytes(base + "Quarnell.TXT") : "";
@@ -159,7 +162,8 @@ TEST_F(KillTest, EveryFileIsOldOrNewAndNoReportIsLost) {
 
     const auto start = std::chrono::steady_clock::now();
     const ChildRun full = runChild(fresh(), 0);
-    const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto duration =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_TRUE(full.completed) << full.output;
     ASSERT_GT(full.steps, 10);
     std::printf("%ld file steps; a full run takes %ld us\n", full.steps, static_cast<long>(duration.count()));
