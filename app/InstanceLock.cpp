@@ -1,5 +1,7 @@
 #include "app/InstanceLock.h"
 
+#include "io/ProgramFiles.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -44,8 +46,6 @@ std::string runtimeFolder() {
     return "/tmp";
 }
 
-constexpr const char* kLockFileName = "Quarnell.LCK";
-
 // The folder's path with every link, "." and ".." resolved as far as it exists,
 // without a trailing "/".
 std::string canonicalFolder(const std::string& folder) {
@@ -70,7 +70,7 @@ std::string InstanceLock::fallbackPathFor(const std::string& baseFolder) {
 std::string InstanceLock::lockPathFor(const std::string& baseFolder) {
     const std::string folder = canonicalFolder(baseFolder);
     if (!isFolder(folder)) return fallbackPathFor(baseFolder);
-    return (folder == "/" ? "" : folder) + "/" + kLockFileName;
+    return (folder == "/" ? "" : folder) + "/" + LockFile;
 }
 
 InstanceLock::InstanceLock(const std::string& baseFolder)

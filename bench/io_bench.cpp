@@ -28,7 +28,8 @@ void BM_ReplaceDayText(benchmark::State& state) {
 
 void BM_ReplaceSettings(benchmark::State& state) {
     const std::string settings = "0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZG\r\n27\r\n";
-    for (auto _ : state) quarnell::writeAllBytesSafely(day->folder() + "Quarnell.OPT", settings, durabilityOf(state));
+    for (auto _ : state)
+        quarnell::writeAllBytesSafely(day->folder() + "Quarnell.OPT", settings, durabilityOf(state));
 }
 
 BENCHMARK(BM_ReplaceDayText)->ArgName("durable")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
