@@ -44,11 +44,11 @@ struct Case {
 std::vector<Case> cases() {
     return {
         {"decode",
-         {"Quarnell.TXT.part"},
+         {"Quarnell.TXT", "Quarnell.TXT.part"},
          [](DayBase& b) { decodeDayFile(b.base + "Data/Quarnell.DAT", b.base + "Quarnell.TXT", "0000"); }},
-        {"join", {"Quarnell.TXT.part"}, [](DayBase& b) { joinReports(b.base, b.names); }},
+        {"join", {"Quarnell.TXT", "Quarnell.TXT.part"}, [](DayBase& b) { joinReports(b.base, b.names); }},
         {"archive load",
-         {"Quarnell.TXT.part"},
+         {"Quarnell.TXT", "Quarnell.TXT.part"},
          [](DayBase& b) {
              writeAllBytesSafely(b.base + "Archive/KEEP", "kept\r\n", Durability::Rebuildable);
              readArchive(b.base + "Archive/KEEP", b.base + "Quarnell.TXT");

@@ -40,6 +40,7 @@ private slots:
     void unreadableIdOrCounterIsToldAndTheStartGoesOn();
     void unreadSettingsAreNotWrittenAtClose();
     void missingExecLetsTheSecondCloseGo();
+    void plantedLinksAreNeverFollowed();
 };
 
 void ShellStartTest::startWithoutDayFile() {
@@ -370,6 +371,38 @@ void ShellStartTest::missingExecLetsTheSecondCloseGo() {
     QVERIFY(w.form->close());
     QVERIFY(!w.form->isVisible());
     QCOMPARE(w.messages.size(), 2);
+}
+
+// Links planted at every file the start and the close write point outside the
+// base folder; the file they point at keeps its bytes.
+void ShellStartTest::plantedLinksAreNeverFollowed() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    const std::string victim = profile.profileFolder() + "victim";
+    const std::string bytes = "not the program's: must stay as it is\n";
+    std::ofstream(victim) << bytes;
+    const auto plant = [&](const std::string& name) {
+        fs::remove(profile.path(name));
+        fs::create_symlink(victim, profile.path(name));
+    };
+    for (const char* name : {"Quarnell.TXT.part", "Exec/Quarnell.OPT.part", "SimoDump.LST",
+                             "SimoDump.LST.part", "A01Tam", "A0~1Tam", "E01Tam01", "E0~1Tam01"})
+        plant(name);
+    for (const char* kind : {"A", "X", "E", "B"}) {
+        plant(std::string("Help/") + kind + "-Report.HLP");
+        plant(std::string("Help/") + kind + "-Report.HLP.part");
+    }
+    StartedWindow w;
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    QCOMPARE(w.form->completedSteps(), 14);
+    plant("Quarnell.TXT.part");
+    plant("Exec/Quarnell.OPT.part");
+    w.form->show();
+    QVERIFY(w.form->close());
+    QCOMPARE(profile.read("../../victim"), bytes);
+    QVERIFY(fs::is_regular_file(fs::symlink_status(profile.path("Quarnell.TXT"))));
+    QVERIFY(profile.read("Quarnell.TXT").find("@A01Tam") != std::string::npos);
+    QVERIFY(fs::is_regular_file(fs::symlink_status(profile.path("Exec/Quarnell.OPT"))));
 }
 
 QTEST_MAIN(ShellStartTest)
