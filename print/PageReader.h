@@ -2,7 +2,9 @@
 // The common front end of both page renderers: reads a print file one page at
 // a time, cuts a page into blocks of non-blank lines and distributes the
 // blocks over one to four groups so that the groups are as even as possible.
-#include <cstdio>
+#include "io/ByteStream.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ private:
 
     std::string path_;
     ReadMode mode_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<ByteSource> file_;
     std::vector<unsigned char> buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
