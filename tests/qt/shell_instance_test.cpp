@@ -17,7 +17,6 @@ class ShellInstanceTest : public QObject {
 private slots:
     void initTestCase();
     void secondInstanceIsRefused();
-    void copyWithAnotherEnvironmentIsRefused();
     void killedCopyLeavesNoBlock();
     void screenshotRun();
     void screenshotRunReportsOnStderr();
@@ -61,36 +60,6 @@ static bool waitForStart(const TempProfile& profile) {
     return false;
 }
 
-void ShellInstanceTest::secondInstanceIsRefused() {
-    TempProfile profile;
-    QProcess first;
-    startProgram(first, profile);
-    QVERIFY(waitForStart(profile));
-
-    QProcess second;
-    startProgram(second, profile);
-    second.setReadChannel(QProcess::StandardError);
-    QByteArray err;
-    for (int i = 0; i < 100 && !err.contains("Whoa!"); ++i) {
-        second.waitForReadyRead(100);
-        err += second.readAllStandardError();
-    }
-    QVERIFY2(err.contains("Whoa!  Only one instance of Quarnell.EXE at a time."), err.constData());
-    QCOMPARE(first.state(), QProcess::Running);  // the first copy is untouched
-    second.kill();
-    second.waitForFinished(5000);
-
-    // A screenshot run is refused on stderr alone and ends by itself.
-    QProcess unattended;
-    startProgram(unattended, profile, QString::fromStdString(profile.profileFolder()) + "shot.png");
-    QVERIFY(unattended.waitForFinished(10000));
-    QCOMPARE(unattended.exitCode(), 1);
-    QVERIFY(
-        unattended.readAllStandardError().contains("Whoa!  Only one instance of Quarnell.EXE at a time."));
-    first.kill();
-    first.waitForFinished(5000);
-}
-
 // Whoa! shows on the second copy's stderr within the wait.
 static bool refused(QProcess& second) {
     second.setReadChannel(QProcess::StandardError);
@@ -102,17 +71,34 @@ static bool refused(QProcess& second) {
     return err.contains("Whoa!  Only one instance of Quarnell.EXE at a time.");
 }
 
-void ShellInstanceTest::copyWithAnotherEnvironmentIsRefused() {
+void ShellInstanceTest::secondInstanceIsRefused() {
     TempProfile profile;
     QProcess first;
     startProgram(first, profile);
     QVERIFY(waitForStart(profile));
+
     QProcess second;
-    startProgram(second, profile, {}, true);
+    startProgram(second, profile);
     QVERIFY(refused(second));
-    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(first.state(), QProcess::Running);  // the first copy is untouched
     second.kill();
     second.waitForFinished(5000);
+
+    // Another login on the same folder: the profile spelled with a trailing
+    // slash, no XDG_RUNTIME_DIR.
+    QProcess other;
+    startProgram(other, profile, {}, true);
+    QVERIFY(refused(other));
+    other.kill();
+    other.waitForFinished(5000);
+
+    // A screenshot run is refused on stderr alone and ends by itself.
+    QProcess unattended;
+    startProgram(unattended, profile, QString::fromStdString(profile.profileFolder()) + "shot.png");
+    QVERIFY(unattended.waitForFinished(10000));
+    QCOMPARE(unattended.exitCode(), 1);
+    QVERIFY(
+        unattended.readAllStandardError().contains("Whoa!  Only one instance of Quarnell.EXE at a time."));
     first.kill();
     first.waitForFinished(5000);
 }
