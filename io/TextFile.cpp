@@ -104,11 +104,14 @@ LineWriter::~LineWriter() = default;
 
 void LineWriter::flush() {
     if (buffer_.empty()) return;
-    // Emptied first: after a failure nothing is written twice.
-    std::string bytes;
-    bytes.swap(buffer_);
-    buffer_.reserve(kBufferSize);
-    sink_->write(bytes);
+    // Emptied also after a failure: nothing is written twice.
+    try {
+        sink_->write(buffer_);
+    } catch (...) {
+        buffer_.clear();
+        throw;
+    }
+    buffer_.clear();
 }
 
 void LineWriter::writeRaw(std::string_view bytes) {

@@ -14,12 +14,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -49,15 +51,25 @@ struct ChildRun {
 // Runs the child on base; killAt > 0 kills it at that file step, killAfter > 0
 // kills it from outside after that time.
 ChildRun runChild(const std::string& base, long killAt, std::chrono::microseconds killAfter = {}) {
+    // Everything the child needs is made before the fork: other threads of
+    // this test may hold the allocator's lock at that moment.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!std::string_view(*e).starts_with("QUARNELL_KILL_AT=")) env.emplace_back(*e);
+    if (killAt > 0) env.push_back("QUARNELL_KILL_AT=" + std::to_string(killAt));
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = QUARNELL_KILL_CHILD;
+    std::string folder = base;
+    char* const argv[] = {program.data(), folder.data(), nullptr};
+
     int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(fds[1], 1);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        if (killAt > 0) ::setenv("QUARNELL_KILL_AT", std::to_string(killAt).c_str(), 1);
-        ::execl(QUARNELL_KILL_CHILD, QUARNELL_KILL_CHILD, base.c_str(), static_cast<char*>(nullptr));
+        ::dup2(fds[1], 1);  // the copy is without O_CLOEXEC
+        ::execve(argv[0], argv, envp.data());
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -114,8 +126,9 @@ protected:
         yesterday_ = *before_[0]["Quarnell.TXT"];
     }
 
-    std::string fresh() {
-        const std::string base = root_ + "base/";
+    // A copy of the prepared base folder; slot: one per child running at a time.
+    std::string fresh(int slot = 0) {
+        const std::string base = root_ + "base" + std::to_string(slot) + "/";
         fs::remove_all(base);
         fs::copy(root_ + "template", base, fs::copy_options::recursive);
         return base;
@@ -167,24 +180,43 @@ TEST_F(KillTest, EveryFileIsOldOrNewAndNoReportIsLost) {
     ASSERT_TRUE(full.completed) << full.output;
     ASSERT_GT(full.steps, 10);
     std::printf("%ld file steps; a full run takes %ld us\n", full.steps, static_cast<long>(duration.count()));
-    check(root_ + "base/", full, "the full run");
+    check(root_ + "base0/", full, "the full run");
 
     // Every file step while the runs last, spread evenly when there are fewer
-    // runs than steps; then kills at random times.
+    // runs than steps; then kills at random times. A few children run at once,
+    // each on a base folder of its own.
+    struct Plan {
+        long killAt;
+        long killAfter;  // microseconds
+    };
+    std::vector<Plan> plans;
     const long stepRuns = std::min(runs, full.steps);
-    for (long i = 0; i < stepRuns && !HasFailure(); ++i) {
-        const long at = 1 + i * full.steps / stepRuns;
-        const std::string base = fresh();
-        const ChildRun run = runChild(base, at);
-        ASSERT_TRUE(run.killed) << "step " << at << ": " << run.output;
-        check(base, run, "killed at file step " + std::to_string(at));
-    }
+    for (long i = 0; i < stepRuns; ++i) plans.push_back({1 + i * full.steps / stepRuns, 0});
     std::mt19937 random(20261221);
     std::uniform_int_distribution<long> delay(1, std::max(2L, static_cast<long>(duration.count())));
-    for (long i = stepRuns; i < runs && !HasFailure(); ++i) {
-        const std::string base = fresh();
-        const long after = delay(random);
-        const ChildRun run = runChild(base, 0, std::chrono::microseconds(after));
-        check(base, run, "killed after " + std::to_string(after) + " us");
+    for (long i = stepRuns; i < runs; ++i) plans.push_back({0, delay(random)});
+
+    constexpr std::size_t kAtOnce = 4;
+    for (std::size_t first = 0; first < plans.size() && !HasFailure(); first += kAtOnce) {
+        const std::size_t count = std::min(kAtOnce, plans.size() - first);
+        std::vector<std::string> bases(count);
+        std::vector<ChildRun> results(count);
+        std::vector<std::thread> children;
+        for (std::size_t k = 0; k < count; ++k) {
+            bases[k] = fresh(static_cast<int>(k));
+            const Plan plan = plans[first + k];
+            children.emplace_back([&, k, plan] {
+                results[k] = runChild(bases[k], plan.killAt, std::chrono::microseconds(plan.killAfter));
+            });
+        }
+        for (std::thread& child : children) child.join();
+        for (std::size_t k = 0; k < count; ++k) {
+            const Plan plan = plans[first + k];
+            const std::string what = plan.killAt > 0
+                                         ? "killed at file step " + std::to_string(plan.killAt)
+                                         : "killed after " + std::to_string(plan.killAfter) + " us";
+            if (plan.killAt > 0) EXPECT_TRUE(results[k].killed) << what << ": " << results[k].output;
+            check(bases[k], results[k], what);
+        }
     }
 }
