@@ -84,7 +84,7 @@ void TMainForm::stepIdLabel() {
         state_.installationId = "0000";
         showMessage(std::string(e.what()) + "\nThe start goes on with the identification 0000.");
     }
-    ui_->IDlabel->setText(fromCp437("  " + state_.installationId + "  "));
+    showInstallationId(state_.installationId);
 }
 
 void TMainForm::stepObsoleteFiles() {
