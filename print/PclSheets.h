@@ -50,10 +50,10 @@ struct PclRun {
 // One side of paper: a form feed (or a reset or set-up change after text, or
 // the end of the stream after text) ends it.
 struct PclSide {
-    int index = 0;        // 0-based side of the job
-    int sheet = 0;        // 0-based physical sheet: duplex puts two sides on one
-    bool back = false;    // the back of a duplex sheet
-    PclSetup setup;       // in force when the side was put out
+    int index = 0;      // 0-based side of the job
+    int sheet = 0;      // 0-based physical sheet: duplex puts two sides on one
+    bool back = false;  // the back of a duplex sheet
+    PclSetup setup;     // in force when the side was put out
     std::vector<PclRun> runs;
 };
 

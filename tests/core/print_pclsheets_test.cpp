@@ -33,7 +33,8 @@ struct Placed {
 std::vector<Placed> placedLines(const std::string& pcl) {
     static const std::regex command("\x1B&a0([0-9]+)v0([0-9]+)H([^\x1B\x0C]*)");
     std::vector<Placed> out;
-    for (auto it = std::sregex_iterator(pcl.begin(), pcl.end(), command); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(pcl.begin(), pcl.end(), command); it != std::sregex_iterator();
+         ++it) {
         const std::string text = (*it)[3];
         if (text.empty()) continue;
         const auto side = std::count(pcl.begin(), pcl.begin() + it->position(), '\x0C');
@@ -57,7 +58,8 @@ std::vector<Placed> readBack(const PclSheets& sheets) {
 std::string sampleJob() {
     std::string prn;
     for (int lines : {50, 130, 400, 1}) {
-        for (int k = 1; k <= lines; ++k) prn += k % 7 == 0 ? "\r\n" : "Race " + std::to_string(k) + " \xC4\xB3\xC5\r\n";
+        for (int k = 1; k <= lines; ++k)
+            prn += k % 7 == 0 ? "\r\n" : "Race " + std::to_string(k) + " \xC4\xB3\xC5\r\n";
         prn += "\x0C";
     }
     return prn;
@@ -124,15 +126,16 @@ TEST(PrintPclSheets, UnknownBytesBecomeMarksAndNothingIsDropped) {
         const PclSheets sheets(c.stream);
         ASSERT_EQ(sheets.sideCount(), 1);
         std::vector<std::string> runs;
-        for (const PclRun& run : sheets.side(0).runs) runs.push_back(run.mark ? "[" + run.bytes + "]" : run.bytes);
+        for (const PclRun& run : sheets.side(0).runs)
+            runs.push_back(run.mark ? "[" + run.bytes + "]" : run.bytes);
         EXPECT_EQ(runs, c.runs);
     }
 }
 
 TEST(PrintPclSheets, CursorAndSides) {
     // Text advances the cursor by 720 / pitch decipoints a byte; relative moves add to it.
-    const PclSheets sheets(ESC + "(s0p12.00h10.00v0s2b0T" + ESC + "&a0100v0200H" + "AB" + ESC + "&a+60H" + "C" +
-                           ESC + "&a+120V" + "D" + "\x0C" + "\x0C" + "tail");
+    const PclSheets sheets(ESC + "(s0p12.00h10.00v0s2b0T" + ESC + "&a0100v0200H" + "AB" + ESC + "&a+60H" +
+                           "C" + ESC + "&a+120V" + "D" + "\x0C" + "\x0C" + "tail");
     ASSERT_EQ(sheets.sideCount(), 3);  // the empty side between the form feeds, and text left at the end
     const std::vector<PclRun> runs = sheets.side(0).runs;
     ASSERT_EQ(runs.size(), 3u);
