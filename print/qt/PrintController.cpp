@@ -13,6 +13,7 @@
 #include "print/qt/ProgressPrinter.h"
 #include "print/qt/QtPrinter.h"
 #include "print/qt/SpoolProgress.h"
+#include "io/ProgramFiles.h"
 
 #include <QPrintDialog>
 
@@ -76,10 +77,10 @@ void PrintController::setSetupDialog(SetupDialog dialog) {
 }
 
 std::string PrintController::prnPath() const {
-    return state_.path("Quarnell.PRN");
+    return state_.path(PrintFile);
 }
 std::string PrintController::pclPath() const {
-    return state_.path("Quarnell.PCL");
+    return state_.path(PclFile);
 }
 
 void PrintController::fontSelectClick(int newPosition) {

@@ -7,6 +7,7 @@
 #include "schedule/ScheduleLayout.h"
 #include "schedule/SchedulePrint.h"
 #include "schedule/qt/SimoOpts.h"
+#include "io/ProgramFiles.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,7 +18,7 @@ ScheduleController::ScheduleController(AppState& state, MainView& view, Printer&
     : state_(state), view_(view), printer_(printer), simoOpts_(simoOpts) {}
 
 std::string ScheduleController::schedulePath() const {
-    return state_.path("SimoDump.LST");
+    return state_.path(ScheduleFile);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "data/ReportIndex.h"
 #include "app/DayLoad.h"
 #include "data/Split.h"
+#include "io/ProgramFiles.h"
 #include "io/TextFile.h"
 #include "print/Printer.h"
 #include "ui/Prompter.h"
@@ -196,7 +197,7 @@ inline std::vector<std::string> horseBlock(const std::string& name, int count) {
 // Writes Quarnell.TXT (one report per tag, marker line first) and the schedule
 // list into base; E reports get two horses of five performance lines.
 inline void writeDay(const std::string& base, const std::vector<std::string>& tags) {
-    LineWriter day(base + "Quarnell.TXT");
+    LineWriter day(base + DayTextFile);
     for (const auto& tag : tags) {
         day.writeLine("\f@" + tag + " report");
         if (tag[0] == 'E') {
@@ -208,7 +209,7 @@ inline void writeDay(const std::string& base, const std::vector<std::string>& ta
         }
     }
     day.close();
-    LineWriter schedule(base + "SimoDump.LST");
+    LineWriter schedule(base + ScheduleFile);
     schedule.writeLine("1 12:30 Tam 1");
     schedule.close();
 }
@@ -217,8 +218,7 @@ inline void setUpDay(AppState& state, FakeMainView& view, const std::string& bas
                      const std::vector<std::string>& tags) {
     state.baseFolder = base;
     writeDay(base, tags);
-    splitDay(state);
-    view.rebuildIndex();
+    loadDayReports(state, ScheduleLoad::Always, [&view] { view.rebuildIndex(); });
 }
 
 // The browsing commands over the real options and edit dialogs, a fake main
