@@ -4,11 +4,13 @@
 
 namespace quarnell {
 
-CanvasSheets::CanvasSheets(Printer& destination, int portraitWidth, int portraitHeight, int dotsPerInch)
+CanvasSheets::CanvasSheets(Printer& destination, int portraitWidth, int portraitHeight, int dotsPerInch,
+                           Orientation start)
     : destination_(destination),
       portraitWidth_(portraitWidth),
       portraitHeight_(portraitHeight),
-      dotsPerInch_(dotsPerInch) {}
+      dotsPerInch_(dotsPerInch),
+      orientation_(start) {}
 
 void CanvasSheets::setOrientation(Orientation orientation) {
     orientation_ = orientation;

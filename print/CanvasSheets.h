@@ -19,8 +19,10 @@ public:
     // The printable page of the destination in portrait, device pixels
     // (landscape swaps them), at dotsPerInch. Printer choice is forwarded to
     // destination, which must outlive this object; nothing is drawn on it
-    // until replay().
-    CanvasSheets(Printer& destination, int portraitWidth, int portraitHeight, int dotsPerInch);
+    // until replay(). The orientation starts as `start` (the destination's, for
+    // a job that sets none).
+    CanvasSheets(Printer& destination, int portraitWidth, int portraitHeight, int dotsPerInch,
+                 Orientation start = Orientation::Portrait);
 
     std::vector<std::string> printerNames() const override { return destination_.printerNames(); }
     int printerIndex() const override { return destination_.printerIndex(); }

@@ -1,5 +1,6 @@
 #include "app/qt/ProgramWindows.h"
 
+#include "app/qt/PreviewController.h"
 #include "app/qt/TMainForm.h"
 #include "print/qt/PrintController.h"
 #include "print/qt/PrinterXForm.h"
@@ -41,12 +42,15 @@ ProgramWindows::ProgramWindows(AppState& state, TMainForm& form, Printer& printe
       prompter_(std::make_unique<QtPrompter>(&form)),
       browse_(std::make_unique<BrowseController>(state, form, *optionsForm_, *editForm_, *prompter_)),
       print_(std::make_unique<PrintController>(state, form, printer, spooler, *printerXForm_)),
-      schedule_(std::make_unique<ScheduleController>(state, form, printer, *simoOpts_)) {
+      schedule_(std::make_unique<ScheduleController>(state, form, printer, *simoOpts_)),
+      preview_(
+          std::make_unique<PreviewController>(state, form, printer, spooler, *printerXForm_, *simoOpts_)) {
     connectCommands(form);
 }
 
 // The controllers go first: they refer to the dialogs.
 ProgramWindows::~ProgramWindows() {
+    preview_.reset();
     schedule_.reset();
     print_.reset();
     browse_.reset();
@@ -69,6 +73,9 @@ void ProgramWindows::connectCommands(TMainForm& form) {
     connectCommand(f, &TMainForm::printSimoClicked, print_.get(), [&schedule] { schedule.printSimoClick(); });
     connectCommand(f, &TMainForm::scheduleOptionsClicked, print_.get(),
                    [&schedule] { schedule.optionsClick(); });
+    PreviewController& preview = *preview_;
+    QObject::connect(f, &TMainForm::previewClicked, print_.get(),
+                     [f, &preview](PreviewSource source) { guarded(*f, [&] { preview.preview(source); }); });
 }
 
 }  // namespace quarnell

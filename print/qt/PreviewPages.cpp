@@ -1,5 +1,6 @@
 #include "print/qt/PreviewPages.h"
 
+#include "print/qt/QtPrinter.h"
 #include "ui/qt/Cp437.h"
 
 #include <QFileInfo>
@@ -159,6 +160,43 @@ void CanvasPreviewPages::draw(QPainter& painter, int index) const {
         painter.drawText(QPointF(t.x, t.y + painter.fontMetrics().ascent()), fromCp437(t.text));
     }
     painter.restore();
+}
+
+namespace {
+constexpr int kFallbackDpi = 300;
+
+QSize portraitPixels(const Printer& printer) {
+    const QSize size(printer.pageWidth(), printer.pageHeight());
+    return printer.orientation() == Orientation::Landscape ? size.transposed() : size;
+}
+}  // namespace
+
+QPageLayout destinationPaper(const Printer& printer) {
+    if (const auto* qt = dynamic_cast<const QtPrinter*>(&printer)) {
+        QPageLayout layout = const_cast<QtPrinter*>(qt)->qprinter().pageLayout();
+        layout.setOrientation(QPageLayout::Portrait);
+        return layout;
+    }
+    const QSize pixels = portraitPixels(printer);
+    const QSizeF printable(pixels.width() * 72.0 / kFallbackDpi, pixels.height() * 72.0 / kFallbackDpi);
+    const QPageSize letter(QPageSize::Letter);
+    const QSizeF paper = letter.size(QPageSize::Point);
+    const double mx = std::max(0.0, (paper.width() - printable.width()) / 2);
+    const double my = std::max(0.0, (paper.height() - printable.height()) / 2);
+    return QPageLayout(letter, QPageLayout::Portrait, QMarginsF(mx, my, mx, my), QPageLayout::Point);
+}
+
+CanvasPage destinationPage(const Printer& printer) {
+    const QSize pixels = portraitPixels(printer);
+    int dpi = kFallbackDpi;
+    if (const auto* qt = dynamic_cast<const QtPrinter*>(&printer))
+        dpi = const_cast<QtPrinter*>(qt)->qprinter().resolution();
+    return {pixels.width(), pixels.height(), dpi};
+}
+
+std::unique_ptr<PreviewPages> previewPages(PreparedJob job, const QPageLayout& paper) {
+    if (job.raw) return std::make_unique<PclPreviewPages>(std::move(job.pcl));
+    return std::make_unique<CanvasPreviewPages>(std::move(job.canvas), paper);
 }
 
 QString writePreviewPdf(const PreviewPages& pages, const QString& pdfPath,

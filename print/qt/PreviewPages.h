@@ -7,6 +7,7 @@
 // paper; the caller's painter transform maps points to its device.
 #include "print/CanvasSheets.h"
 #include "print/PclSheets.h"
+#include "print/PreparedJob.h"
 
 #include <QPageLayout>
 #include <QSizeF>
@@ -73,6 +74,14 @@ private:
     std::unique_ptr<CanvasSheets> sheets_;
     QPageLayout layout_;
 };
+
+// The destination's paper (portrait) and printable page: a QtPrinter's own;
+// for any other printer, letter paper around its printable area at 300 dpi.
+QPageLayout destinationPaper(const Printer& printer);
+CanvasPage destinationPage(const Printer& printer);
+
+// The pages of a prepared job: its PCL stream, or its canvas on paper.
+std::unique_ptr<PreviewPages> previewPages(PreparedJob job, const QPageLayout& paper);
 
 // Writes every side of pages to a PDF file at pdfPath, each at its own paper
 // size, with the text as text. The file is written beside pdfPath and renamed

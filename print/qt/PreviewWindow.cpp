@@ -162,6 +162,7 @@ void PreviewWindow::build() {
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new PreviewSheetView(*this);
     scroll_->setWidget(view_);
+    scroll_->viewport()->installEventFilter(this);
     top->addWidget(scroll_, 1);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("PreviewStatus"));
@@ -252,9 +253,10 @@ void PreviewWindow::refresh() {
     status_->setText(statusText());
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (fit_) refresh();
+// Fitted to the page, the sheet follows the size of the room it has.
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && fit_) refresh();
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {

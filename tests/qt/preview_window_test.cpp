@@ -1,0 +1,262 @@
+// The print preview of the running program on a generated day: it shows the
+// job PRINT would send (sheet count and paper in its title and status line),
+// its Print sends exactly that job to a queue of a private CUPS server, and
+// Save as PDF writes the sheets with their text.
+#include "app/InstallFiles.h"
+#include "app/qt/PreviewController.h"
+#include "app/qt/ProgramWindows.h"
+#include "app/qt/TMainForm.h"
+#include "io/TextFile.h"
+#include "print/PclRenderer.h"
+#include "print/PrintJob.h"
+#include "print/cups/CupsSpooler.h"
+#include "print/qt/PreviewWindow.h"
+#include "print/qt/QtPrinter.h"
+#include "tests/qt/printui_TestClock.h"
+#include "tests/support/CupsServer.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/TempProfile.h"
+#include "tools/sample/SampleDay.h"
+#include "ui/qt/ReportListBox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+using namespace quarnell;
+
+namespace {
+
+test::CupsServer* server = nullptr;
+QStringList messages;
+
+std::string words(const std::string& line) {
+    std::istringstream in(line);
+    std::string word, out;
+    while (in >> word) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+bool plainAscii(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// The stamp's weekday, time and number, which differ from job to job.
+std::string stampAside(const std::string& bytes) {
+    static const std::regex stamp("    [1-7] [0-9]{2}:[0-9]{2}:[0-9]{2}  [0-9]{4}");
+    return std::regex_replace(bytes, stamp, "    <stamp>");
+}
+
+// The words of every page of a PDF file, each followed by a space.
+std::string pdfWords(const QString& path) {
+    std::string text;
+    for (const test::PdfPage& page : test::readPdfText(path.toStdString()))
+        for (const test::PdfWord& word : page.words) text += word.text + " ";
+    return text;
+}
+
+// The started program: a generated day, the main window and its commands
+// connected as the program entry connects them.
+struct Program {
+    explicit Program(std::unique_ptr<Printer> thePrinter) : printer(std::move(thePrinter)) {
+        SampleDayOptions day;
+        day.reports = 8;
+        day.seed = 11;
+        writeSampleDayFile(profile.path("Data/Quarnell.DAT"), day);
+        profile.write("Exec/Quarnell.CNT", "0041\r\n");
+        state.env = Environment::capture();
+        messages.clear();
+        TMainForm::setMessageHook([](QWidget*, const QString& text) { messages << text; });
+        PreviewWindow::setMessageHook([](QWidget*, const QString& text) { messages << text; });
+        form = std::make_unique<TMainForm>(state);
+        windows = std::make_unique<ProgramWindows>(state, *form, *printer, spooler);
+        form->show();
+    }
+    ~Program() { PreviewController::setWindowHook({}); }
+
+    // Opens the preview of the given menu item; look runs while it is shown.
+    void preview(const char* action, const std::function<void(PreviewWindow&)>& look) {
+        bool shown = false;
+        PreviewController::setWindowHook([&](PreviewWindow& window) {
+            shown = true;
+            window.show();
+            look(window);
+        });
+        form->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        QVERIFY(shown);
+    }
+    void setMode(int position) {
+        form->findChild<QSpinBox*>(QStringLiteral("FontSelect"))->setValue(position);
+    }
+    std::vector<std::string> checkedLines() const {
+        std::vector<std::string> lines;
+        for (const ListEntry& entry : form->listEntries()) {
+            if (!entry.checked || entry.text.empty()) continue;
+            for (const std::string& line : readAllLines(profile.path(entry.text)))
+                if (plainAscii(line) && !words(line).empty() && line.find("ID: ") == std::string::npos)
+                    lines.push_back(words(line));
+        }
+        return lines;
+    }
+
+    testing::TempProfile profile;
+    AppState state;
+    std::unique_ptr<Printer> printer;
+    CupsSpooler spooler;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+}  // namespace
+
+class PreviewWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuItemBesidePrintCurrentView();
+    void pclPreviewIsTheJobPrintSends();
+    void winPreviewSavesThePdfAndAsksBeforeReplacing();
+    void schedulePreviewChangesNothing();
+};
+
+void PreviewWindowTest::menuItemBesidePrintCurrentView() {
+    Program program(std::make_unique<QtPrinter>());
+    const QList<QAction*> bar = program.form->menuBar()->actions();
+    QCOMPARE(bar[28]->text(), QStringLiteral("PRINT Current View  Only"));
+    QCOMPARE(bar[29]->text(), QStringLiteral("Pre&view"));
+    QStringList items;
+    for (QAction* item : bar[29]->menu()->actions()) items << item->text();
+    QCOMPARE(items, QStringList({"&PRINT", "PRINT &Current View  Only", "Print Simo &Schedule"}));
+}
+
+void PreviewWindowTest::pclPreviewIsTheJobPrintSends() {
+    Program program(std::make_unique<QtPrinter>());
+    program.setMode(1);  // "PCL Portrait 6pt"
+    QCOMPARE(program.state.printMode, 6);
+    const std::vector<ListEntry> entries = program.form->listEntries();
+
+    // What PRINT sends for these reports, stamp aside.
+    const std::string prn = program.profile.path("expected.PRN");
+    const std::string pcl = program.profile.path("expected.PCL");
+    writePrintFile(prn, program.state.baseFolder, entries, makeStamp(test::wednesdayAfternoon(), "0042"));
+    renderPclJob(prn, pcl, 'H', false, false);
+    const std::string expected = readAllBytes(pcl);
+    const auto formFeeds = std::count(expected.begin(), expected.end(), '\x0C');
+    QVERIFY(formFeeds >= 2);
+
+    std::string previewed;
+    const QString pdf = QString::fromStdString(program.profile.path("Archive/job.pdf"));
+    program.preview("PreviewPrintJob", [&](PreviewWindow& window) {
+        QCOMPARE(window.pages().count(), int(formFeeds));
+        QVERIFY2(window.windowTitle().contains(QStringLiteral("%1 sheets, Letter").arg(formFeeds)),
+                 qPrintable(window.windowTitle()));
+        QVERIFY(window.statusText().startsWith(
+            QStringLiteral("Sheet 1 of %1 - Letter, portrait").arg(formFeeds)));
+        QTest::keyClick(&window, Qt::Key_End);
+        QCOMPARE(window.currentIndex(), int(formFeeds) - 1);
+        QTest::keyClick(&window, Qt::Key_PageUp);
+        QCOMPARE(window.currentIndex(), int(formFeeds) - 2);
+        window.zoomBy(2.0);
+        QVERIFY(!window.fitToPage());
+        previewed = static_cast<const PclPreviewPages&>(window.pages()).sheets().stream();
+        PreviewWindow::setFileChooser([&](QWidget*, const QString&, const QString& name) {
+            return name == QStringLiteral("Quarnell.pdf") ? pdf : QString();
+        });
+        QCOMPARE(window.saveAsPdf(), pdf);
+        QVERIFY(program.profile.exists("Quarnell.PRN") == false);  // the preview leaves no print file
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("PreviewPrint")), Qt::LeftButton);
+    });
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QVERIFY2(server->waitForJobs(), server->errorLog().c_str());
+    QCOMPARE(server->outputOf("Alpha"), previewed);
+    QCOMPARE(stampAside(previewed), stampAside(expected));
+    QCOMPARE(int{loadPrintCount(program.state.baseFolder)}, 42);
+    QCOMPARE(program.form->findChild<QLabel*>(QStringLiteral("PrintCounter"))->text(),
+             QStringLiteral("-OK-"));
+    QVERIFY(!program.profile.exists("Quarnell.PRN") && !program.profile.exists("Quarnell.PCL"));
+
+    // The PDF holds every printed line as text.
+    const std::string text = pdfWords(pdf);
+    for (const std::string& line : program.checkedLines())
+        QVERIFY2(text.find(line) != std::string::npos, line.c_str());
+    PreviewWindow::setFileChooser({});
+}
+
+void PreviewWindowTest::winPreviewSavesThePdfAndAsksBeforeReplacing() {
+    QTemporaryDir dir;
+    Program program(std::make_unique<QtPrinter>(dir.filePath(QStringLiteral("paper.pdf"))));
+    program.setMode(7);  // "WIN Portrait 9pt"
+    const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
+    const QString blocked = dir.filePath(QStringLiteral("no such folder/preview.pdf"));
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("kept");
+    old.close();
+    QString target;
+    QStringList asked;
+    PreviewWindow::setFileChooser([&](QWidget*, const QString&, const QString&) { return target; });
+    bool replace = false;
+    PreviewWindow::setReplaceQuestion([&](QWidget*, const QString& path) {
+        asked << path;
+        return replace;
+    });
+    program.preview("PreviewPrintJob", [&](PreviewWindow& window) {
+        QVERIFY(window.pages().count() >= 2);
+        target = pdf;
+        QCOMPARE(window.saveAsPdf(), QString());  // refused: the old file stays
+        QCOMPARE(asked, QStringList{pdf});
+        replace = true;
+        QCOMPARE(window.saveAsPdf(), pdf);
+        target = blocked;
+        QCOMPARE(window.saveAsPdf(), QString());
+        QCOMPARE(PreviewWindow::pdfFolder(QString()), dir.path());  // the last folder saved to
+    });
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(blocked), qPrintable(messages[0]));
+    const std::string text = pdfWords(pdf);
+    for (const std::string& line : program.checkedLines())
+        QVERIFY2(text.find(line) != std::string::npos, line.c_str());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("paper.pdf"))));  // nothing printed
+    PreviewWindow::setFileChooser({});
+    PreviewWindow::setReplaceQuestion({});
+}
+
+void PreviewWindowTest::schedulePreviewChangesNothing() {
+    Program program(std::make_unique<QtPrinter>());
+    // 40 races of the first checked report's track (its code at characters 20-22).
+    std::string track;
+    for (const ListEntry& entry : program.form->listEntries())
+        if (entry.checked && track.empty()) track = entry.text.substr(3, 3);
+    program.state.scheduleLines.assign(40, "        12:20 -  1 " + track + "  -  8.5f");
+    const std::string schedule = program.profile.read("SimoDump.LST");
+    const std::string view = program.state.currentViewPath;
+    program.preview("PreviewSchedule", [&](PreviewWindow& window) {
+        QCOMPARE(window.pages().count(), 1);
+        QVERIFY2(window.windowTitle().startsWith(QStringLiteral("Preview of Print Simo Schedule")),
+                 qPrintable(window.windowTitle()));
+    });
+    QCOMPARE(program.profile.read("SimoDump.LST"), schedule);
+    QCOMPARE(program.state.currentViewPath, view);
+    QVERIFY(messages.isEmpty());
+}
+
+int main(int argc, char** argv) {
+    test::CupsServer cups;
+    cups.addQueue("Alpha");
+    cups.setDefault("Alpha");
+    server = &cups;
+    QApplication app(argc, argv);
+    PreviewWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "preview_window_test.moc"
