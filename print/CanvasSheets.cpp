@@ -4,10 +4,8 @@
 
 namespace quarnell {
 
-CanvasSheets::CanvasSheets(Printer& destination, int portraitWidth, int portraitHeight, int dotsPerInch,
-                           Orientation start)
-    : destination_(destination),
-      portraitWidth_(portraitWidth),
+CanvasSheets::CanvasSheets(int portraitWidth, int portraitHeight, int dotsPerInch, Orientation start)
+    : portraitWidth_(portraitWidth),
       portraitHeight_(portraitHeight),
       dotsPerInch_(dotsPerInch),
       orientation_(start) {}

@@ -17,17 +17,10 @@ namespace quarnell {
 class CanvasSheets : public Printer {
 public:
     // The printable page of the destination in portrait, device pixels
-    // (landscape swaps them), at dotsPerInch. Printer choice is forwarded to
-    // destination, which must outlive this object; nothing is drawn on it
-    // until replay(). The orientation starts as `start` (the destination's, for
-    // a job that sets none).
-    CanvasSheets(Printer& destination, int portraitWidth, int portraitHeight, int dotsPerInch,
+    // (landscape swaps them), at dotsPerInch. The orientation starts as `start`
+    // (the destination's, for a job that sets none).
+    CanvasSheets(int portraitWidth, int portraitHeight, int dotsPerInch,
                  Orientation start = Orientation::Portrait);
-
-    std::vector<std::string> printerNames() const override { return destination_.printerNames(); }
-    int printerIndex() const override { return destination_.printerIndex(); }
-    void setPrinterIndex(int index) override { destination_.setPrinterIndex(index); }
-    std::string currentPrinterName() const override { return destination_.currentPrinterName(); }
 
     Orientation orientation() const override { return orientation_; }
     void setOrientation(Orientation orientation) override;
@@ -82,7 +75,6 @@ private:
     };
     void replayCall(Printer& target, const Call& call) const;
 
-    Printer& destination_;
     int portraitWidth_;
     int portraitHeight_;
     int dotsPerInch_;

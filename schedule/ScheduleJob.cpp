@@ -9,9 +9,9 @@
 namespace quarnell {
 
 PreparedJob prepareScheduleJob(const std::vector<std::string>& selected, const std::string& heading,
-                               std::uint16_t optimum, std::uint16_t maximum, bool twoUp, Printer& destination,
+                               std::uint16_t optimum, std::uint16_t maximum, bool twoUp,
                                const CanvasPage& page) {
-    PreparedJob job = prepareCanvas(destination, page);
+    PreparedJob job = prepareCanvas(page);
     if (selected.empty()) return job;
     const auto count = static_cast<std::uint16_t>(
         std::min(selected.size(), std::size_t{std::numeric_limits<std::uint16_t>::max()}));

@@ -162,36 +162,20 @@ void CanvasPreviewPages::draw(QPainter& painter, int index) const {
     painter.restore();
 }
 
-namespace {
-constexpr int kFallbackDpi = 300;
-
-QSize portraitPixels(const Printer& printer) {
-    const QSize size(printer.pageWidth(), printer.pageHeight());
-    return printer.orientation() == Orientation::Landscape ? size.transposed() : size;
-}
-}  // namespace
-
-QPageLayout destinationPaper(const Printer& printer) {
-    if (const auto* qt = dynamic_cast<const QtPrinter*>(&printer)) {
-        QPageLayout layout = const_cast<QtPrinter*>(qt)->qprinter().pageLayout();
-        layout.setOrientation(QPageLayout::Portrait);
-        return layout;
-    }
-    const QSize pixels = portraitPixels(printer);
-    const QSizeF printable(pixels.width() * 72.0 / kFallbackDpi, pixels.height() * 72.0 / kFallbackDpi);
-    const QPageSize letter(QPageSize::Letter);
-    const QSizeF paper = letter.size(QPageSize::Point);
-    const double mx = std::max(0.0, (paper.width() - printable.width()) / 2);
-    const double my = std::max(0.0, (paper.height() - printable.height()) / 2);
-    return QPageLayout(letter, QPageLayout::Portrait, QMarginsF(mx, my, mx, my), QPageLayout::Point);
+PreviewPaper previewPaper(QtPrinter& printer) {
+    PreviewPaper paper;
+    QPrinter& qprinter = printer.qprinter();
+    paper.layout = qprinter.pageLayout();
+    paper.orientation =
+        paper.layout.orientation() == QPageLayout::Landscape ? Orientation::Landscape : Orientation::Portrait;
+    paper.layout.setOrientation(QPageLayout::Portrait);
+    paper.dotsPerInch = qprinter.resolution();
+    return paper;
 }
 
-CanvasPage destinationPage(const Printer& printer) {
-    const QSize pixels = portraitPixels(printer);
-    int dpi = kFallbackDpi;
-    if (const auto* qt = dynamic_cast<const QtPrinter*>(&printer))
-        dpi = const_cast<QtPrinter*>(qt)->qprinter().resolution();
-    return {pixels.width(), pixels.height(), dpi};
+CanvasPage canvasPage(const PreviewPaper& paper) {
+    const QRect pixels = paper.layout.paintRectPixels(paper.dotsPerInch);
+    return {pixels.width(), pixels.height(), paper.dotsPerInch, paper.orientation};
 }
 
 std::unique_ptr<PreviewPages> previewPages(PreparedJob job, const QPageLayout& paper) {

@@ -75,10 +75,18 @@ private:
     QPageLayout layout_;
 };
 
-// The destination's paper (portrait) and printable page: a QtPrinter's own;
-// for any other printer, letter paper around its printable area at 300 dpi.
-QPageLayout destinationPaper(const Printer& printer);
-CanvasPage destinationPage(const Printer& printer);
+class QtPrinter;
+
+// The destination's paper (portrait, with its margins), resolution and
+// orientation: what a canvas job is laid out on and shown on.
+struct PreviewPaper {
+    QPageLayout layout;
+    int dotsPerInch = 300;
+    Orientation orientation = Orientation::Portrait;
+};
+PreviewPaper previewPaper(QtPrinter& printer);
+// The printable area of paper in device pixels: the page a canvas job draws on.
+CanvasPage canvasPage(const PreviewPaper& paper);
 
 // The pages of a prepared job: its PCL stream, or its canvas on paper.
 std::unique_ptr<PreviewPages> previewPages(PreparedJob job, const QPageLayout& paper);

@@ -1,9 +1,11 @@
-#include "print/CanvasRenderer.h"
 #include "print/CanvasSheets.h"
+#include "print/PreparedJob.h"
+#include "print/PrintJob.h"
 #include "schedule/SchedulePrint.h"
 
 #include "tests/core/print_test_files.h"
 #include "tests/support/RecordingPrinter.h"
+#include "tests/support/RecordingSpooler.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 using namespace quarnell;
 using quarnell::test::PrinterCall;
 using quarnell::test::RecordingPrinter;
+using quarnell::test::RecordingSpooler;
 using quarnell::test::TempFolder;
 
 namespace {
@@ -33,6 +36,22 @@ std::vector<std::string> scheduleLines(int n) {
     return lines;
 }
 
+class Uncounted : public PrintJobEvents {
+public:
+    void storeCount(std::uint16_t) override {}
+};
+
+// The job of the current view of prnPath in a print mode.
+PrintRequest viewJob(const TempFolder& folder, const std::string& viewPath, int mode) {
+    PrintRequest request;
+    request.source = PrintRequest::Source::CurrentView;
+    request.viewPath = viewPath;
+    request.printMode = mode;
+    request.prnPath = folder.file("Quarnell.PRN");
+    request.pclPath = folder.file("Quarnell.PCL");
+    return request;
+}
+
 }  // namespace
 
 // The preview keeps a canvas job as calls; printing it replays them: the
@@ -40,17 +59,20 @@ std::vector<std::string> scheduleLines(int n) {
 // sheet shows the texts the paper sheet gets.
 TEST(PrintCanvasSheets, PreviewDrawsTheCallsOfThePaperJob) {
     TempFolder folder;
-    const std::string prn = folder.write("Quarnell.PRN", reportPages());
+    const std::string view = folder.write("view.TXT", reportPages());
+    const CanvasPage page{2400, 4050, 300, Orientation::Portrait};
     const std::vector<std::pair<std::string, std::function<void(Printer&)>>> jobs{
         {"WIN Portrait 9pt",
          [&](Printer& p) {
-             bool legal = false;
-             printOnCanvas(p, prn, 'J', legal);
+             RecordingSpooler spooler;
+             Uncounted events;
+             runPrintJob(viewJob(folder, view, 0), p, spooler, events);
          }},
         {"WIN Landscape 7pt",
          [&](Printer& p) {
-             bool legal = false;
-             printOnCanvas(p, prn, 'G', legal);
+             RecordingSpooler spooler;
+             Uncounted events;
+             runPrintJob(viewJob(folder, view, 3), p, spooler, events);
          }},
         {"schedule 2-up",
          [&](Printer& p) {
@@ -66,13 +88,12 @@ TEST(PrintCanvasSheets, PreviewDrawsTheCallsOfThePaperJob) {
         RecordingPrinter paper(2400, 4050);
         job(paper);
 
-        RecordingPrinter destination(2400, 4050);
-        CanvasSheets preview(destination, 2400, 4050, 300);
+        CanvasSheets preview(2400, 4050, 300);
         job(preview);
-        EXPECT_TRUE(destination.calls.empty());  // nothing reaches the printer before Print
+        RecordingPrinter printed(2400, 4050);
         std::vector<int> sheetsDrawn;
-        preview.replay(destination, [&](int k) { sheetsDrawn.push_back(k); });
-        EXPECT_EQ(destination.calls, paper.calls);
+        preview.replay(printed, [&](int k) { sheetsDrawn.push_back(k); });
+        EXPECT_EQ(printed.calls, paper.calls);
 
         const auto texts = paper.texts();
         const int sheets = paper.count(PrinterCall::Kind::NewPage) + 1;
@@ -92,11 +113,43 @@ TEST(PrintCanvasSheets, PreviewDrawsTheCallsOfThePaperJob) {
         }
         EXPECT_EQ(next, texts.size());
     }
+    // prepareJob is that job, kept: the same sheets, and no print file left.
+    const PreparedJob kept = prepareJob(viewJob(folder, view, 0), page);
+    EXPECT_EQ(kept.outcome.status, PrintOutcome::Status::Printed);
+    ASSERT_TRUE(kept.canvas);
+    RecordingPrinter paper(2400, 4050);
+    jobs[0].second(paper);
+    RecordingPrinter printed(2400, 4050);
+    kept.canvas->replay(printed);
+    EXPECT_EQ(printed.calls, paper.calls);
+    EXPECT_FALSE(folder.exists("Quarnell.PRN"));
+}
+
+TEST(PrintCanvasSheets, PreparedPclJobIsTheStreamPrintSends) {
+    TempFolder folder;
+    const std::string view = folder.write("view.TXT", reportPages());
+    PrintRequest request = viewJob(folder, view, 6);
+    request.duplex = true;
+    RecordingPrinter unused;
+    RecordingSpooler spooler;
+    Uncounted events;
+    runPrintJob(request, unused, spooler, events);
+    ASSERT_EQ(spooler.jobs.size(), 1u);
+    const PreparedJob kept = prepareJob(request, CanvasPage{});
+    EXPECT_TRUE(kept.raw);
+    EXPECT_EQ(kept.pcl, spooler.jobs[0]);
+    EXPECT_FALSE(folder.exists("Quarnell.PRN") || folder.exists("Quarnell.PCL"));
+    // A print file that cannot be written is the job's failure, with its message.
+    request.prnPath = folder.file("no folder/Quarnell.PRN");
+    const PreparedJob failed = prepareJob(request, CanvasPage{});
+    EXPECT_EQ(failed.outcome.status, PrintOutcome::Status::Failed);
+    EXPECT_NE(failed.outcome.message.find("no folder/Quarnell.PRN"), std::string::npos)
+        << failed.outcome.message;
 }
 
 TEST(PrintCanvasSheets, AFailingPrinterGetsItsDocumentEnded) {
     RecordingPrinter destination;
-    CanvasSheets preview(destination, 2400, 3150, 300);
+    CanvasSheets preview(2400, 3150, 300);
     printSchedule(preview, scheduleLines(10), "Race Date", {32, 1}, false);
     destination.failOnBeginDoc = true;
     EXPECT_THROW(preview.replay(destination), PrinterError);

@@ -11,7 +11,6 @@
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
-#include "print/Printer.h"
 #include "ui/Prompter.h"
 #include "ui/qt/BrowseController.h"
 #include "ui/qt/EditForm.h"
@@ -111,36 +110,6 @@ public:
     std::deque<std::optional<std::string>> answers;
     std::vector<Question> questions;
     std::vector<std::string> messages;
-};
-
-class FakePrinter : public Printer {
-public:
-    explicit FakePrinter(std::vector<std::string> names, int index)
-        : names_(std::move(names)), index_(index) {}
-    std::vector<std::string> printerNames() const override { return names_; }
-    int printerIndex() const override { return index_; }
-    void setPrinterIndex(int index) override {
-        index_ = index;
-        ++setCalls;
-    }
-    std::string currentPrinterName() const override {
-        return index_ >= 0 && index_ < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(index_)]
-                                                                       : "";
-    }
-    Orientation orientation() const override { return Orientation::Portrait; }
-    void setOrientation(Orientation) override {}
-    int pageWidth() const override { return 2400; }
-    int pageHeight() const override { return 3200; }
-    void beginDoc() override {}
-    void newPage() override {}
-    void endDoc() override {}
-    void setFont(const FontSpec&) override {}
-    void textOut(int, int, const std::string&) override {}
-    int setCalls = 0;
-
-private:
-    std::vector<std::string> names_;
-    int index_;
 };
 
 // A base folder of its own under the temporary folder, removed at the end.

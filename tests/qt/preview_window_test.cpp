@@ -68,7 +68,7 @@ std::string pdfWords(const QString& path) {
 // The started program: a generated day, the main window and its commands
 // connected as the program entry connects them.
 struct Program {
-    explicit Program(std::unique_ptr<Printer> thePrinter) : printer(std::move(thePrinter)) {
+    explicit Program(std::unique_ptr<QtPrinter> thePrinter) : printer(std::move(thePrinter)) {
         SampleDayOptions day;
         day.reports = 8;
         day.seed = 11;
@@ -111,7 +111,7 @@ struct Program {
 
     testing::TempProfile profile;
     AppState state;
-    std::unique_ptr<Printer> printer;
+    std::unique_ptr<QtPrinter> printer;
     CupsSpooler spooler;
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<ProgramWindows> windows;
