@@ -29,13 +29,18 @@ QFont fixedFace(int pixelSize, bool bold) {
     return font;
 }
 
-// A PCL font in decipoints: the height in points as the em, each character
-// exactly 720 / pitch decipoints wide, as the printer spaces them.
-QFont pclFont(double pitch, double height, int strokeWeight) {
-    QFont font = fixedFace(static_cast<int>(std::lround(height * 10)), strokeWeight > 0);
-    const double natural = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 720.0 / pitch - natural);
-    return font;
+// A PCL font in decipoints: the height in points as the em. Each character
+// is exactly 720 / pitch decipoints wide, as the printer spaces them: the face
+// is stretched across by `across` to that width.
+struct PclFace {
+    QFont font;
+    double across = 1.0;
+};
+PclFace pclFace(double pitch, double height, int strokeWeight) {
+    PclFace face{fixedFace(static_cast<int>(std::lround(height * 10)), strokeWeight > 0)};
+    const double natural = QFontMetricsF(face.font).horizontalAdvance(QLatin1Char('M'));
+    if (natural > 0) face.across = 720.0 / pitch / natural;
+    return face;
 }
 
 // The bytes of a mark as readable text: ESC as "ESC", other control bytes as ^X.
@@ -98,7 +103,7 @@ void PclPreviewPages::draw(QPainter& painter, int index) const {
     painter.scale(0.1, 0.1);
     painter.translate(g.originX, g.originY);
     painter.setPen(Qt::black);
-    std::map<std::tuple<double, double, int>, QFont> fonts;
+    std::map<std::tuple<double, double, int>, PclFace> faces;
     const bool pc8 = s.setup.symbolSet == "10U";
     for (const PclRun& run : s.runs) {
         if (run.mark) {
@@ -106,13 +111,17 @@ void PclPreviewPages::draw(QPainter& painter, int index) const {
             continue;
         }
         const auto key = std::make_tuple(run.pitch, run.height, run.strokeWeight);
-        auto found = fonts.find(key);
-        if (found == fonts.end())
-            found = fonts.emplace(key, pclFont(run.pitch, run.height, run.strokeWeight)).first;
-        painter.setFont(found->second);
+        auto found = faces.find(key);
+        if (found == faces.end())
+            found = faces.emplace(key, pclFace(run.pitch, run.height, run.strokeWeight)).first;
+        painter.setFont(found->second.font);
         const QString text =
             pc8 ? fromCp437(run.bytes) : QString::fromLatin1(run.bytes.data(), qsizetype(run.bytes.size()));
-        painter.drawText(QPointF(run.x, run.y), text);
+        const QTransform place = painter.transform();
+        painter.translate(run.x, run.y);
+        painter.scale(found->second.across, 1.0);
+        painter.drawText(QPointF(0, 0), text);
+        painter.setTransform(place);
     }
     painter.restore();
 }
