@@ -105,7 +105,8 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
     }
     const bool toPdf = !options.pdf.empty();
     const int mode = options.mode >= 0 ? options.mode : state.printMode;
-    if (!toPdf && (options.schedule || !isPclMode(mode)) && !choosePrinter(platform.choice(), options.printer)) {
+    if (!toPdf && (options.schedule || !isPclMode(mode)) &&
+        !choosePrinter(platform.choice(), options.printer)) {
         err << "There is no printer \"" << options.printer << "\".\n";
         return ExitFailed;
     }
@@ -154,7 +155,8 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
 CommandLine parseCommandLine(const std::vector<std::string>& args, PrintCommandOptions& options,
                              std::string& error) {
     // Qt's own options (-platform, -style, ...) begin with a single dash.
-    const bool ours = std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("--"); });
+    const bool ours =
+        std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("--"); });
     if (!ours) return CommandLine::Window;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& arg = args[k];
@@ -190,7 +192,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, PrintCommandO
 }
 
 std::string usageText(const std::string& programName) {
-    return "Usage: " + programName + " [--print [--printer NAME] [--mode N] [--pdf FILE] [--schedule]]\n"
+    return "Usage: " + programName +
+           " [--print [--printer NAME] [--mode N] [--pdf FILE] [--schedule]]\n"
            "Without arguments the program opens its window.\n"
            "\n"
            "  --print          decode the day file in Data/, check the reports by the default\n"

@@ -53,7 +53,8 @@ void writeDay(const TempProfile& profile, int mode) {
     day.seed = 23;
     writeSampleDayFile(profile.path("Data/Quarnell.DAT"), day);
     profile.write("Exec/Quarnell.CNT", "0041\r\n");
-    profile.write("Exec/Quarnell.OPT", "0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n" + std::to_string(mode) + "7\r\n");
+    profile.write("Exec/Quarnell.OPT",
+                  "0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n" + std::to_string(mode) + "7\r\n");
 }
 
 struct Run {
@@ -188,7 +189,7 @@ void CliPrintTest::pdfHoldsEveryPrintedLine() {
     const std::vector<std::string> lines = printedLines(profile);
     QVERIFY2(lines.size() > 50, qPrintable(QString::number(lines.size())));
     for (const std::string& line : lines) QVERIFY2(text.find(line) != std::string::npos, line.c_str());
-    QCOMPARE(server->outputOf("Beta"), before);  // nothing printed
+    QCOMPARE(server->outputOf("Beta"), before);               // nothing printed
     QCOMPARE(int{loadPrintCount(profile.baseFolder())}, 41);  // nor counted
 }
 
