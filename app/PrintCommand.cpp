@@ -27,13 +27,6 @@ bool parseMode(const std::string& text, int& mode) {
     return error == std::errc() && end == text.data() + text.size() && mode >= 0 && mode <= 7;
 }
 
-std::tm localNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 // The job's count goes to the count file as it does in the window.
 class CommandEvents : public PrintJobEvents {
 public:
@@ -82,7 +75,7 @@ PrintRequest reportRequest(const AppState& state, const PrintCommandOptions& opt
     request.source = PrintRequest::Source::CheckedReports;
     request.entries = entries;
     request.baseFolder = state.baseFolder;
-    request.localTime = localNow();
+    request.localTime = localTimeNow();
     request.printCount = state.printCount;
     request.printMode = options.mode >= 0 ? options.mode : state.printMode;
     request.legal = state.legalPaper;

@@ -41,7 +41,9 @@ void writePrintFile() {
                 out << "\r\n";
                 continue;
             }
-            out << "\xB3" << "28Aug25 \xB3" << "APx +9 sy 9.5f  85 91 88  87  \xB3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xFE\xB3"
+            out << "\xB3"
+                << "28Aug25 \xB3"
+                << "APx +9 sy 9.5f  85 91 88  87  \xB3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xFE\xB3"
                 << "   \xB3  9/ 1 88 99 91\xB3 line " << line << "\r\n";
         }
         out << "\x0C";

@@ -14,13 +14,6 @@ namespace quarnell {
 
 namespace {
 
-std::tm localNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 // The job's fixed points as the window shows them.
 class WindowEvents : public PrintJobEvents {
 public:
@@ -54,14 +47,14 @@ PrintController::PrintController(AppState& state, MainView& view, PrinterChoice&
       spooler_(spooler),
       printerXForm_(printerXForm),
       storeCount_(std::move(storeCount)),
-      clock_(localNow) {
+      clock_(localTimeNow) {
     if (!storeCount_) {
         storeCount_ = [this](std::uint16_t count) { savePrintCount(state_.baseFolder, count); };
     }
 }
 
 void PrintController::setClock(Clock clock) {
-    clock_ = clock ? std::move(clock) : Clock(localNow);
+    clock_ = clock ? std::move(clock) : Clock(localTimeNow);
 }
 
 void PrintController::setPrinterSetup(PrinterSetup* setup) {

@@ -10,7 +10,7 @@
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
 #include "tests/support/CupsServer.h"
-#include "tests/support/PdfText.h"
+#include "tests/support/PrintedText.h"
 #include "tests/support/TempProfile.h"
 #include "tools/sample/SampleDay.h"
 
@@ -20,31 +20,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <regex>
-#include <sstream>
-
 using namespace quarnell;
 using quarnell::testing::TempProfile;
 
 namespace {
 
 test::CupsServer* server = nullptr;
-
-// The stamp's weekday, time and number, which differ from run to run.
-std::string stampAside(const std::string& bytes) {
-    static const std::regex stamp("    [1-7] [0-9]{2}:[0-9]{2}:[0-9]{2}  [0-9]{4}");
-    return std::regex_replace(bytes, stamp, "    <stamp>");
-}
-
-std::string words(const std::string& line) {
-    std::istringstream in(line);
-    std::string word, out;
-    while (in >> word) out += (out.empty() ? "" : " ") + word;
-    return out;
-}
 
 // A generated day and settings in print mode `mode`, job count 41.
 void writeDay(const TempProfile& profile, int mode) {
@@ -79,9 +60,7 @@ Run runCommand(const TempProfile& profile, const QStringList& args) {
     return run;
 }
 
-// The text of the default-checked reports as the window lists them: each
-// line's runs of plain characters between box-drawing bytes (not the stamped
-// identification lines).
+// The text of the default-checked reports as the window lists them (see plainRuns).
 std::vector<std::string> printedLines(const TempProfile& profile) {
     AppState state;
     state.env = Environment::capture();
@@ -89,18 +68,8 @@ std::vector<std::string> printedLines(const TempProfile& profile) {
     std::vector<std::string> lines;
     for (const ListEntry& entry : form.listEntries()) {
         if (!entry.checked || entry.text.empty()) continue;
-        for (const std::string& line : readAllLines(profile.path(entry.text))) {
-            if (line.find("ID: ") != std::string::npos) continue;
-            std::string run;
-            for (const char c : line + '\x80') {
-                if (c >= 0x20 && c < 0x7F) {
-                    run += c;
-                } else {
-                    if (words(run).size() >= 3) lines.push_back(words(run));
-                    run.clear();
-                }
-            }
-        }
+        for (const std::string& line : readAllLines(profile.path(entry.text)))
+            for (const std::string& run : test::plainRuns(line)) lines.push_back(run);
     }
     return lines;
 }
@@ -156,8 +125,8 @@ void CliPrintTest::printSendsWhatPrintInTheWindowSends() {
         QVERIFY2(server->waitForJobs(), server->errorLog().c_str());
         windowSent = server->outputOf("Beta");
     }
-    QCOMPARE(stampAside(sent), stampAside(windowSent));
-    QVERIFY(sent != stampAside(sent));  // the stamp was there to set aside
+    QCOMPARE(test::stampAside(sent), test::stampAside(windowSent));
+    QVERIFY(sent != test::stampAside(sent));  // the stamp was there to set aside
 }
 
 void CliPrintTest::pdfHoldsEveryPrintedLine_data() {
@@ -175,17 +144,7 @@ void CliPrintTest::pdfHoldsEveryPrintedLine() {
     const std::string before = server->outputOf("Beta");
     const Run run = runCommand(profile, {"--print", "--mode", mode, "--pdf", pdf});
     QVERIFY2(run.status == 0, qPrintable(run.err));
-    // The PDF's lines: its words by their height on the page, left to right.
-    std::string text;
-    for (const test::PdfPage& page : test::readPdfText(pdf.toStdString())) {
-        std::map<long, std::vector<const test::PdfWord*>> rows;
-        for (const test::PdfWord& word : page.words) rows[std::lround(word.yMax)].push_back(&word);
-        for (auto& [y, row] : rows) {
-            std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->xMin < b->xMin; });
-            for (const test::PdfWord* word : row) text += word->text + " ";
-            text += "\n";
-        }
-    }
+    const std::string text = test::pdfLines(pdf.toStdString());
     const std::vector<std::string> lines = printedLines(profile);
     QVERIFY2(lines.size() > 50, qPrintable(QString::number(lines.size())));
     for (const std::string& line : lines) QVERIFY2(text.find(line) != std::string::npos, line.c_str());

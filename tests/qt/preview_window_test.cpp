@@ -14,7 +14,7 @@
 #include "print/qt/QtPrinter.h"
 #include "tests/qt/printui_TestClock.h"
 #include "tests/support/CupsServer.h"
-#include "tests/support/PdfText.h"
+#include "tests/support/PrintedText.h"
 #include "tests/support/TempProfile.h"
 #include "tools/sample/SampleDay.h"
 #include "ui/qt/ReportListBox.h"
@@ -30,8 +30,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <regex>
-#include <sstream>
 
 using namespace quarnell;
 
@@ -39,31 +37,6 @@ namespace {
 
 test::CupsServer* server = nullptr;
 QStringList messages;
-
-std::string words(const std::string& line) {
-    std::istringstream in(line);
-    std::string word, out;
-    while (in >> word) out += (out.empty() ? "" : " ") + word;
-    return out;
-}
-
-bool plainAscii(const std::string& line) {
-    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
-// The stamp's weekday, time and number, which differ from job to job.
-std::string stampAside(const std::string& bytes) {
-    static const std::regex stamp("    [1-7] [0-9]{2}:[0-9]{2}:[0-9]{2}  [0-9]{4}");
-    return std::regex_replace(bytes, stamp, "    <stamp>");
-}
-
-// The words of every page of a PDF file, each followed by a space.
-std::string pdfWords(const QString& path) {
-    std::string text;
-    for (const test::PdfPage& page : test::readPdfText(path.toStdString()))
-        for (const test::PdfWord& word : page.words) text += word.text + " ";
-    return text;
-}
 
 // The started program: a generated day, the main window and its commands
 // connected as the program entry connects them.
@@ -98,13 +71,13 @@ struct Program {
     void setMode(int position) {
         form->findChild<QSpinBox*>(QStringLiteral("FontSelect"))->setValue(position);
     }
+    // The text of the checked reports (see plainRuns).
     std::vector<std::string> checkedLines() const {
         std::vector<std::string> lines;
         for (const ListEntry& entry : form->listEntries()) {
             if (!entry.checked || entry.text.empty()) continue;
             for (const std::string& line : readAllLines(profile.path(entry.text)))
-                if (plainAscii(line) && !words(line).empty() && line.find("ID: ") == std::string::npos)
-                    lines.push_back(words(line));
+                for (const std::string& run : test::plainRuns(line)) lines.push_back(run);
         }
         return lines;
     }
@@ -178,14 +151,14 @@ void PreviewWindowTest::pclPreviewIsTheJobPrintSends() {
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
     QVERIFY2(server->waitForJobs(), server->errorLog().c_str());
     QCOMPARE(server->outputOf("Alpha"), previewed);
-    QCOMPARE(stampAside(previewed), stampAside(expected));
+    QCOMPARE(test::stampAside(previewed), test::stampAside(expected));
     QCOMPARE(int{loadPrintCount(program.state.baseFolder)}, 42);
     QCOMPARE(program.form->findChild<QLabel*>(QStringLiteral("PrintCounter"))->text(),
              QStringLiteral("-OK-"));
     QVERIFY(!program.profile.exists("Quarnell.PRN") && !program.profile.exists("Quarnell.PCL"));
 
     // The PDF holds every printed line as text.
-    const std::string text = pdfWords(pdf);
+    const std::string text = test::pdfLines(pdf.toStdString());
     for (const std::string& line : program.checkedLines())
         QVERIFY2(text.find(line) != std::string::npos, line.c_str());
     PreviewWindow::setFileChooser({});
@@ -222,7 +195,7 @@ void PreviewWindowTest::winPreviewSavesThePdfAndAsksBeforeReplacing() {
     });
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].contains(blocked), qPrintable(messages[0]));
-    const std::string text = pdfWords(pdf);
+    const std::string text = test::pdfLines(pdf.toStdString());
     for (const std::string& line : program.checkedLines())
         QVERIFY2(text.find(line) != std::string::npos, line.c_str());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("paper.pdf"))));  // nothing printed
