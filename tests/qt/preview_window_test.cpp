@@ -14,6 +14,7 @@
 #include "print/qt/QtPrinter.h"
 #include "tests/qt/printui_TestClock.h"
 #include "tests/support/CupsServer.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/PrintedText.h"
 #include "tests/support/TempProfile.h"
 #include "tools/sample/SampleDay.h"
@@ -198,7 +199,19 @@ void PreviewWindowTest::winPreviewSavesThePdfAndAsksBeforeReplacing() {
     const std::string text = test::pdfLines(pdf.toStdString());
     for (const std::string& line : program.checkedLines())
         QVERIFY2(text.find(line) != std::string::npos, line.c_str());
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("paper.pdf"))));  // nothing printed
+    const QString paper = dir.filePath(QStringLiteral("paper.pdf"));
+    QVERIFY(!QFileInfo::exists(paper));  // nothing printed yet
+
+    // Print from the preview: the paper gets the sheets the preview showed.
+    int shown = 0;
+    program.preview("PreviewPrintJob", [&](PreviewWindow& window) {
+        shown = window.pages().count();
+        window.printJob();
+    });
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(int(test::readPdfText(paper.toStdString()).size()), shown);
+    QCOMPARE(test::stampAside(test::pdfLines(paper.toStdString())),
+             test::stampAside(test::pdfLines(pdf.toStdString())));
     PreviewWindow::setFileChooser({});
     PreviewWindow::setReplaceQuestion({});
 }

@@ -11,8 +11,8 @@
 namespace quarnell::test {
 
 std::string stampAside(const std::string& bytes) {
-    static const std::regex stamp("    [1-7] [0-9]{2}:[0-9]{2}:[0-9]{2}  [0-9]{4}");
-    return std::regex_replace(bytes, stamp, "    <stamp>");
+    static const std::regex stamp("( +)[1-7] [0-9]{2}:[0-9]{2}:[0-9]{2} +[0-9]{4}");
+    return std::regex_replace(bytes, stamp, "$1<stamp>");
 }
 
 std::string words(const std::string& text) {

@@ -7,7 +7,8 @@
 namespace quarnell::test {
 
 // The text with every stamp's weekday, time and number replaced by
-// "    <stamp>": what differs between two runs of the same job.
+// "<stamp>" (the spaces before it kept; those between its parts may be
+// single, as in a PDF's words): what differs between two runs of a job.
 std::string stampAside(const std::string& bytes);
 
 // The words of text joined by single spaces.
