@@ -5,6 +5,7 @@
 #include "app/InstallFiles.h"
 #include "app/InstanceLock.h"
 #include "app/StartSteps.h"
+#include "data/Decoder.h"
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
@@ -218,6 +219,11 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
     int status = ExitFailed;
     try {
         resolveFolders(state);
+        // Without today's file the day text on disk is an old one: nothing is printed.
+        if (findDayFile(state.path(DataFolder)).empty()) {
+            err << "There is no day file \"" << state.path(DataFolder) << DayFileName << "\".\n";
+            return ExitFailed;
+        }
         const std::vector<ListEntry> entries = startDay(state, platform);
         status = printDay(options, state, platform, entries, err);
     } catch (const std::exception& error) {

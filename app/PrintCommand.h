@@ -1,6 +1,7 @@
 #pragma once
 // Printing the day without the window: `Quarnell --print` runs the start-up
-// steps on the day file in Data/ (the same folders, settings and single-
+// steps on the day file in Data/ (without one it prints nothing: the day text
+// left on disk is an older day's) (the same folders, settings and single-
 // instance lock as the window), checks the reports by the default rules,
 // prints them as PRINT does (stamped and counted) in the saved print mode,
 // joins the reports back, writes the settings and ends with an exit status.

@@ -86,6 +86,7 @@ private slots:
     void missingPrinterIsNamed_data();
     void missingPrinterIsNamed();
     void refusesBesideARunningCopy();
+    void noDayFileIsNamed();
     void usageErrors();
 };
 
@@ -177,6 +178,16 @@ void CliPrintTest::refusesBesideARunningCopy() {
     QCOMPARE(run.status, 3);
     QCOMPARE(run.err.trimmed(), QStringLiteral("Whoa!  Only one instance of Quarnell.EXE at a time."));
     QVERIFY(!profile.exists("Quarnell.TXT"));  // nothing was decoded
+}
+
+void CliPrintTest::noDayFileIsNamed() {
+    TempProfile profile;
+    profile.write("Quarnell.TXT", "an older day\r\n");
+    const Run run = runCommand(profile, {"--print"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QString::fromStdString(profile.path("Data/Quarnell.DAT"))),
+             qPrintable(run.err));
+    QCOMPARE(profile.read("Quarnell.TXT"), std::string("an older day\r\n"));
 }
 
 void CliPrintTest::usageErrors() {
