@@ -110,6 +110,17 @@ void PreviewWindowTest::menuItemBesidePrintCurrentView() {
     QStringList items;
     for (QAction* item : bar[29]->menu()->actions()) items << item->text();
     QCOMPARE(items, QStringList({"&PRINT", "PRINT &Current View  Only", "Print Simo &Schedule"}));
+    // Alt+V reaches it, and no other item of the bar answers Alt+V.
+    const QKeySequence altV(Qt::ALT | Qt::Key_V);
+    int answering = 0;
+    for (QAction* item : bar) answering += QKeySequence::mnemonic(item->text()) == altV ? 1 : 0;
+    QCOMPARE(QKeySequence::mnemonic(bar[29]->text()), altV);
+    QCOMPARE(answering, 1);
+    // It stands in the one row of the bar, inside the window.
+    QVERIFY(QTest::qWaitForWindowExposed(program.form.get()));
+    const QRect place = program.form->menuBar()->actionGeometry(bar[29]);
+    QCOMPARE(place.top(), program.form->menuBar()->actionGeometry(bar[0]).top());
+    QVERIFY(place.right() < program.form->width());
 }
 
 void PreviewWindowTest::pclPreviewIsTheJobPrintSends() {
