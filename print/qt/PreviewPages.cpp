@@ -149,24 +149,30 @@ void CanvasPreviewPages::draw(QPainter& painter, int index) const {
     painter.save();
     painter.fillRect(layout.fullRect(QPageLayout::Point), Qt::white);
     painter.translate(layout.paintRect(QPageLayout::Point).topLeft());
-    painter.scale(72.0 / dpi, 72.0 / dpi);
+    // Drawn in decipoints, where each font size is a whole number of units;
+    // positions come from device pixels at the recorded resolution.
+    painter.scale(0.1, 0.1);
+    const double unitsPerPixel = 720.0 / dpi;
     painter.setPen(Qt::black);
     FontSpec current;
     QFont font;
+    double ascent = 0;
     bool haveFont = false;
     for (const CanvasSheets::Text& t : sheet.texts) {
         if (!haveFont || !(t.font == current)) {
             font = QFont(QString::fromStdString(t.font.name));
             font.setStyleHint(QFont::TypeWriter);
             font.setFixedPitch(true);
-            font.setPixelSize(std::max(1, static_cast<int>(std::lround(t.font.sizePoints * dpi / 72.0))));
+            font.setPixelSize(std::max(1, t.font.sizePoints * 10));
             font.setBold(t.font.bold);
             painter.setFont(font);
+            ascent = QFontMetricsF(font).ascent();
             current = t.font;
             haveFont = true;
         }
         // The text's top-left corner is at (x, y), as on the printer.
-        painter.drawText(QPointF(t.x, t.y + painter.fontMetrics().ascent()), fromCp437(t.text));
+        const QPointF topLeft(t.x * unitsPerPixel, t.y * unitsPerPixel);
+        painter.drawText(topLeft + QPointF(0, ascent), fromCp437(t.text));
     }
     painter.restore();
 }
