@@ -24,6 +24,9 @@ int ProgressPrinter::pageWidth() const {
 int ProgressPrinter::pageHeight() const {
     return target_.pageHeight();
 }
+int ProgressPrinter::resolution() const {
+    return target_.resolution();
+}
 
 void ProgressPrinter::setFont(const FontSpec& font) {
     target_.setFont(font);

@@ -35,6 +35,7 @@ public:
     void setOrientation(Orientation orientation) override;
     int pageWidth() const override;
     int pageHeight() const override;
+    int resolution() const override;
 
     // Begins the target's document, then shows the dialog.
     void beginDoc() override;

@@ -113,6 +113,10 @@ int QtPrinter::pageWidth() const {
     return printer_.pageLayout().paintRectPixels(printer_.resolution()).width();
 }
 
+int QtPrinter::resolution() const {
+    return printer_.resolution();
+}
+
 int QtPrinter::pageHeight() const {
     return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
 }

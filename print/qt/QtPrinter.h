@@ -42,6 +42,7 @@ public:
     void setOrientation(Orientation orientation) override;
     int pageWidth() const override;
     int pageHeight() const override;
+    int resolution() const override;
 
     // Throws PrinterError when the printer cannot begin a document (no
     // printer, a PDF file that cannot be written). A document still open from

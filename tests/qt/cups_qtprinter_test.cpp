@@ -109,8 +109,8 @@ void QtPrinterTest::pdfLinesStandWhereTheyWereDrawn() {
 }
 
 // A print file through the canvas renderer into a PDF: every line stands where
-// the renderer put it (the same job on a recording printer of the same page
-// size says where), and each group has a sheet of its own.
+// the renderer put it (the same job on a recording printer of the same page size and
+// resolution says where), and each group has a sheet of its own.
 void QtPrinterTest::canvasJobPrintsEachGroupOnItsSheet() {
     // Page 1: 150 lines in blocks of 9 (L = 90: two groups); page 2: 20 lines.
     std::string prn;
@@ -127,6 +127,7 @@ void QtPrinterTest::canvasJobPrintsEachGroupOnItsSheet() {
     printer.setOrientation(Orientation::Landscape);  // the renderer sets portrait itself
     const int res = printer.qprinter().resolution();
     test::RecordingPrinter recorder(8 * res, res * 21 / 2);
+    recorder.dpi = res;
     bool recordedLegal = true;
     printOnCanvas(recorder, prnPath, 'J', recordedLegal);
     bool legal = true;
