@@ -42,8 +42,8 @@ enum class Ending { None, FormFeed, BeforeCommand };
 
 class SideParser {
 public:
-    SideParser(const std::string& stream, PclSheets::Cursor& cursor, PclSide* out)
-        : s_(stream), c_(cursor), out_(out) {}
+    SideParser(const std::string& stream, const PclSetup& defaults, PclSheets::Cursor& cursor, PclSide* out)
+        : s_(stream), defaults_(defaults), c_(cursor), out_(out) {}
 
     // Reads from the cursor to the end of one side. Returns false at the end
     // of the stream when nothing was put on the side.
@@ -197,7 +197,7 @@ private:
     }
 
     void reset() {
-        c_.setup = PclSetup{};
+        c_.setup = defaults_;
         c_.x = 0;
         c_.y = 0;
         if (c_.sidesOnSheet > 0) nextSheet();  // a reset starts a new sheet
@@ -266,6 +266,7 @@ private:
     }
 
     const std::string& s_;
+    const PclSetup& defaults_;
     PclSheets::Cursor& c_;
     PclSide* out_;
     bool content_ = false;
@@ -298,11 +299,13 @@ std::string paperName(int paperSize) {
     }
 }
 
-PclSheets::PclSheets(std::string stream) : stream_(std::move(stream)) {
+PclSheets::PclSheets(std::string stream, const PclSetup& defaults)
+    : stream_(std::move(stream)), defaults_(defaults) {
     Cursor cursor;
+    cursor.setup = defaults_;
     while (true) {
         const Cursor start = cursor;
-        SideParser parser(stream_, cursor, nullptr);
+        SideParser parser(stream_, defaults_, cursor, nullptr);
         if (!parser.run()) break;
         starts_.push_back(start);
         sheets_ = parser.sheetOfSide() + 1;
@@ -314,7 +317,7 @@ PclSide PclSheets::side(int index) const {
     Cursor cursor = starts_[static_cast<std::size_t>(index)];
     PclSide side;
     side.index = index;
-    SideParser parser(stream_, cursor, &side);
+    SideParser parser(stream_, defaults_, cursor, &side);
     parser.run();
     return side;
 }

@@ -20,8 +20,9 @@
 
 namespace quarnell {
 
-// The page set-up and font in force, as the stream's commands left them; the
-// defaults are the printer's after a reset.
+// The page set-up and font in force, as the stream's commands left them. A
+// reset returns to the printer's defaults (PclSheets' `defaults`: the
+// member initialisers below, with the paper the printer is set up for).
 struct PclSetup {
     bool landscape = false;
     int paperSize = 2;     // the page size command's value: 2 letter, 3 legal, 26 A4
@@ -73,7 +74,8 @@ public:
     // Indexes the whole stream once (where each side begins and the set-up
     // there); the text of a side is read only when side() asks for it, so a
     // long job opens at once and only the sides looked at are held.
-    explicit PclSheets(std::string stream);
+    // defaults: the printer's set-up after a reset (its default paper, say).
+    explicit PclSheets(std::string stream, const PclSetup& defaults = {});
 
     int sideCount() const { return static_cast<int>(starts_.size()); }
     int sheetCount() const { return sheets_; }
@@ -94,6 +96,7 @@ public:
 
 private:
     std::string stream_;
+    PclSetup defaults_;
     std::vector<Cursor> starts_;
     int sheets_ = 0;
 };

@@ -73,7 +73,8 @@ void drawMark(QPainter& painter, const PclRun& run) {
 
 }  // namespace
 
-PclPreviewPages::PclPreviewPages(std::string stream) : sheets_(std::move(stream)) {}
+PclPreviewPages::PclPreviewPages(std::string stream, const PclSetup& defaults)
+    : sheets_(std::move(stream), defaults) {}
 
 const PclSide& PclPreviewPages::side(int index) const {
     if (!cached_ || cached_->index != index) cached_ = std::make_unique<PclSide>(sheets_.side(index));
@@ -194,7 +195,16 @@ CanvasPage canvasPage(const PreviewPaper& paper) {
 }
 
 std::unique_ptr<PreviewPages> previewPages(PreparedJob job, const QPageLayout& paper) {
-    if (job.raw) return std::make_unique<PclPreviewPages>(std::move(job.pcl));
+    if (job.raw) {
+        // A stream that names no paper prints on the paper the printer is set up for.
+        PclSetup defaults;
+        switch (paper.pageSize().id()) {
+            case QPageSize::Legal: defaults.paperSize = 3; break;
+            case QPageSize::A4: defaults.paperSize = 26; break;
+            default: defaults.paperSize = 2; break;
+        }
+        return std::make_unique<PclPreviewPages>(std::move(job.pcl), defaults);
+    }
     return std::make_unique<CanvasPreviewPages>(std::move(job.canvas), paper);
 }
 

@@ -42,7 +42,8 @@ public:
 // table, and every byte the reader does not interpret as a red mark.
 class PclPreviewPages : public PreviewPages {
 public:
-    explicit PclPreviewPages(std::string stream);
+    // defaults: the printer's set-up after a reset (see PclSheets).
+    explicit PclPreviewPages(std::string stream, const PclSetup& defaults = {});
     int count() const override { return sheets_.sideCount(); }
     int sheetCount() const override { return sheets_.sheetCount(); }
     QSizeF paperSize(int index) const override;
@@ -88,7 +89,9 @@ PreviewPaper previewPaper(QtPrinter& printer);
 // The printable area of paper in device pixels: the page a canvas job draws on.
 CanvasPage canvasPage(const PreviewPaper& paper);
 
-// The pages of a prepared job: its PCL stream, or its canvas on paper.
+// The pages of a prepared job: its PCL stream (on paper's size where the
+// stream names none: letter, legal or A4, otherwise letter), or its canvas on
+// paper.
 std::unique_ptr<PreviewPages> previewPages(PreparedJob job, const QPageLayout& paper);
 
 // Writes every side of pages to a PDF file at pdfPath, each at its own paper

@@ -157,4 +157,13 @@ TEST(PrintPclSheets, PageGeometry) {
     const PclPageGeometry legalAcross = pageGeometry(setup);
     EXPECT_EQ(std::make_pair(legalAcross.width, legalAcross.height), std::make_pair(10080, 6120));
     EXPECT_EQ(paperName(3), "Legal");
+    // A reset returns to the printer's own paper; the page size command overrides it.
+    PclSetup a4;
+    a4.paperSize = 26;
+    const PclSheets sheets(ESC + "E" + "x\x0C" + ESC + "E" + ESC + "&l3A" + "y\x0C" + ESC + "E" + "z\x0C",
+                           a4);
+    ASSERT_EQ(sheets.sideCount(), 3);
+    EXPECT_EQ(sheets.side(0).setup.paperSize, 26);
+    EXPECT_EQ(sheets.side(1).setup.paperSize, 3);
+    EXPECT_EQ(sheets.side(2).setup.paperSize, 26);
 }

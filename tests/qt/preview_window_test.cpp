@@ -138,14 +138,19 @@ void PreviewWindowTest::pclPreviewIsTheJobPrintSends() {
     const auto formFeeds = std::count(expected.begin(), expected.end(), '\x0C');
     QVERIFY(formFeeds >= 2);
 
+    // The stream names no paper: it prints on the queue's own.
+    const QPageSize::PageSizeId queuePaper = program.printer->qprinter().pageLayout().pageSize().id();
+    const QString paper = queuePaper == QPageSize::A4      ? QStringLiteral("A4")
+                          : queuePaper == QPageSize::Legal ? QStringLiteral("Legal")
+                                                           : QStringLiteral("Letter");
     std::string previewed;
     const QString pdf = QString::fromStdString(program.profile.path("Archive/job.pdf"));
     program.preview("PreviewPrintJob", [&](PreviewWindow& window) {
         QCOMPARE(window.pages().count(), int(formFeeds));
-        QVERIFY2(window.windowTitle().contains(QStringLiteral("%1 sheets, Letter").arg(formFeeds)),
+        QVERIFY2(window.windowTitle().contains(QStringLiteral("%1 sheets, %2").arg(formFeeds).arg(paper)),
                  qPrintable(window.windowTitle()));
         QVERIFY(window.statusText().startsWith(
-            QStringLiteral("Sheet 1 of %1 - Letter, portrait").arg(formFeeds)));
+            QStringLiteral("Sheet 1 of %1 - %2, portrait").arg(formFeeds).arg(paper)));
         QTest::keyClick(&window, Qt::Key_End);
         QCOMPARE(window.currentIndex(), int(formFeeds) - 1);
         QTest::keyClick(&window, Qt::Key_PageUp);
