@@ -26,6 +26,7 @@ public:
     void setOrientation(Orientation orientation) override;
     int pageWidth() const override;
     int pageHeight() const override;
+    int resolution() const override { return dotsPerInch_; }
 
     // Throws PrinterError when a document is already open (or, for the
     // others, when none is).

@@ -83,36 +83,42 @@ TEST(PrintCanvasSheets, PreviewDrawsTheCallsOfThePaperJob) {
              printSchedule(p, scheduleLines(130), "Race Date", {32, 3}, false);
          }},
     };
-    for (const auto& [name, job] : jobs) {
-        SCOPED_TRACE(name);
-        RecordingPrinter paper(2400, 4050);
-        job(paper);
+    // At the layouts' own resolution and at a finer one (its distances scale).
+    for (const auto& [name, job] : jobs)
+        for (const int dpi : {300, 1200}) {
+            SCOPED_TRACE(name + " at " + std::to_string(dpi) + " dpi");
+            const int width = 8 * dpi, height = 27 * dpi / 2;
+            RecordingPrinter paper(width, height);
+            paper.dpi = dpi;
+            job(paper);
 
-        CanvasSheets preview(2400, 4050, 300);
-        job(preview);
-        RecordingPrinter printed(2400, 4050);
-        std::vector<int> sheetsDrawn;
-        preview.replay(printed, [&](int k) { sheetsDrawn.push_back(k); });
-        EXPECT_EQ(printed.calls, paper.calls);
+            CanvasSheets preview(width, height, dpi);
+            job(preview);
+            RecordingPrinter printed(width, height);
+            printed.dpi = dpi;
+            std::vector<int> sheetsDrawn;
+            preview.replay(printed, [&](int k) { sheetsDrawn.push_back(k); });
+            EXPECT_EQ(printed.calls, paper.calls);
 
-        const auto texts = paper.texts();
-        const int sheets = paper.count(PrinterCall::Kind::NewPage) + 1;
-        ASSERT_EQ(preview.sheetCount(), sheets);
-        EXPECT_EQ(static_cast<int>(sheetsDrawn.size()), sheets);
-        std::size_t next = 0;
-        for (int k = 0; k < sheets; ++k) {
-            const CanvasSheets::Sheet sheet = preview.sheet(k);
-            EXPECT_EQ(sheet.width, sheet.orientation == Orientation::Portrait ? 2400 : 4050);
-            for (const CanvasSheets::Text& t : sheet.texts) {
-                ASSERT_LT(next, texts.size());
-                EXPECT_EQ(texts[next].sheet, k);
-                EXPECT_EQ(std::make_tuple(t.x, t.y, t.text, t.font),
-                          std::make_tuple(texts[next].x, texts[next].y, texts[next].text, texts[next].font));
-                ++next;
+            const auto texts = paper.texts();
+            const int sheets = paper.count(PrinterCall::Kind::NewPage) + 1;
+            ASSERT_EQ(preview.sheetCount(), sheets);
+            EXPECT_EQ(static_cast<int>(sheetsDrawn.size()), sheets);
+            std::size_t next = 0;
+            for (int k = 0; k < sheets; ++k) {
+                const CanvasSheets::Sheet sheet = preview.sheet(k);
+                EXPECT_EQ(sheet.width, sheet.orientation == Orientation::Portrait ? width : height);
+                for (const CanvasSheets::Text& t : sheet.texts) {
+                    ASSERT_LT(next, texts.size());
+                    EXPECT_EQ(texts[next].sheet, k);
+                    EXPECT_EQ(
+                        std::make_tuple(t.x, t.y, t.text, t.font),
+                        std::make_tuple(texts[next].x, texts[next].y, texts[next].text, texts[next].font));
+                    ++next;
+                }
             }
+            EXPECT_EQ(next, texts.size());
         }
-        EXPECT_EQ(next, texts.size());
-    }
     // prepareJob is that job, kept: the same sheets, and no print file left.
     const PreparedJob kept = prepareJob(viewJob(folder, view, 0), page);
     EXPECT_EQ(kept.outcome.status, PrintOutcome::Status::Printed);
