@@ -9,6 +9,7 @@
 #include "io/TextFile.h"
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
+#include "schedule/SchedulePrint.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PrintedText.h"
 #include "tests/support/TempProfile.h"
@@ -83,6 +84,7 @@ private slots:
     void printSendsWhatPrintInTheWindowSends();
     void pdfHoldsEveryPrintedLine_data();
     void pdfHoldsEveryPrintedLine();
+    void scheduleToPdf();
     void missingPrinterIsNamed_data();
     void missingPrinterIsNamed();
     void refusesBesideARunningCopy();
@@ -151,6 +153,27 @@ void CliPrintTest::pdfHoldsEveryPrintedLine() {
     for (const std::string& line : lines) QVERIFY2(text.find(line) != std::string::npos, line.c_str());
     QCOMPARE(server->outputOf("Beta"), before);               // nothing printed
     QCOMPARE(int{loadPrintCount(profile.baseFolder())}, 41);  // nor counted
+}
+
+void CliPrintTest::scheduleToPdf() {
+    TempProfile profile;
+    writeDay(profile, 6);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("schedule.pdf"));
+    const Run run = runCommand(profile, {"--print", "--schedule", "--pdf", pdf});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    // The races of the default-checked tracks, as the window would select them.
+    AppState state;
+    state.env = Environment::capture();
+    TMainForm form(state);
+    const std::vector<std::string> races = selectScheduleLines(state.scheduleLines, form.listEntries());
+    QVERIFY(!races.empty());
+    const std::string text = test::pdfLines(pdf.toStdString());
+    QVERIFY2(text.find(test::words(state.raceDate)) != std::string::npos, state.raceDate.c_str());
+    for (const std::string& race : races) {
+        const std::string printed = test::words(race.substr(8, 32));
+        QVERIFY2(text.find(printed) != std::string::npos, printed.c_str());
+    }
 }
 
 void CliPrintTest::missingPrinterIsNamed_data() {
