@@ -6,6 +6,7 @@
 // each and the program entry connects them to their controllers.
 #include "app/AppState.h"
 #include "ui/qt/MainView.h"
+#include "print/PreviewSource.h"
 
 #include <QMainWindow>
 
@@ -36,6 +37,10 @@ public:
     // The number of start-up steps that completed (14 when the whole chain ran).
     int completedSteps() const { return completedSteps_; }
 
+    // Follows the file error of a close whose settings could not be written.
+    static constexpr const char* SettingsNotSavedNote =
+        "The settings were not saved. Close the window again to close it without saving them.";
+
     // MainView
     QWidget* window() override { return this; }
     std::vector<ListEntry> listEntries() const override;
@@ -58,16 +63,17 @@ public:
 
 signals:
     // The commands the controllers run (each is the named handler's event).
-    void printButtonClicked();                // "&PRINT"
-    void fontSelectClicked(int newPosition);  // FontSelect stepped
-    void spinFontClicked();                   // SpinFont click or double click
-    void printCurrentViewClicked();           // "PRINT Current View  Only" (Quickie)
-    void printSimoClicked();                  // "Print Simo Schedule"
-    void scheduleOptionsClicked();            // "line spacing options"
-    void archiveSaveClicked();                // "&Archive" "&Save", SaveButton
-    void archiveLoadClicked();                // "&Archive" "&Load", LoadButton
-    void scratchClicked();                    // "&ScratchX"
-    void optionsMenuClicked();                // "&Options"
+    void printButtonClicked();                            // "&PRINT"
+    void fontSelectClicked(int newPosition);              // FontSelect stepped
+    void spinFontClicked();                               // SpinFont click or double click
+    void printCurrentViewClicked();                       // "PRINT Current View  Only" (Quickie)
+    void printSimoClicked();                              // "Print Simo Schedule"
+    void scheduleOptionsClicked();                        // "line spacing options"
+    void archiveSaveClicked();                            // "&Archive" "&Save", SaveButton
+    void archiveLoadClicked();                            // "&Archive" "&Load", LoadButton
+    void scratchClicked();                                // "&ScratchX"
+    void optionsMenuClicked();                            // "&Options"
+    void previewClicked(quarnell::PreviewSource source);  // "Pre&view", one of its three items
 
 public slots:
     void reportBoxClick();
@@ -112,6 +118,8 @@ private:
     AppState& state_;
     std::unique_ptr<Ui::MainForm> ui_;
     int completedSteps_ = 0;
+    bool settingsOwned_ = false;        // read in full, or a first start's defaults
+    bool settingsCloseWarned_ = false;  // a close already stopped at the settings
 };
 
 }  // namespace quarnell

@@ -5,6 +5,8 @@
 
 #include "app/DesktopLauncher.h"
 #include "app/Folders.h"
+#include "app/StartSteps.h"
+#include "app/qt/BuiltInTexts.h"
 #include "app/InstallFiles.h"
 #include "data/Decoder.h"
 #include "io/FileError.h"
@@ -32,16 +34,6 @@ QString local(const std::string& bytes) {
 std::string local(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
-
-// The built-in texts: resource, file under the base folder.
-struct BuiltInText {
-    const char* resource;
-    const char* file;
-};
-constexpr BuiltInText kBuiltInTexts[] = {
-    {":/A", AReportHelpFile}, {":/X", XReportHelpFile}, {":/E", EReportHelpFile},
-    {":/B", BReportHelpFile}, {":/Z", ScheduleFile},
-};
 }  // namespace
 
 // The start-up chain, in this order. A failing step ends it; the window opens
@@ -75,8 +67,15 @@ void TMainForm::stepFolders() {
     resolveFolders(state_);
 }
 
+// An identification file that cannot be read is told; the start goes on with
+// the default identification.
 void TMainForm::stepIdLabel() {
-    state_.installationId = loadInstallationId(state_.baseFolder);
+    try {
+        state_.installationId = loadInstallationId(state_.baseFolder);
+    } catch (const FileError& e) {
+        state_.installationId = "0000";
+        showMessage(std::string(e.what()) + "\nThe start goes on with the identification 0000.");
+    }
     showInstallationId(state_.installationId);
 }
 
@@ -84,13 +83,14 @@ void TMainForm::stepObsoleteFiles() {
     removeObsoleteFiles(state_.profileFolder);
 }
 
+// The settings are written at close only once they are this run's own: read
+// in full, or the defaults of a first start. A file that could not be read
+// stays as it is.
 void TMainForm::stepSettings() {
-    const std::string path = state_.path(SettingsFile);
-    if (fileExists(path)) {
-        readSettings(path, state_.settings);
-    } else {
-        writeSettings(path, state_.settings);
-    }
+    // A first start's defaults are this run's own even when writing them fails.
+    if (!fileExists(state_.path(SettingsFile))) settingsOwned_ = true;
+    loadOrWriteSettings(state_);
+    settingsOwned_ = true;
 }
 
 void TMainForm::stepLauncher() {
@@ -106,9 +106,7 @@ void TMainForm::writeLauncher(const std::string& target) {
 }
 
 void TMainForm::stepPrintState() {
-    state_.printMode = state_.settings.printFlags & 7;
-    state_.legalPaper = (state_.settings.printFlags & 8) != 0;
-    state_.duplexPrinting = (state_.settings.printFlags & 16) != 0;
+    derivePrintState(state_);
     setPrintButtonEnabled(true);
     setFontSelectPosition(7 - state_.printMode);
     setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.printMode)]));
@@ -120,32 +118,28 @@ void TMainForm::stepArchiveButtons() {
     ui_->LoadButton->setEnabled(haveText);
 }
 
+// A counter file that cannot be read is told; the start goes on counting from 0.
 void TMainForm::stepPrintCounter() {
-    state_.printCount = loadPrintCount(state_.baseFolder);
+    try {
+        state_.printCount = loadPrintCount(state_.baseFolder);
+    } catch (const FileError& e) {
+        state_.printCount = 0;
+        showMessage(std::string(e.what()) + "\nThe start goes on with the print count 0000.");
+    }
     setPrintCounterText(QStringLiteral("    "));
 }
 
 // Every start replaces the help texts and the sample schedule.
 void TMainForm::writeBuiltInTexts() {
-    for (const BuiltInText& text : kBuiltInTexts) {
-        QFile resource(QString::fromLatin1(text.resource));
-        if (!resource.open(QIODevice::ReadOnly)) {
-            throw FileError(text.resource, std::string("Cannot find the built-in text \"") + text.resource +
-                                               "\" for \"" + state_.path(text.file) + "\"");
-        }
-        const QByteArray bytes = resource.readAll();
-        writeAllBytesSafely(state_.path(text.file),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    }
+    quarnell::writeBuiltInTexts(state_);
 }
 
+// The race date shows before the text is written, also when writing fails.
 void TMainForm::stepDecode() {
-    const std::string dayFile = findDayFile(state_.path(DataFolder));
-    if (dayFile.empty()) return;
-    // The race date shows before the text is written, also when writing fails.
-    state_.raceDate = quarnell::raceDateText(readDayFileHeader(dayFile).raceDay);
-    ui_->RaceDate->setText(fromCp437(state_.raceDate));
-    decodeDayFile(dayFile, state_.path(DayTextFile), state_.installationId);
+    const std::string cutShort =
+        decodeDay(state_, [this] { ui_->RaceDate->setText(fromCp437(state_.raceDate)); });
+    // A cut download is told, and the start goes on with the reports it holds.
+    if (!cutShort.empty()) showMessage(cutShort);
 }
 
 void TMainForm::stepSplitAndIndex() {
@@ -165,14 +159,25 @@ void TMainForm::stepFirstReport() {
 }
 
 // The shut-down: the reports are joined back into the day text, then the
-// settings are written. False when a file error stopped it.
+// settings are written. False when a file error stopped it. Settings that
+// cannot be written hold the close up once: the message says so, and the next
+// close tries again and, failing, closes without them (a missing Exec/ folder
+// never keeps the window open for good).
 bool TMainForm::cleanUp() {
     try {
         joinReports(state_.baseFolder, state_.reportNames);
+    } catch (const std::exception& e) {
+        showMessage(e.what());
+        return false;
+    }
+    if (!settingsOwned_) return true;
+    try {
         writeSettings(state_.path(SettingsFile), state_.settings);
         return true;
     } catch (const std::exception& e) {
-        showMessage(e.what());
+        if (settingsCloseWarned_) return true;
+        settingsCloseWarned_ = true;
+        showMessage(std::string(e.what()) + "\n\n" + SettingsNotSavedNote);
         return false;
     }
 }
