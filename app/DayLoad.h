@@ -4,7 +4,13 @@
 
 namespace quarnell {
 
-// loadSchedule(base + "SimoDump.LST") then splitReports; sets perfLinesChanged.
+// loadSchedule(base + "SimoDump.LST") then splitReports, which writes the E
+// reports the index selects already trimmed for state.settings; sets
+// perfLinesChanged and eReportsTrimmedAtSplit.
 void splitDay(AppState& state);
+
+// buildIndex over the last split with the settings; trims the selected E
+// reports when perfLinesChanged, unless splitDay has just trimmed them.
+std::vector<std::string> indexDay(AppState& state);
 
 }  // namespace quarnell

@@ -2,6 +2,8 @@
 // Splitting the day text "Quarnell.TXT" into one file per report (plus its twin)
 // and joining the report files back. Both stream line by line with the
 // program's line rules (LineReader / LineWriter).
+#include "settings/Settings.h"
+
 #include <string>
 #include <vector>
 
@@ -14,16 +16,21 @@ void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLin
 // Cuts baseFolder + "Quarnell.TXT" at its tagged marker lines into the files
 // baseFolder + tag and baseFolder + twinName(tag); lines before the first tag
 // are dropped. reportNames is replaced by the tags in the order met (full tags,
-// any number). Each name is stored before its files are created, so after a
-// FileError part-way reportNames still names every report file written.
-void splitReports(const std::string& baseFolder, std::vector<std::string>& reportNames);
+// any number). With trimFor, each E report that buildIndex with
+// perfLinesChanged would trim for those settings is written trimmed at once
+// (its twin in full), the same bytes that trim would give. Throws FileError;
+// a split that fails part-way removes the files it wrote and leaves
+// reportNames empty, so the day text stays the only copy of the day.
+void splitReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                  const Settings* trimFor = nullptr);
 
 // Writes the reports named in reportNames back into baseFolder + "Quarnell.TXT"
 // (E reports from their twins, others from their report files; when that file
 // is gone, from the other one), beside the old text and renamed over it; only
-// then deletes the report files and twins, and clears reportNames. A report
-// with neither file is skipped. Does nothing when Quarnell.TXT does not exist.
-// Throws FileError; when writing fails the old text and every report file stay.
+// then deletes the report files and twins, and clears reportNames. Does
+// nothing when Quarnell.TXT does not exist or reportNames is empty. Throws
+// FileError; when a named report has neither file, or writing fails, the old
+// text and every report file stay (the error names the missing report).
 void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames);
 
 }  // namespace quarnell

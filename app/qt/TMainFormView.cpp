@@ -4,8 +4,9 @@
 
 #include "ui_MainForm.h"
 
-#include "io/FileError.h"
+#include "app/DayLoad.h"
 #include "data/ReportIndex.h"
+#include "io/FileError.h"
 #include "io/TextFile.h"
 #include "ui/qt/MainMemo.h"
 #include "ui/qt/ReportListBox.h"
@@ -30,9 +31,7 @@ void TMainForm::setListEntries(const std::vector<ListEntry>& entries, int select
 
 void TMainForm::rebuildIndex() {
     ui_->ReportListBox->setEntries({}, -1);
-    const std::vector<std::string> display =
-        buildIndex(state_.baseFolder, state_.reportNames, state_.settings, state_.perfLinesChanged);
-    std::vector<ListEntry> entries = entriesFrom(display);
+    std::vector<ListEntry> entries = entriesFrom(indexDay(state_));
     applyDefaultChecks(entries);
     setListEntries(entries, firstNonEmpty(entries));
 }
