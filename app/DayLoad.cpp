@@ -5,10 +5,10 @@
 
 namespace quarnell {
 
-void splitDay(AppState& state) {
+void splitDay(AppState& state, const ReportProgress& progress) {
     state.eReportsTrimmedAtSplit = false;
     loadSchedule(state.path("SimoDump.LST"), state.scheduleLines);
-    splitReports(state.baseFolder, state.reportNames, &state.settings);
+    splitReports(state.baseFolder, state.reportNames, &state.settings, progress);
     state.perfLinesChanged = true;
     state.eReportsTrimmedAtSplit = true;
 }

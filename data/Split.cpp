@@ -128,7 +128,7 @@ void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLin
 }
 
 void splitReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  const Settings* trimFor) {
+                  const Settings* trimFor, const ReportProgress& progress) {
     reportNames.clear();
     ReportPair files;
     try {
@@ -143,6 +143,7 @@ void splitReports(const std::string& baseFolder, std::vector<std::string>& repor
                 std::optional<PerfLineTrim> trim;
                 if (trimFor != nullptr && trimmedByIndex(*tag, *trimFor)) trim.emplace(trimFor->maxPerfLines);
                 files.open(baseFolder, *tag, trim);
+                if (progress) progress(reportNames.size(), 0);
             }
             if (files.isOpen()) files.writeLine(line);
         }
@@ -161,7 +162,8 @@ void splitReports(const std::string& baseFolder, std::vector<std::string>& repor
     }
 }
 
-void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames) {
+void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                 const ReportProgress& progress) {
     const std::string textPath = baseFolder + kDayText;
     // Without report names there is nothing to join back: the text stays as it
     // is (so a second join, e.g. a repeated close, never empties it).
@@ -183,6 +185,7 @@ void joinReports(const std::string& baseFolder, std::vector<std::string>& report
                                "\" is kept as it was");
         copyLines(source, bytes, text);
         joined.push_back(&tag);
+        if (progress) progress(joined.size(), reportNames.size());
     }
     text.writeRaw(bytes);
     text.commit();

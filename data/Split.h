@@ -4,10 +4,16 @@
 // program's line rules (LineReader / LineWriter).
 #include "settings/Settings.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace quarnell {
+
+// Told how far a split or join has come: the reports done so far and the
+// whole number (0 when not known yet). Called once per report.
+using ReportProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Reads the schedule list: line k (from 1) goes to scheduleLines[k-1], cut to
 // 63 characters. Any number of lines. Throws FileError (also when missing).
@@ -22,7 +28,7 @@ void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLin
 // a split that fails part-way removes the files it wrote and leaves
 // reportNames empty, so the day text stays the only copy of the day.
 void splitReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  const Settings* trimFor = nullptr);
+                  const Settings* trimFor = nullptr, const ReportProgress& progress = {});
 
 // Writes the reports named in reportNames back into baseFolder + "Quarnell.TXT"
 // (E reports from their twins, others from their report files; when that file
@@ -31,6 +37,7 @@ void splitReports(const std::string& baseFolder, std::vector<std::string>& repor
 // nothing when Quarnell.TXT does not exist or reportNames is empty. Throws
 // FileError; when a named report has neither file, or writing fails, the old
 // text and every report file stay (the error names the missing report).
-void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames);
+void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                 const ReportProgress& progress = {});
 
 }  // namespace quarnell

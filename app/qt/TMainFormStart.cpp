@@ -37,6 +37,9 @@ struct BuiltInText {
     const char* resource;
     const char* file;
 };
+// From this many reports on, the start says that it builds the report list.
+constexpr std::size_t kManyReports = 2000;
+
 constexpr BuiltInText kBuiltInTexts[] = {
     {":/A", "Help/A-Report.HLP"}, {":/X", "Help/X-Report.HLP"}, {":/E", "Help/E-Report.HLP"},
     {":/B", "Help/B-Report.HLP"}, {":/Z", "SimoDump.LST"},
@@ -144,13 +147,17 @@ void TMainForm::stepDecode() {
     // The race date shows before the text is written, also when writing fails.
     state_.raceDate = quarnell::raceDateText(readDayFileHeader(dayFile).raceDay);
     ui_->RaceDate->setText(fromCp437(state_.raceDate));
+    if (progressHook()) progressHook()(QStringLiteral("Decoding the day file..."));
     decodeDayFile(dayFile, state_.path("Quarnell.TXT"), state_.installationId);
 }
 
 void TMainForm::stepSplitAndIndex() {
     if (!fileExists(state_.path("Quarnell.TXT"))) return;
-    splitDay(state_);
+    splitDay(state_, reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports")));
     state_.perfLinesChanged = true;
+    if (progressHook() && state_.reportNames.size() >= kManyReports)
+        progressHook()(
+            QStringLiteral("Building the report list of %1 reports...").arg(state_.reportNames.size()));
     rebuildIndex();
 }
 
@@ -169,10 +176,14 @@ void TMainForm::stepFirstReport() {
 // settings are written. False when a file error stopped it.
 bool TMainForm::cleanUp() {
     try {
-        joinReports(state_.baseFolder, state_.reportNames);
+        joinReports(state_.baseFolder, state_.reportNames,
+                    reportProgress(progressHook(),
+                                   QStringLiteral("Joining the reports back into Quarnell.TXT: %1 of %2")));
+        if (progressHook()) progressHook()(QString());
         writeSettings(state_.path("Exec/Quarnell.OPT"), state_.settings);
         return true;
     } catch (const std::exception& e) {
+        if (progressHook()) progressHook()(QString());
         showMessage(e.what());
         return false;
     }
