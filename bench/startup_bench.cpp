@@ -32,7 +32,7 @@ namespace {
 using quarnell::bench::TempFolder;
 
 struct Run {
-    double seconds = 0;     // spawn to first paint
+    double seconds = 0;  // spawn to first paint
     double peakMB = 0;   // largest resident set up to the first paint
 };
 
@@ -80,7 +80,8 @@ Run runOnce(const char* program, const std::vector<std::string>& env) {
     if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + program);
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -39,8 +39,7 @@ inline bool firstPaintWanted() {
 class FirstPaintProbe : public QObject {
 public:
     // Watches window; runs done once after its first paint. Owned by window.
-    FirstPaintProbe(QWidget* window, std::function<void()> done)
-        : QObject(window), done_(std::move(done)) {
+    FirstPaintProbe(QWidget* window, std::function<void()> done) : QObject(window), done_(std::move(done)) {
         window->installEventFilter(this);
     }
 
@@ -54,7 +53,8 @@ protected:
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 std::printf("first-paint %lld peak-kb %ld\n",
-                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, peakResidentKb());
+                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                            peakResidentKb());
                 std::fflush(stdout);
                 done_();
             });

@@ -37,6 +37,16 @@ struct BuiltInText {
     const char* resource;
     const char* file;
 };
+// True when path is a regular file holding exactly `bytes`.
+bool holdsBytes(const std::string& path, std::string_view bytes) {
+    if (!fileExists(path)) return false;
+    try {
+        return readAllBytes(path) == bytes;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 // From this many reports on, the start says that it builds the report list.
 constexpr std::size_t kManyReports = 2000;
 
@@ -136,8 +146,11 @@ void TMainForm::writeBuiltInTexts() {
                                                "\" for \"" + state_.path(text.file) + "\"");
         }
         const QByteArray bytes = resource.readAll();
-        writeAllBytesSafely(state_.path(text.file),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        // A file that already holds the text is left as it is: the same bytes
+        // result, without a file replaced (and flushed) at every start.
+        if (holdsBytes(state_.path(text.file), view)) continue;
+        writeAllBytesSafely(state_.path(text.file), view);
     }
 }
 

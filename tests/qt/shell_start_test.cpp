@@ -34,6 +34,7 @@ private slots:
     void closingJoinsTheDayBack();
     void failingCloseKeepsTheWindowOpen();
     void failedSplitThenCloseKeepsTheDayText();
+    void builtInTextsAreRestoredAtEveryStart();
     void startAndCloseSayWhatTheyDo();
     void progressTextsCarryTheCounts();
 };
@@ -292,6 +293,23 @@ void ShellStartTest::failedSplitThenCloseKeepsTheDayText() {
     w.form->show();
     QVERIFY(w.form->close());
     QCOMPARE(profile.read("Quarnell.TXT"), decoded);
+}
+
+// Unchanged texts stay; an edited, cut or removed one is written anew.
+void ShellStartTest::builtInTextsAreRestoredAtEveryStart() {
+    TempProfile profile;
+    { StartedWindow first; }
+    const std::string help = profile.read("Help/E-Report.HLP");
+    const std::string schedule = profile.read("SimoDump.LST");
+    QCOMPARE(help.size(), std::size_t(6143));
+    profile.write("Help/E-Report.HLP", help.substr(0, 100) + "edited");
+    profile.write("SimoDump.LST", schedule.substr(0, schedule.size() - 1));
+    fs::remove(profile.path("Help/B-Report.HLP"));
+    StartedWindow w;
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    QCOMPARE(profile.read("Help/E-Report.HLP"), help);
+    QCOMPARE(profile.read("SimoDump.LST"), schedule);
+    QCOMPARE(profile.read("Help/B-Report.HLP").size(), std::size_t(2135));
 }
 
 void ShellStartTest::startAndCloseSayWhatTheyDo() {
