@@ -2,15 +2,19 @@
 
 #include "data/ReportIndex.h"
 #include "data/Split.h"
+#include "io/ProgramFiles.h"
 
 namespace quarnell {
 
-void splitDay(AppState& state, const ReportProgress& progress) {
+void loadDayReports(AppState& state, ScheduleLoad schedule, const std::function<void()>& rebuildIndex,
+                    const ReportProgress& progress) {
     state.eReportsTrimmedAtSplit = false;
-    loadSchedule(state.path("SimoDump.LST"), state.scheduleLines);
+    if (schedule == ScheduleLoad::Always || state.scheduleLines.empty())
+        loadSchedule(state.path(ScheduleFile), state.scheduleLines);
     splitReports(state.baseFolder, state.reportNames, &state.settings, progress);
     state.perfLinesChanged = true;
     state.eReportsTrimmedAtSplit = true;
+    rebuildIndex();
 }
 
 std::vector<std::string> indexDay(AppState& state) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "io/ProgramFiles.h"
 #include "tools/sample/SampleDay.h"
 
 namespace quarnell::bench {
@@ -46,7 +47,7 @@ private:
 class LargeDay {
 public:
     explicit LargeDay(int reports = LargeDayReports) {
-        std::filesystem::create_directories(folder() + "Data");
+        std::filesystem::create_directories(folder() + DataFolder);
         options_.reports = reports;
         options_.raceDay = 19000;
         options_.seed = 1;
@@ -55,8 +56,8 @@ public:
     }
 
     const std::string& folder() const { return base_.folder(); }
-    std::string datPath() const { return folder() + "Data/Quarnell.DAT"; }
-    std::string txtPath() const { return folder() + "Quarnell.TXT"; }
+    std::string datPath() const { return folder() + DataFolder + DayFileName; }
+    std::string txtPath() const { return folder() + DayTextFile; }
     const std::string& text() const { return text_; }  // the generated text, before encoding
 
 private:

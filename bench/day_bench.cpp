@@ -72,8 +72,9 @@ void removeReportFiles(const std::string& folder, const std::vector<std::string>
 // the start writes it before).
 std::vector<std::string> runChain(quarnell::AppState& app) {
     quarnell::decodeDayFile(day->datPath(), day->txtPath(), app.installationId);
-    quarnell::splitDay(app);
-    return quarnell::indexDay(app);
+    std::vector<std::string> display;
+    quarnell::loadDayReports(app, quarnell::ScheduleLoad::Always, [&] { display = quarnell::indexDay(app); });
+    return display;
 }
 
 void BM_StartupChain(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include "data/ReportTag.h"
 #include "io/FileError.h"
 #include "io/TextFile.h"
+#include "io/ProgramFiles.h"
 
 #include <unistd.h>
 #include <memory>
@@ -16,7 +17,6 @@ namespace quarnell {
 namespace {
 constexpr std::size_t kScheduleLineLength = 63;
 constexpr std::size_t kChunk = 1 << 16;  // bytes gathered before they go to a file
-const std::string kDayText = "Quarnell.TXT";
 
 void appendLine(std::string& bytes, std::string_view line) {
     bytes.append(line);
@@ -132,7 +132,7 @@ void splitReports(const std::string& baseFolder, std::vector<std::string>& repor
     reportNames.clear();
     ReportPair files;
     try {
-        LineReader reader(baseFolder + kDayText);
+        LineReader reader(baseFolder + DayTextFile);
         std::string line;
         while (reader.next(line)) {
             if (std::optional<std::string> tag = reportTag(line)) {
@@ -164,7 +164,7 @@ void splitReports(const std::string& baseFolder, std::vector<std::string>& repor
 
 void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
                  const ReportProgress& progress) {
-    const std::string textPath = baseFolder + kDayText;
+    const std::string textPath = baseFolder + DayTextFile;
     // Without report names there is nothing to join back: the text stays as it
     // is (so a second join, e.g. a repeated close, never empties it).
     if (!fileExists(textPath) || reportNames.empty()) return;
@@ -181,7 +181,7 @@ void joinReports(const std::string& baseFolder, std::vector<std::string>& report
         // The day text never loses a report: without one, it stays as it is.
         if (source.empty())
             throwFileError("Cannot find the report", baseFolder + tag,
-                           "neither it nor its twin \"" + twinName(tag) + "\" is left, so \"" + kDayText +
+                           "neither it nor its twin \"" + twinName(tag) + "\" is left, so \"" + DayTextFile +
                                "\" is kept as it was");
         copyLines(source, bytes, text);
         joined.push_back(&tag);

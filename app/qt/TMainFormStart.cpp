@@ -15,6 +15,7 @@
 #include "print/PrintModes.h"
 #include "settings/Settings.h"
 #include "ui/qt/Cp437.h"
+#include "io/ProgramFiles.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -51,8 +52,8 @@ bool holdsBytes(const std::string& path, std::string_view bytes) {
 constexpr std::size_t kManyReports = 2000;
 
 constexpr BuiltInText kBuiltInTexts[] = {
-    {":/A", "Help/A-Report.HLP"}, {":/X", "Help/X-Report.HLP"}, {":/E", "Help/E-Report.HLP"},
-    {":/B", "Help/B-Report.HLP"}, {":/Z", "SimoDump.LST"},
+    {":/A", AReportHelpFile}, {":/X", XReportHelpFile}, {":/E", EReportHelpFile},
+    {":/B", BReportHelpFile}, {":/Z", ScheduleFile},
 };
 }  // namespace
 
@@ -97,7 +98,7 @@ void TMainForm::stepObsoleteFiles() {
 }
 
 void TMainForm::stepSettings() {
-    const std::string path = state_.path("Exec/Quarnell.OPT");
+    const std::string path = state_.path(SettingsFile);
     if (fileExists(path)) {
         readSettings(path, state_.settings);
     } else {
@@ -106,7 +107,7 @@ void TMainForm::stepSettings() {
 }
 
 void TMainForm::stepLauncher() {
-    writeLauncher(state_.path("Exec/Quarnell"));
+    writeLauncher(state_.path(ProgramFile));
 }
 
 // The launcher is a convenience: one that cannot be written is skipped without
@@ -127,7 +128,7 @@ void TMainForm::stepPrintState() {
 }
 
 void TMainForm::stepArchiveButtons() {
-    const bool haveText = fileExists(state_.path("Quarnell.TXT"));
+    const bool haveText = fileExists(state_.path(DayTextFile));
     ui_->SaveButton->setEnabled(haveText);
     ui_->LoadButton->setEnabled(haveText);
 }
@@ -155,23 +156,26 @@ void TMainForm::writeBuiltInTexts() {
 }
 
 void TMainForm::stepDecode() {
-    const std::string dayFile = findDayFile(state_.path("Data/"));
+    const std::string dayFile = findDayFile(state_.path(DataFolder));
     if (dayFile.empty()) return;
     // The race date shows before the text is written, also when writing fails.
     state_.raceDate = quarnell::raceDateText(readDayFileHeader(dayFile).raceDay);
     ui_->RaceDate->setText(fromCp437(state_.raceDate));
     if (progressHook()) progressHook()(QStringLiteral("Decoding the day file..."));
-    decodeDayFile(dayFile, state_.path("Quarnell.TXT"), state_.installationId);
+    decodeDayFile(dayFile, state_.path(DayTextFile), state_.installationId);
 }
 
 void TMainForm::stepSplitAndIndex() {
-    if (!fileExists(state_.path("Quarnell.TXT"))) return;
-    splitDay(state_, reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports")));
-    state_.perfLinesChanged = true;
-    if (progressHook() && state_.reportNames.size() >= kManyReports)
-        progressHook()(
-            QStringLiteral("Building the report list of %1 reports...").arg(state_.reportNames.size()));
-    rebuildIndex();
+    if (!fileExists(state_.path(DayTextFile))) return;
+    loadDayReports(
+        state_, ScheduleLoad::Always,
+        [this] {
+            if (progressHook() && state_.reportNames.size() >= kManyReports)
+                progressHook()(QStringLiteral("Building the report list of %1 reports...")
+                                   .arg(state_.reportNames.size()));
+            rebuildIndex();
+        },
+        reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports")));
 }
 
 void TMainForm::stepDefaultChecks() {
@@ -193,7 +197,7 @@ bool TMainForm::cleanUp() {
                     reportProgress(progressHook(),
                                    QStringLiteral("Joining the reports back into Quarnell.TXT: %1 of %2")));
         if (progressHook()) progressHook()(QString());
-        writeSettings(state_.path("Exec/Quarnell.OPT"), state_.settings);
+        writeSettings(state_.path(SettingsFile), state_.settings);
         return true;
     } catch (const std::exception& e) {
         if (progressHook()) progressHook()(QString());
