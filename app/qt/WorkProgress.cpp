@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <memory>
+
 namespace quarnell {
 
 namespace {
@@ -34,7 +36,7 @@ void ProgressDialogHook::operator()(const QString& text) {
         return;
     }
     if (!dialog_) {
-        dialog_ = std::make_shared<QProgressDialog>(parent_);
+        dialog_ = new QProgressDialog(parent_);
         dialog_->setWindowTitle(QStringLiteral("Quarnell"));
         dialog_->setCancelButton(nullptr);
         dialog_->setRange(0, 0);

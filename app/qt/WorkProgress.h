@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace quarnell {
 
@@ -24,16 +23,17 @@ using ProgressHook = std::function<void(const QString& text)>;
 ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qint64 quietMs = 250);
 
 // A hook that shows the texts in a progress dialog over parent (no cancel,
-// input waits) and hides it at the empty text.
+// input waits) and hides it at the empty text. The dialog, made at the first
+// text, belongs to parent.
 class ProgressDialogHook {
 public:
     explicit ProgressDialogHook(QWidget* parent) : parent_(parent) {}
     void operator()(const QString& text);
-    QProgressDialog* dialog() const { return dialog_.get(); }  // none before the first text
+    QProgressDialog* dialog() const { return dialog_; }  // none before the first text
 
 private:
     QPointer<QWidget> parent_;
-    std::shared_ptr<QProgressDialog> dialog_;
+    QPointer<QProgressDialog> dialog_;
 };
 
 }  // namespace quarnell

@@ -94,5 +94,7 @@ int main(int argc, char** argv) {
     if (firstPaintWanted()) new FirstPaintProbe(&form, [&form] { form.close(); });
     form.show();
     arrangeScreenshot(form);
-    return app.exec();
+    const int result = app.exec();
+    TMainForm::setProgressHook({});  // it points at windows that end here
+    return result;
 }
