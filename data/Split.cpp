@@ -79,17 +79,20 @@ private:
 };
 
 // Removes the report files and twins of the named reports, going on past a
-// failure; throws the first failure at the end.
-void removeReportFiles(const std::string& baseFolder, const std::vector<const std::string*>& tags) {
+// failure; throws the first failure at the end. progress(k) after the k-th report.
+void removeReportFiles(const std::string& baseFolder, const std::vector<const std::string*>& tags,
+                       const std::function<void(std::size_t)>& progress = {}) {
     std::optional<FileError> firstError;
-    for (const std::string* tag : tags) {
-        for (const std::string& path : {baseFolder + *tag, baseFolder + twinName(*tag)}) {
+    for (std::size_t k = 0; k < tags.size(); ++k) {
+        const std::string& tag = *tags[k];
+        for (const std::string& path : {baseFolder + tag, baseFolder + twinName(tag)}) {
             try {
                 removeFileIfExists(path);
             } catch (const FileError& e) {
                 if (!firstError) firstError = e;
             }
         }
+        if (progress) progress(k + 1);
     }
     if (firstError) throw *firstError;
 }
@@ -185,7 +188,7 @@ void joinReports(const std::string& baseFolder, std::vector<std::string>& report
                                "\" is kept as it was");
         copyLines(source, bytes, text);
         joined.push_back(&tag);
-        if (progress) progress(joined.size(), reportNames.size());
+        if (progress) progress(joined.size(), 2 * reportNames.size());
     }
     text.writeRaw(bytes);
     text.commit();
@@ -195,7 +198,9 @@ void joinReports(const std::string& baseFolder, std::vector<std::string>& report
     // for files already gone. (swap keeps the names `joined` points at.)
     std::vector<std::string> names;
     names.swap(reportNames);
-    removeReportFiles(baseFolder, joined);
+    std::function<void(std::size_t)> removed;
+    if (progress) removed = [&](std::size_t k) { progress(names.size() + k, 2 * names.size()); };
+    removeReportFiles(baseFolder, joined, removed);
 }
 
 }  // namespace quarnell

@@ -11,8 +11,9 @@
 
 namespace quarnell {
 
-// Told how far a split or join has come: the reports done so far and the
-// whole number (0 when not known yet). Called once per report.
+// Told how far a split or join has come: the steps done so far and the whole
+// number (0 when not known yet). A split's step is a report; a join has two per
+// report, one for writing it back and one for removing its files.
 using ReportProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Reads the schedule list: line k (from 1) goes to scheduleLines[k-1], cut to

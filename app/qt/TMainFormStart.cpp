@@ -195,7 +195,8 @@ bool TMainForm::cleanUp() {
     try {
         joinReports(state_.baseFolder, state_.reportNames,
                     reportProgress(progressHook(),
-                                   QStringLiteral("Joining the reports back into Quarnell.TXT: %1 of %2")));
+                                   QStringLiteral("Joining the reports back into Quarnell.TXT, then removing "
+                                                  "their files: step %1 of %2")));
         if (progressHook()) progressHook()(QString());
         writeSettings(state_.path(SettingsFile), state_.settings);
         return true;

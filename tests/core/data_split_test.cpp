@@ -269,6 +269,20 @@ TEST_F(SplitFixture, SplitFailingPartWayLeavesTheDayTextWhole) {
     }
 }
 
+TEST_F(SplitFixture, SplitAndJoinTellHowFarTheyAre) {
+    std::vector<std::pair<std::size_t, std::size_t>> steps;
+    const ReportProgress record = [&](std::size_t done, std::size_t total) {
+        steps.emplace_back(done, total);
+    };
+    base.write("Quarnell.TXT", FF + "@AXaTam\r\na\r\n" + FF + "@AXbTam\r\nb\r\n" + FF + "@EXcTam\r\nc\r\n");
+    splitReports(base.path(), names, nullptr, record);
+    EXPECT_EQ(steps, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 0}, {2, 0}, {3, 0}}));
+    steps.clear();
+    joinReports(base.path(), names, record);
+    EXPECT_EQ(steps, (std::vector<std::pair<std::size_t, std::size_t>>{
+                         {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}}));
+}
+
 TEST_F(SplitFixture, NoCapacityLimits) {
     std::string day;
     for (int i = 0; i < 1100; ++i) day += FF + "@AX" + std::to_string(i) + "Tam\r\nline\r\n";
