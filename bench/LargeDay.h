@@ -42,8 +42,8 @@ private:
     std::string folder_;
 };
 
-// A temporary base folder ("…/") with Data/Quarnell.DAT holding a large day.
-// Removed with everything in it when the object goes.
+// A temporary base folder ("…/") with Data/Quarnell.DAT holding a large day
+// of `reports` reports. Removed with everything in it when the object goes.
 class LargeDay {
 public:
     explicit LargeDay(int reports = LargeDayReports) {

@@ -112,6 +112,7 @@ private:
     bool cleanUp();
     void showInViewerReporting(const std::string& path);
     static ProgressHook& progressHook();
+    void showInstallationId(const std::string& id);
 
     AppState& state_;
     std::unique_ptr<Ui::MainForm> ui_;
