@@ -1,7 +1,5 @@
 #include "print/PageReader.h"
 
-#include "io/FileError.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -42,29 +40,20 @@ char canvasChar(unsigned char byte) {
     return byte >= 0x80 ? kCanvasTable[byte - 0x80u] : static_cast<char>(byte);
 }
 
-PageReader::PageReader(const std::string& path, ReadMode mode) : path_(path), mode_(mode), buffer_(kChunk) {
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) throwFileError("Cannot open", path);
-    try {
-        fill();
-    } catch (...) {
-        std::fclose(file_);
-        throw;
-    }
+PageReader::PageReader(const std::string& path, ReadMode mode)
+    : path_(path), mode_(mode), file_(openFileSource(path)), buffer_(kChunk) {
+    fill();
 }
 
-PageReader::~PageReader() {
-    if (file_ != nullptr) std::fclose(file_);
-}
+PageReader::~PageReader() = default;
 
 // Keeps the invariant that pos_ < len_ unless the file is at its end.
 bool PageReader::fill() {
     if (eof_) return false;
-    len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    len_ = file_->read(reinterpret_cast<char*>(buffer_.data()), buffer_.size());
     pos_ = 0;
     pageEndKnown_ = false;
     if (len_ == 0) {
-        if (std::ferror(file_)) throwFileError("Cannot read", path_);
         eof_ = true;
         return false;
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The common front end of both page renderers: reads a print file one page at
 // a time (print/PageGroups.h then cuts a page into blocks and groups).
+#include "io/ByteStream.h"
 #include "print/PageGroups.h"
 
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ private:
 
     std::string path_;
     ReadMode mode_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<ByteSource> file_;
     std::vector<unsigned char> buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;

@@ -1,6 +1,6 @@
 #include "print/PclRenderer.h"
 
-#include "io/FileError.h"
+#include "io/TextFile.h"
 #include "print/LineStep.h"
 #include "print/PageGroups.h"
 #include "print/PageReader.h"
@@ -103,10 +103,6 @@ void landscapePage(const PageLines& page, const std::vector<Block>& blocks, cons
     out += pcl::reset();
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 void renderPclJob(const std::string& prnPath, const std::string& pclPath, char layoutCode, bool legal,
@@ -116,15 +112,11 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
     const int linesPerGroup = legal ? layout.linesLegal : layout.linesLetter;
 
     PageReader reader(prnPath, ReadMode::Pcl);
-    std::unique_ptr<std::FILE, FileCloser> output(std::fopen(pclPath.c_str(), "wb"));
-    if (!output) throwFileError("Cannot create", pclPath);
-    // The stream is gathered here and written in large pieces straight to
-    // the file, without the stream's own small buffer.
-    std::setvbuf(output.get(), nullptr, _IONBF, 0);
+    LineWriter output(pclPath);
+    // The stream is gathered here and written in large pieces.
     std::string bytes;
     const auto write = [&] {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), output.get()) != bytes.size())
-            throwFileError("Cannot write", pclPath);
+        output.writeRaw(bytes);
         bytes.clear();
     };
 
@@ -144,12 +136,7 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
         if (bytes.size() >= kWriteSize) write();
     }
     write();
-    std::FILE* f = output.release();
-    if (std::fflush(f) != 0) {
-        std::fclose(f);
-        throwFileError("Cannot write", pclPath);
-    }
-    if (std::fclose(f) != 0) throwFileError("Cannot close", pclPath);
+    output.close();
 }
 
 }  // namespace quarnell

@@ -23,6 +23,8 @@
 
 #include <exception>
 
+#include <sys/stat.h>
+
 namespace quarnell {
 
 namespace {
@@ -38,9 +40,10 @@ struct BuiltInText {
     const char* resource;
     const char* file;
 };
-// True when path is a regular file holding exactly `bytes`.
+// True when path is a regular file (not a link) holding exactly `bytes`.
 bool holdsBytes(const std::string& path, std::string_view bytes) {
-    if (!fileExists(path)) return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     try {
         return readAllBytes(path) == bytes;
     } catch (const FileError&) {
@@ -88,8 +91,15 @@ void TMainForm::stepFolders() {
     resolveFolders(state_);
 }
 
+// An identification file that cannot be read is told; the start goes on with
+// the default identification.
 void TMainForm::stepIdLabel() {
-    state_.installationId = loadInstallationId(state_.baseFolder);
+    try {
+        state_.installationId = loadInstallationId(state_.baseFolder);
+    } catch (const FileError& e) {
+        state_.installationId = "0000";
+        showMessage(std::string(e.what()) + "\nThe start goes on with the identification 0000.");
+    }
     showInstallationId(state_.installationId);
 }
 
@@ -97,11 +107,16 @@ void TMainForm::stepObsoleteFiles() {
     removeObsoleteFiles(state_.profileFolder);
 }
 
+// The settings are written at close only once they are this run's own: read
+// in full, or the defaults of a first start. A file that could not be read
+// stays as it is.
 void TMainForm::stepSettings() {
     const std::string path = state_.path(SettingsFile);
     if (fileExists(path)) {
         readSettings(path, state_.settings);
+        settingsOwned_ = true;
     } else {
+        settingsOwned_ = true;
         writeSettings(path, state_.settings);
     }
 }
@@ -133,8 +148,14 @@ void TMainForm::stepArchiveButtons() {
     ui_->LoadButton->setEnabled(haveText);
 }
 
+// A counter file that cannot be read is told; the start goes on counting from 0.
 void TMainForm::stepPrintCounter() {
-    state_.printCount = loadPrintCount(state_.baseFolder);
+    try {
+        state_.printCount = loadPrintCount(state_.baseFolder);
+    } catch (const FileError& e) {
+        state_.printCount = 0;
+        showMessage(std::string(e.what()) + "\nThe start goes on with the print count 0000.");
+    }
     setPrintCounterText(QStringLiteral("    "));
 }
 
@@ -151,7 +172,8 @@ void TMainForm::writeBuiltInTexts() {
         // A file that already holds the text is left as it is: the same bytes
         // result, without a file replaced (and flushed) at every start.
         if (holdsBytes(state_.path(text.file), view)) continue;
-        writeAllBytesSafely(state_.path(text.file), view);
+        // Rewritten at every start: nothing to keep durably.
+        writeAllBytesSafely(state_.path(text.file), view, Durability::Rebuildable);
     }
 }
 
@@ -162,7 +184,9 @@ void TMainForm::stepDecode() {
     state_.raceDate = quarnell::raceDateText(readDayFileHeader(dayFile).raceDay);
     ui_->RaceDate->setText(fromCp437(state_.raceDate));
     if (progressHook()) progressHook()(QStringLiteral("Decoding the day file..."));
-    decodeDayFile(dayFile, state_.path(DayTextFile), state_.installationId);
+    const DecodedDay day = decodeDayFile(dayFile, state_.path(DayTextFile), state_.installationId);
+    // A cut download is told, and the start goes on with the reports it holds.
+    if (day.cutShort()) showMessage(cutShortMessage(dayFile, day));
 }
 
 void TMainForm::stepSplitAndIndex() {
@@ -190,7 +214,10 @@ void TMainForm::stepFirstReport() {
 }
 
 // The shut-down: the reports are joined back into the day text, then the
-// settings are written. False when a file error stopped it.
+// settings are written. False when a file error stopped it. Settings that
+// cannot be written hold the close up once: the message says so, and the next
+// close tries again and, failing, closes without them (a missing Exec/ folder
+// never keeps the window open for good).
 bool TMainForm::cleanUp() {
     try {
         joinReports(state_.baseFolder, state_.reportNames,
@@ -198,11 +225,19 @@ bool TMainForm::cleanUp() {
                                    QStringLiteral("Joining the reports back into Quarnell.TXT, then removing "
                                                   "their files: step %1 of %2")));
         if (progressHook()) progressHook()(QString());
-        writeSettings(state_.path(SettingsFile), state_.settings);
-        return true;
     } catch (const std::exception& e) {
         if (progressHook()) progressHook()(QString());
         showMessage(e.what());
+        return false;
+    }
+    if (!settingsOwned_) return true;
+    try {
+        writeSettings(state_.path(SettingsFile), state_.settings);
+        return true;
+    } catch (const std::exception& e) {
+        if (settingsCloseWarned_) return true;
+        settingsCloseWarned_ = true;
+        showMessage(std::string(e.what()) + "\n\n" + SettingsNotSavedNote);
         return false;
     }
 }
