@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/qt/MainView.h"
 #include "app/qt/WorkProgress.h"
+#include "print/PreviewSource.h"
 
 #include <QMainWindow>
 
@@ -66,16 +67,17 @@ public:
 
 signals:
     // The commands the controllers run (each is the named handler's event).
-    void printButtonClicked();                // "&PRINT"
-    void fontSelectClicked(int newPosition);  // FontSelect stepped
-    void spinFontClicked();                   // SpinFont click or double click
-    void printCurrentViewClicked();           // "PRINT Current View  Only" (Quickie)
-    void printSimoClicked();                  // "Print Simo Schedule"
-    void scheduleOptionsClicked();            // "line spacing options"
-    void archiveSaveClicked();                // "&Archive" "&Save", SaveButton
-    void archiveLoadClicked();                // "&Archive" "&Load", LoadButton
-    void scratchClicked();                    // "&ScratchX"
-    void optionsMenuClicked();                // "&Options"
+    void printButtonClicked();                            // "&PRINT"
+    void fontSelectClicked(int newPosition);              // FontSelect stepped
+    void spinFontClicked();                               // SpinFont click or double click
+    void printCurrentViewClicked();                       // "PRINT Current View  Only" (Quickie)
+    void printSimoClicked();                              // "Print Simo Schedule"
+    void scheduleOptionsClicked();                        // "line spacing options"
+    void archiveSaveClicked();                            // "&Archive" "&Save", SaveButton
+    void archiveLoadClicked();                            // "&Archive" "&Load", LoadButton
+    void scratchClicked();                                // "&ScratchX"
+    void optionsMenuClicked();                            // "&Options"
+    void previewClicked(quarnell::PreviewSource source);  // "Pre&view", one of its three items
 
 public slots:
     void reportBoxClick();

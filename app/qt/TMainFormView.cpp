@@ -1,6 +1,7 @@
 // TMainForm: the report list, the viewer, the print controls and the help menu
 // (what the controllers reach through MainView).
 #include "app/qt/TMainForm.h"
+#include "app/StartSteps.h"
 
 #include "ui_MainForm.h"
 
@@ -32,8 +33,7 @@ void TMainForm::setListEntries(const std::vector<ListEntry>& entries, int select
 
 void TMainForm::rebuildIndex() {
     ui_->ReportListBox->setEntries({}, -1);
-    std::vector<ListEntry> entries = entriesFrom(indexDay(state_));
-    applyDefaultChecks(entries);
+    const std::vector<ListEntry> entries = buildReportList(state_);
     setListEntries(entries, firstNonEmpty(entries));
 }
 
