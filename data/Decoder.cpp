@@ -2,7 +2,6 @@
 
 #include "io/ByteStream.h"
 #include "io/FileError.h"
-#include "io/FilePtr.h"
 #include "io/TextFile.h"
 #include "io/ProgramFiles.h"
 
