@@ -12,14 +12,22 @@ namespace quarnell::fuzz {
 
 namespace fs = std::filesystem;
 
-void fail(const std::string& what) {
-    std::fprintf(stderr, "property failed: %s\n", what.c_str());
+void fail(const char* what, std::string_view detail) {
+    if (detail.empty())
+        std::fprintf(stderr, "property failed: %s\n", what);
+    else
+        std::fprintf(stderr, "property failed: %s: %.*s\n", what, static_cast<int>(detail.size()), detail.data());
     std::fflush(stderr);
     std::abort();
 }
 
 FuzzFolder::FuzzFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quarnell-fuzz-XXXXXX").string();
+    // In memory where the machine offers it: on a disk file system a rename
+    // over an existing file may start a flush, and runs become a hundred
+    // times slower.
+    const fs::path shm = "/dev/shm";
+    const fs::path base = ::access(shm.c_str(), W_OK | X_OK) == 0 ? shm : fs::temp_directory_path();
+    std::string pattern = (base / "quarnell-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern + "/";
 }
@@ -53,7 +61,7 @@ std::string FuzzFolder::makeFolder(const std::string& name) const {
 void FuzzFolder::write(const std::string& name, std::string_view bytes) const {
     std::ofstream out(path_ + name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) fail("cannot write the input file " + path_ + name);
+    if (!out) fail("cannot write the input file", path_ + name);
 }
 
 std::string FuzzFolder::read(const std::string& name) const {

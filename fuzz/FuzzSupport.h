@@ -11,15 +11,17 @@
 
 namespace quarnell::fuzz {
 
-// Prints "property failed: <what>" and aborts, so that libFuzzer keeps the input.
-[[noreturn]] void fail(const std::string& what);
+// Prints "property failed: <what>: <detail>" and aborts, so that libFuzzer
+// keeps the input.
+[[noreturn]] void fail(const char* what, std::string_view detail = {});
 
-inline void check(bool holds, const std::string& what) {
-    if (!holds) fail(what);
+// Takes a plain text, so that a check that holds costs no string.
+inline void check(bool holds, const char* what, std::string_view detail = {}) {
+    if (!holds) fail(what, detail);
 }
 
-// A fresh folder made with mkdtemp on first use, emptied by clear() and
-// removed when the process exits. Paths end with "/" like the base folder.
+// A fresh folder made with mkdtemp on first use (in /dev/shm when there is
+// one), emptied by clear() and removed when the process exits. Paths end with "/" like the base folder.
 class FuzzFolder {
 public:
     static FuzzFolder& instance();

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         header = decodeDayFile(datPath, folder / "Quarnell.TXT", id);
     } catch (const FileError& error) {
         check(error.path() == datPath && std::string(error.what()).find(datPath) != std::string::npos,
-              "a refused day file is named in the message: " + std::string(error.what()));
+              "a refused day file is named in the message", error.what());
         return 0;
     }
     check(held > 0, "a day file shorter than one block is refused");
