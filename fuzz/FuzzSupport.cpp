@@ -16,7 +16,8 @@ void fail(const char* what, std::string_view detail) {
     if (detail.empty())
         std::fprintf(stderr, "property failed: %s\n", what);
     else
-        std::fprintf(stderr, "property failed: %s: %.*s\n", what, static_cast<int>(detail.size()), detail.data());
+        std::fprintf(stderr, "property failed: %s: %.*s\n", what, static_cast<int>(detail.size()),
+                     detail.data());
     std::fflush(stderr);
     std::abort();
 }
@@ -102,6 +103,24 @@ std::vector<std::string> textLines(std::string_view bytes) {
         lines.push_back(std::move(line));
         if (lf == std::string_view::npos) break;
         start = lf + 1;
+    }
+    return lines;
+}
+
+bool blankLine(std::string_view line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+}
+
+std::vector<std::string> printedLines(const std::string& prnPath, ReadMode mode, std::size_t fewestLines) {
+    std::vector<std::string> lines;
+    PageReader reader(prnPath, mode);
+    PageLines page;
+    while (!reader.atEnd()) {
+        reader.readPage(page);
+        if (page.size() < fewestLines) continue;
+        for (const std::string& line : page)
+            if (!blankLine(line)) lines.push_back(line);
     }
     return lines;
 }

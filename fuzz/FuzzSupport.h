@@ -3,6 +3,8 @@
 // core's path functions, a reader that takes a few option bytes off the front
 // of an input, and the check that stops a run with a message when a property
 // does not hold.
+#include "print/PageReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -72,5 +74,13 @@ private:
 // every CR is dropped, the byte 26 ends the text); the ground truth the
 // targets compare file contents with.
 std::vector<std::string> textLines(std::string_view bytes);
+
+// A print file line is blank when every byte is 0x20 or below.
+bool blankLine(std::string_view line);
+
+// The non-blank lines of the print file at prnPath, in order, as the page
+// reader gives them in `mode`, of the pages of at least fewestLines lines:
+// what a renderer must put on paper.
+std::vector<std::string> printedLines(const std::string& prnPath, ReadMode mode, std::size_t fewestLines);
 
 }  // namespace quarnell::fuzz

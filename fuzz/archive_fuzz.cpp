@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The name: the first answer that is empty or accepted ends the asking.
     std::size_t firstEnd = 0;
-    while (firstEnd < typed.size() && !typed[firstEnd].empty() && !validArchiveName(typed[firstEnd])) ++firstEnd;
+    while (firstEnd < typed.size() && !typed[firstEnd].empty() && !validArchiveName(typed[firstEnd]))
+        ++firstEnd;
     ScriptedPrompter prompter(typed);
     const std::optional<std::string> name = askArchiveName(prompter, "Archive", "Name of the archive");
     check(prompter.asked == static_cast<int>(std::min(firstEnd + 1, typed.size() + 1)),
@@ -78,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (name) {
         for (char c : *name)
-            check(c != '/' && c != '\\' && static_cast<unsigned char>(c) > 32, "an accepted name is a plain name");
+            check(c != '/' && c != '\\' && static_cast<unsigned char>(c) > 32,
+                  "an accepted name is a plain name");
         check(*name != "." && *name != "..", "an accepted name is no folder");
         // Save the checked reports (an unchecked one and a missing one do not count).
         const std::vector<ListEntry> entries = {
@@ -91,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(folder.read("Archive/" + *name) == linesText(textLines(archiveBytes)) + "one line\r\n",
               "the archive holds the checked reports, line by line");
         readArchive(archiveFolder + *name, folder / "Quarnell.TXT");
-        check(folder.read("Quarnell.TXT") == folder.read("Archive/" + *name), "loading gives the reports back");
+        check(folder.read("Quarnell.TXT") == folder.read("Archive/" + *name),
+              "loading gives the reports back");
     }
 
     // Loading any archive file.

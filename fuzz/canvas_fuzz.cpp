@@ -10,7 +10,6 @@
 // flag follows the page shape.
 #include "fuzz/FuzzSupport.h"
 #include "print/CanvasRenderer.h"
-#include "print/PageReader.h"
 #include "tests/support/RecordingPrinter.h"
 
 #include <array>
@@ -23,30 +22,6 @@ using namespace quarnell;
 using namespace quarnell::fuzz;
 using quarnell::test::PrinterCall;
 using quarnell::test::RecordingPrinter;
-
-namespace {
-
-bool blank(const std::string& line) {
-    for (char c : line)
-        if (static_cast<unsigned char>(c) > 0x20) return false;
-    return true;
-}
-
-// The lines the renderer must draw: the non-blank ones of pages of 2 lines or more.
-std::vector<std::string> expectedLines(const std::string& prnPath) {
-    std::vector<std::string> lines;
-    PageReader reader(prnPath, ReadMode::Canvas);
-    PageLines page;
-    while (!reader.atEnd()) {
-        reader.readPage(page);
-        if (page.size() < 2) continue;
-        for (const std::string& line : page)
-            if (!blank(line)) lines.push_back(line);
-    }
-    return lines;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput input(data, size);
@@ -70,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               !printer.inDocument(),
           "one document, begun and ended");
 
-    const std::vector<std::string> expected = expectedLines(folder / "Quarnell.PRN");
+    const std::vector<std::string> expected = printedLines(folder / "Quarnell.PRN", ReadMode::Canvas, 2);
     const std::vector<quarnell::test::DrawnText> drawn = printer.texts();
     check(drawn.size() == expected.size(), "every non-blank line is drawn once");
     std::set<std::pair<int, int>> used;

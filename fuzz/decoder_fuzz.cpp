@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string file(input.rest());
     const std::size_t held = file.size() / DayFileBlockSize;  // the header block included
     if (held > 0) {
-        const unsigned promised = static_cast<std::uint8_t>(file[0]) | static_cast<std::uint8_t>(file[1]) << 8;
+        const unsigned promised = static_cast<std::uint8_t>(file[0]) | static_cast<std::uint8_t>(file[1])
+                                                                           << 8;
         if (promised > held + 2) {
             file[0] = static_cast<char>((held + 2) & 0xFF);
             file[1] = static_cast<char>((held + 2) >> 8);

@@ -50,7 +50,8 @@ int mostPerformanceLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         const std::string_view view = std::string_view(line).substr(0, kView);
         if (view.find(kTop) != std::string_view::npos || view.find(kBottom) != std::string_view::npos) {
-            inBlock = view.find(kTop) != std::string_view::npos && view.find(kBottom) == std::string_view::npos;
+            inBlock =
+                view.find(kTop) != std::string_view::npos && view.find(kBottom) == std::string_view::npos;
             count = 0;
         }
         if (inBlock && isPerformance(view)) most = std::max(most, ++count);
@@ -58,7 +59,8 @@ int mostPerformanceLines(const std::vector<std::string>& lines) {
     return most;
 }
 
-void checkTrimmed(const FuzzFolder& folder, const std::string& tag, const std::string& twinBefore, int limit) {
+void checkTrimmed(const FuzzFolder& folder, const std::string& tag, const std::string& twinBefore,
+                  int limit) {
     const std::string twin = folder.read(twinName(tag));
     check(twin == twinBefore, "the trim leaves the twin untouched", tag);
     const std::vector<std::string> kept = textLines(folder.read(tag));
@@ -95,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(display.size() % 15 == 0, "the display list is whole blocks of 15");
 
     const auto chosen = [&](const std::string& tag) {
-        return settings.reportKinds.find(tag[0]) != std::string::npos && trackSelected(tag, settings.trackLetters);
+        return settings.reportKinds.find(tag[0]) != std::string::npos &&
+               trackSelected(tag, settings.trackLetters);
     };
     const std::set<std::string> named(names.begin(), names.end());
     const std::set<std::string> shown(display.begin(), display.end());

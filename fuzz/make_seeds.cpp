@@ -131,14 +131,21 @@ void writeSeeds(const Corpus& corpus, const std::string& schedule) {
     corpus.add("split_join_fuzz", "e-report", e.text());
 
     // index_trim: MaxPerfLines byte, ReportKinds line, TrackLetters line, the day text.
-    corpus.add("index_trim_fuzz", "compact", "\x07" "AXEB\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\n" + compact);
-    corpus.add("index_trim_fuzz", "e-report", "\x02" "E\n@A\n" + e.text() + day.first('X').text(20));
+    corpus.add("index_trim_fuzz", "compact",
+               "\x07"
+               "AXEB\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\n" +
+                   compact);
+    corpus.add("index_trim_fuzz", "e-report",
+               "\x02"
+               "E\n@A\n" +
+                   e.text() + day.first('X').text(20));
 
     // settings: the settings file.
     corpus.add("settings_fuzz", "defaults", "0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n27\r\n");
     corpus.add("settings_fuzz", "chosen", "0000\r\nAX\r\n@K\r\n3A\r\n");
     corpus.add("settings_fuzz", "short", "0000\r\nAXEB\r\n");
-    corpus.add("settings_fuzz", "long", std::string(40, 'L') + "\r\n?E\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZGGG\r\nb");
+    corpus.add("settings_fuzz", "long",
+               std::string(40, 'L') + "\r\n?E\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZGGG\r\nb");
 
     // pages, pcl, canvas: one option byte, then the print file.
     corpus.add("pages_fuzz", "b-report", "\x00" + b.text());

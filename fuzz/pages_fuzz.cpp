@@ -25,10 +25,6 @@ using namespace quarnell::fuzz;
 
 namespace {
 
-bool blank(const std::string& line) {
-    return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
-}
-
 void checkPage(const PageLines& page, ReadMode mode) {
     check(page.size() <= static_cast<std::size_t>(MaxPageLines), "a page holds at most 480 lines");
     for (const std::string& line : page) {
@@ -46,14 +42,16 @@ void checkBlocks(const PageLines& page, const std::vector<Block>& blocks) {
         const std::vector<int>& lines = blocks[b].lines;
         check(!lines.empty(), "no empty block");
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            check(lines[i] >= 0 && static_cast<std::size_t>(lines[i]) < page.size(), "block lines are on the page");
+            check(lines[i] >= 0 && static_cast<std::size_t>(lines[i]) < page.size(),
+                  "block lines are on the page");
             check(i == 0 || lines[i] == lines[i - 1] + 1, "a block is a run of consecutive lines");
             owner[static_cast<std::size_t>(lines[i])] = static_cast<int>(b);
         }
-        if (b > 0) check(lines.front() > blocks[b - 1].lines.back() + 1, "blocks are kept apart by blank lines");
+        if (b > 0)
+            check(lines.front() > blocks[b - 1].lines.back() + 1, "blocks are kept apart by blank lines");
     }
     for (std::size_t i = 0; i < page.size(); ++i)
-        check(blank(page[i]) == (owner[i] < 0), "every non-blank line is in a block, no blank one is");
+        check(blankLine(page[i]) == (owner[i] < 0), "every non-blank line is in a block, no blank one is");
 }
 
 // The largest product of run heights over every cut into g runs, earliest
@@ -94,7 +92,8 @@ void checkGroups(const std::vector<Block>& blocks, int asked) {
     int next = 0;
     for (const Group& group : groups) {
         check(group.firstBlock == next && group.lastBlock >= group.firstBlock, "groups are consecutive");
-        check(group.height == runHeight(blocks, group.firstBlock, group.lastBlock), "a group's height is right");
+        check(group.height == runHeight(blocks, group.firstBlock, group.lastBlock),
+              "a group's height is right");
         next = group.lastBlock + 1;
     }
     check(next == n, "the groups cover the page");

@@ -9,7 +9,6 @@
 // stream is parsed: no two lines stand at the same place of one sheet (none
 // overprinted), and every line starts on the sheet.
 #include "fuzz/FuzzSupport.h"
-#include "print/PageReader.h"
 #include "print/PclRenderer.h"
 
 #include <array>
@@ -24,25 +23,6 @@ using namespace quarnell::fuzz;
 namespace {
 
 constexpr char kEsc = '\x1B';
-
-bool blank(const std::string& line) {
-    for (char c : line)
-        if (static_cast<unsigned char>(c) > 0x20) return false;
-    return true;
-}
-
-// Every non-blank line of the print file, in order, as the renderer's reader sees it.
-std::vector<std::string> printedLines(const std::string& prnPath) {
-    std::vector<std::string> lines;
-    PageReader reader(prnPath, ReadMode::Pcl);
-    PageLines page;
-    while (!reader.atEnd()) {
-        reader.readPage(page);
-        for (const std::string& line : page)
-            if (!blank(line)) lines.push_back(line);
-    }
-    return lines;
-}
 
 // Reads the number of a cursor command at `pos`, moving past it.
 int number(const std::string& s, std::size_t& pos) {
@@ -100,12 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!known) return 0;
 
     const std::string pcl = folder.read("Quarnell.PCL");
-    const std::string reset = "\x1B" "E";
+    const std::string reset =
+        "\x1B"
+        "E";
     if (!pcl.empty())
         check(pcl.compare(0, 2, reset) == 0 && pcl.compare(pcl.size() - 2, 2, reset) == 0,
               "every printed page is a piece from reset to reset");
     std::size_t at = 0;
-    for (const std::string& line : printedLines(folder / "Quarnell.PRN")) {
+    for (const std::string& line : printedLines(folder / "Quarnell.PRN", ReadMode::Pcl, 1)) {
         at = pcl.find(line, at);
         check(at != std::string::npos, "every non-blank line is in the stream, in order", line);
         at += line.size();

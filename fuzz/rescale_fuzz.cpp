@@ -28,7 +28,8 @@ bool sameOrRescaled(const std::string& out, const std::string& in) {
         const bool field = (i >= 69 && i < 73) || (i >= 74 && i < 78);
         if (!field && out[i] != in[i]) return false;
     }
-    return parseOddsField(std::string_view(out).substr(69, 4)) && parseOddsField(std::string_view(out).substr(74, 4));
+    return parseOddsField(std::string_view(out).substr(69, 4)) &&
+           parseOddsField(std::string_view(out).substr(74, 4));
 }
 
 void checkField(double value) {
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(j < in.size(), "every rescaled line comes from the report", line);
         ++j;
     }
-    for (; j < in.size(); ++j) check(in[j].find('!') != std::string::npos, "only scratched lines are left out");
+    for (; j < in.size(); ++j)
+        check(in[j].find('!') != std::string::npos, "only scratched lines are left out");
     return 0;
 }

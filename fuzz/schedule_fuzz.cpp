@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto count = static_cast<std::uint16_t>(lines.size());
     const ScheduleLayout layout = chooseScheduleLayout(optimum, maximum, count);
     checkLayout(layout, count);
-    checkLayout(chooseScheduleLayout(optimum, maximum, static_cast<std::uint16_t>(size)), static_cast<int>(size & 0xFFFF));
+    checkLayout(chooseScheduleLayout(optimum, maximum, static_cast<std::uint16_t>(size)),
+                static_cast<int>(size & 0xFFFF));
 
     // A 1200 dots per inch letter page.
     RecordingPrinter printer(9600, 12600);

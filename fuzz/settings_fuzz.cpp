@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkLimits(first);
     writeSettings(path, first);
     const std::string written = folder.read("Quarnell.OPT");
-    check(written == first.reservedSetting + "\r\n" + first.reportKinds + "\r\n" + first.trackLetters + "\r\n" +
-                         first.packedOptions + "\r\n",
+    check(written == first.reservedSetting + "\r\n" + first.reportKinds + "\r\n" + first.trackLetters +
+                         "\r\n" + first.packedOptions + "\r\n",
           "the settings file is the four lines");
     check(first.packedOptions == formatHex(first.printFlags, 1) + formatHex(first.maxPerfLines, 1),
           "line 4 is the two digits");
