@@ -166,6 +166,8 @@ void writeSeeds(const Corpus& corpus, const std::string& schedule) {
     // archive: the typed names (one a line) up to a NUL, then the archive file.
     corpus.add("archive_fuzz", "names", std::string("Tam.arc\nbad/name\n.hidden\n", 25) + '\0' + a.text(40));
     corpus.add("archive_fuzz", "plain", std::string("DAY1\n\0", 6) + compact);
+    // Longer than the 64 KiB a text file is read in at a time.
+    corpus.add("archive_fuzz", "long", std::string("\0", 1) + day.text(400));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The split of the day text into report files and the join back. Input: the
 // bytes of "Quarnell.TXT".
 //
-// Checked: split -> join -> split gives the same report files with the same
-// bytes, and the same names (a repeated tag once, where it first came); the
+// Checked: each report file and its twin hold the lines from the report's
+// tagged marker line up to the next one, CR LF each (the last section of a
+// repeated tag); split -> join -> split gives the same report files with the
+// same bytes, and the same names (a repeated tag once, where it first came); the
 // join leaves nothing but the day text; a second round writes the same day
 // text as the first (the join is stable); every file the split made is named
 // in the report names; every refusal names a file of the folder.
@@ -12,6 +14,7 @@
 #include "io/FileError.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +71,22 @@ void join(const FuzzFolder& folder, std::vector<std::string>& names) {
     check(left.size() == 1 && left[0] == kDayText, "the join leaves only the day text");
 }
 
+// The report files a split must make of `text`, by the line rules alone.
+std::map<std::string, std::string> expectedFiles(std::string_view text) {
+    std::map<std::string, std::string> sections;
+    std::string* current = nullptr;
+    for (const std::string& line : textLines(text)) {
+        if (const std::optional<std::string> tag = reportTag(line)) {
+            current = &sections[*tag];
+            current->clear();
+        }
+        if (current != nullptr) *current += line + "\r\n";
+    }
+    std::map<std::string, std::string> files;
+    for (const auto& [tag, bytes] : sections) files[tag] = files[twinName(tag)] = bytes;
+    return files;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -78,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> names1;
     std::map<std::string, std::string> files1;
     if (!splitOnce(folder, names1, files1)) return 0;
+    check(files1 == expectedFiles(std::string_view(reinterpret_cast<const char*>(data), size)),
+          "each report file holds its section of the day text");
     if (names1.empty()) return 0;  // nothing to join: the text stays as it is
     const std::vector<std::string> order1 = firstOccurrences(names1);
     join(folder, names1);
