@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 
-#include <cstdio>
+#include "print/PrintJob.h"
+
 #include <cstdlib>
 
 namespace quarnell {
@@ -25,9 +26,7 @@ Environment Environment::capture() {
 }
 
 std::string AppState::printCountText() const {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04u", static_cast<unsigned>(printCount % 10000));
-    return text;
+    return quarnell::printCountText(printCount);
 }
 
 }  // namespace quarnell

@@ -2,9 +2,23 @@
 // Loading the day's reports into the program-wide state.
 #include "app/AppState.h"
 
+#include <functional>
+
 namespace quarnell {
 
-// loadSchedule(base + "SimoDump.LST") then splitReports; sets perfLinesChanged.
-void splitDay(AppState& state);
+// What a day load does with a schedule list already in memory.
+enum class ScheduleLoad {
+    Always,       // the schedule file is read every time (the start)
+    WhenNoneYet,  // a schedule read before stays (an archive load: the file may
+                  // hold just the tracks of the last schedule print)
+};
+
+// Loads the day's reports from state.baseFolder + DayTextFile: reads the
+// schedule list from ScheduleFile (as `schedule` says), splits the day text
+// into report files, marks the E reports for trimming (perfLinesChanged), then
+// calls rebuildIndex, which builds the report index and fills the report list.
+// Throws FileError; a schedule that cannot be read stops the load before the
+// split, and nothing after a failing step runs.
+void loadDayReports(AppState& state, ScheduleLoad schedule, const std::function<void()>& rebuildIndex);
 
 }  // namespace quarnell

@@ -5,14 +5,13 @@
 //   "Exec/Quarnell.CNT"  PrintCount as four digits, CR LF; written beside and
 //                        renamed over at every print job
 // and the four obsolete files left in ProfileFolder by earlier installations.
+#include "io/ProgramFiles.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace quarnell {
-
-inline constexpr const char* InstallationIdFile = "Exec/Quarnell.ID";
-inline constexpr const char* PrintCountFile = "Exec/Quarnell.CNT";
 
 // Relative to ProfileFolder.
 extern const std::array<std::string, 4> ObsoleteFiles;

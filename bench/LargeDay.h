@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "io/ProgramFiles.h"
 #include "tools/sample/SampleDay.h"
 
 namespace quarnell::bench {
@@ -27,7 +28,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
         folder_ = pattern + "/";
-        std::filesystem::create_directories(folder_ + "Data");
+        std::filesystem::create_directories(folder_ + DataFolder);
         options_.reports = LargeDayReports;
         options_.raceDay = 19000;
         options_.seed = 1;
@@ -42,8 +43,8 @@ public:
     LargeDay& operator=(const LargeDay&) = delete;
 
     const std::string& folder() const { return folder_; }
-    std::string datPath() const { return folder_ + "Data/Quarnell.DAT"; }
-    std::string txtPath() const { return folder_ + "Quarnell.TXT"; }
+    std::string datPath() const { return folder_ + DataFolder + DayFileName; }
+    std::string txtPath() const { return folder_ + DayTextFile; }
     const std::string& text() const { return text_; }  // the generated text, before encoding
 
 private:

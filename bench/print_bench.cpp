@@ -36,7 +36,7 @@ void writeWholeDayPrintFile() {
     std::tm noon{};
     noon.tm_hour = 12;
     noon.tm_wday = 3;
-    prnPath = day->folder() + "Quarnell.PRN";
+    prnPath = day->folder() + quarnell::PrintFile;
     quarnell::writePrintFile(prnPath, day->folder(), entries, quarnell::makeStamp(noon, "0001"));
     const std::string bytes = quarnell::readAllBytes(prnPath);
     pages = static_cast<double>(std::count(bytes.begin(), bytes.end(), '\x0C'));
@@ -44,7 +44,7 @@ void writeWholeDayPrintFile() {
 
 void BM_RenderPcl(benchmark::State& state) {
     const char layout = static_cast<char>(state.range(0));
-    const std::string pclPath = day->folder() + "Quarnell.PCL";
+    const std::string pclPath = day->folder() + quarnell::PclFile;
     quarnell::bench::measureBeside(
         state, [] { return plainCopy(prnPath, day->folder() + "copy.bin"); },
         [&] { quarnell::renderPclJob(prnPath, pclPath, layout, false, false); });

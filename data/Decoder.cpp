@@ -2,6 +2,7 @@
 
 #include "io/FileError.h"
 #include "io/TextFile.h"
+#include "io/ProgramFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -174,8 +175,8 @@ std::string findDayFile(const std::string& dataFolder) {
     std::string best;
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (lowerCase(name) != "quarnell.dat" || !fileExists(dataFolder + name)) continue;
-        if (name == "Quarnell.DAT") return dataFolder + name;
+        if (lowerCase(name) != lowerCase(DayFileName) || !fileExists(dataFolder + name)) continue;
+        if (name == DayFileName) return dataFolder + name;
         if (best.empty() || name < best) best = name;
     }
     return best.empty() ? std::string() : dataFolder + best;

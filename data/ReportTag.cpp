@@ -1,7 +1,8 @@
 #include "data/ReportTag.h"
 
+#include "io/ProgramFiles.h"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace quarnell {
@@ -19,11 +20,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && equalNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
-
-// Files and folders of the base folder that a report must never replace.
-constexpr std::array<std::string_view, 9> kOwnNames = {"Quarnell.TXT", "Quarnell.PRN", "Quarnell.PCL",
-                                                       "Quarnell.TMP", "SimoDump.LST", "Data",
-                                                       "Exec",         "Help",         "Archive"};
 }  // namespace
 
 bool isMarkerLine(std::string_view line) {
@@ -46,7 +42,7 @@ bool usableTag(std::string_view tag) {
     if (tag.find_first_of(std::string_view("/\\~\0", 4)) != std::string_view::npos) return false;
     if (tag.find_first_not_of('.') == std::string_view::npos) return false;
     if (endsWithNoCase(tag, ".part")) return false;
-    return std::none_of(kOwnNames.begin(), kOwnNames.end(),
+    return std::none_of(BaseFolderNames.begin(), BaseFolderNames.end(),
                         [tag](std::string_view own) { return equalNoCase(tag, own); });
 }
 

@@ -3,6 +3,7 @@
 #include "io/FileError.h"
 #include "data/ReportTag.h"
 #include "io/TextFile.h"
+#include "io/ProgramFiles.h"
 
 #include <unistd.h>
 #include <memory>
@@ -13,7 +14,6 @@ namespace quarnell {
 
 namespace {
 constexpr std::size_t kScheduleLineLength = 63;
-const std::string kDayText = "Quarnell.TXT";
 
 // The two files of the report being written.
 class ReportPair {
@@ -73,7 +73,7 @@ void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLin
 }
 
 void splitReports(const std::string& baseFolder, std::vector<std::string>& reportNames) {
-    LineReader reader(baseFolder + kDayText);
+    LineReader reader(baseFolder + DayTextFile);
     reportNames.clear();
     ReportPair files;
     std::string line;
@@ -91,7 +91,7 @@ void splitReports(const std::string& baseFolder, std::vector<std::string>& repor
 }
 
 void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames) {
-    const std::string textPath = baseFolder + kDayText;
+    const std::string textPath = baseFolder + DayTextFile;
     // Without report names there is nothing to join back: the text stays as it
     // is (so a second join, e.g. a repeated close, never empties it).
     if (!fileExists(textPath) || reportNames.empty()) return;

@@ -1,6 +1,13 @@
 #include "print/PrintJob.h"
 
+#include "io/FileError.h"
 #include "io/TextFile.h"
+#include "print/CanvasRenderer.h"
+#include "print/PclRenderer.h"
+#include "print/PrintFailure.h"
+#include "print/PrintModes.h"
+
+#include <algorithm>
 
 namespace quarnell {
 
@@ -46,6 +53,13 @@ std::uint16_t nextPrintCount(std::uint16_t count) {
     return count >= 9999 ? 0 : static_cast<std::uint16_t>(count + 1);
 }
 
+std::string printCountText(std::uint16_t count) {
+    std::string text(4, '0');
+    unsigned value = count % 10000u;
+    for (std::size_t i = 4; i-- > 0; value /= 10) text[i] = static_cast<char>('0' + value % 10);
+    return text;
+}
+
 void writePrintFile(const std::string& prnPath, const std::string& baseFolder,
                     const std::vector<ListEntry>& entries, const Stamp& stamp) {
     LineWriter writer(prnPath);
@@ -68,6 +82,113 @@ void writeViewPrintFile(const std::string& prnPath, const std::string& viewPath)
         while (reader.next(line)) writer.writeLine(line);
     }
     writer.close();
+}
+
+namespace {
+
+using Status = PrintOutcome::Status;
+
+PrintOutcome ended(PrintOutcome outcome, Status status, std::string message = {}) {
+    outcome.status = status;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+PrintOutcome spooled(PrintOutcome outcome, const SpoolResult& result) {
+    if (result.ok()) return ended(std::move(outcome), Status::Printed);
+    const Status status =
+        result.status == SpoolResult::Status::Cancelled ? Status::Cancelled : Status::Failed;
+    return ended(std::move(outcome), status, spoolFailureText(result));
+}
+
+// The renderer of the mode and the hand-over to the printer. Throws FileError.
+PrintOutcome render(const PrintRequest& request, Printer& canvas, RawSpooler& spooler, PrintOutcome outcome) {
+    const char code = layoutCode(request.printMode);
+    if (isPclMode(request.printMode)) {
+        renderPclJob(request.prnPath, request.pclPath, code, request.legal, request.duplex);
+        return spooled(std::move(outcome), spooler.spoolRawFile(request.printerName, request.pclPath));
+    }
+    const PrintOutcome drawn = deliverCanvas(canvas, spooler, request.printerName, [&] {
+        printOnCanvas(canvas, request.prnPath, code, outcome.legalPaper);
+    });
+    outcome.status = drawn.status;
+    outcome.message = drawn.message;
+    return outcome;
+}
+
+void removePrintFiles(const PrintRequest& request) {
+    removeFileIfExists(request.prnPath);
+    removeFileIfExists(request.pclPath);
+}
+
+// Removes the canvas's document file however the delivery ends.
+class DeliveryFileRemover {
+public:
+    explicit DeliveryFileRemover(const Printer& canvas) : canvas_(canvas) {}
+    ~DeliveryFileRemover() {
+        try {
+            if (const std::string document = canvas_.deliveryFile(); !document.empty())
+                removeFileIfExists(document);
+        } catch (const FileError&) {
+            // the next document overwrites it
+        }
+    }
+    DeliveryFileRemover(const DeliveryFileRemover&) = delete;
+    DeliveryFileRemover& operator=(const DeliveryFileRemover&) = delete;
+
+private:
+    const Printer& canvas_;
+};
+
+}  // namespace
+
+PrintOutcome deliverCanvas(Printer& canvas, RawSpooler& spooler, const std::string& printerName,
+                           const std::function<void()>& draw) {
+    DeliveryFileRemover remover(canvas);
+    PrintOutcome outcome;
+    try {
+        draw();
+    } catch (const PrintCancelled&) {
+        return ended(std::move(outcome), Status::Cancelled, cancelledText(printerName));
+    } catch (const PrinterError& error) {
+        return ended(std::move(outcome), Status::Failed, printFailureText(printerName, error.what()));
+    }
+    const std::string document = canvas.deliveryFile();
+    if (document.empty()) return ended(std::move(outcome), Status::Printed);
+    return spooled(std::move(outcome), spooler.spoolFile(printerName, document, DocumentFormat::Pdf));
+}
+
+PrintOutcome runPrintJob(const PrintRequest& request, Printer& canvas, RawSpooler& spooler,
+                         PrintJobEvents& events) {
+    PrintOutcome outcome;
+    outcome.legalPaper = request.legal;
+    const bool reports = request.source == PrintRequest::Source::CheckedReports;
+    if (reports && std::none_of(request.entries.begin(), request.entries.end(),
+                                [](const ListEntry& entry) { return entry.checked; }))
+        return ended(std::move(outcome), Status::NothingChecked);
+    try {
+        if (reports) {
+            // Counted and stored before printing: a job counts whether or not it prints.
+            outcome.printCount = nextPrintCount(request.printCount);
+            outcome.counted = true;
+            events.storeCount(outcome.printCount);
+            writePrintFile(request.prnPath, request.baseFolder, request.entries,
+                           makeStamp(request.localTime, printCountText(outcome.printCount)));
+        } else {
+            writeViewPrintFile(request.prnPath, request.viewPath);
+        }
+        events.printFileWritten();
+        outcome = render(request, canvas, spooler, std::move(outcome));
+        removePrintFiles(request);
+    } catch (const std::exception& error) {  // FileError above all
+        try {
+            removePrintFiles(request);
+        } catch (const FileError&) {
+            // The job has already failed with its own message; the next job overwrites the files.
+        }
+        return ended(std::move(outcome), Status::Failed, error.what());
+    }
+    return outcome;
 }
 
 }  // namespace quarnell

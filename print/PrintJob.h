@@ -1,9 +1,14 @@
 #pragma once
-// Writing the print file "Quarnell.PRN" of a print job or of the current view.
+// The print job: the print file "Quarnell.PRN" of the checked reports or of
+// the current view, its renderer, the hand-over to the printer and the
+// clean-up, over the Printer and RawSpooler interfaces.
 #include "data/ListEntry.h"
+#include "print/Printer.h"
+#include "print/RawSpooler.h"
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,7 @@ Stamp makeStamp(const std::tm& localTime, const std::string& printCountText);
 std::string stampLine(const std::string& line, const Stamp& stamp);
 
 std::uint16_t nextPrintCount(std::uint16_t count);  // +1, 9999 -> 0
+std::string printCountText(std::uint16_t count);    // four digits with leading zeros
 
 // Creates (or empties) prnPath with the lines of the checked entries' report
 // files (baseFolder + entry text) in list order, stamped, each line ended by
@@ -35,5 +41,71 @@ void writePrintFile(const std::string& prnPath, const std::string& baseFolder,
 // Creates (or empties) prnPath with the lines of viewPath unchanged, CR LF
 // ended; an empty print file when viewPath is empty or names no file.
 void writeViewPrintFile(const std::string& prnPath, const std::string& viewPath);
+
+// What one print command asks for. Paths are full paths.
+struct PrintRequest {
+    enum class Source {
+        CheckedReports,  // the print job: checked entries in list order, stamped and counted
+        CurrentView,     // the file the viewer shows, unstamped and uncounted
+    };
+    Source source = Source::CheckedReports;
+    std::vector<ListEntry> entries;  // CheckedReports: the whole list
+    std::string baseFolder;          // CheckedReports: the folder of the report files
+    std::tm localTime{};             // CheckedReports: the time of the stamp
+    std::uint16_t printCount = 0;    // CheckedReports: the count before this job
+    std::string viewPath;            // CurrentView: "" or a missing file prints an empty file
+
+    int printMode = 0;        // 0-7, see PrintModes.h
+    bool legal = false;       // PCL modes: legal paper
+    bool duplex = false;      // PCL modes: both sides (portrait layouts)
+    std::string printerName;  // the destination ("" = the default printer)
+    std::string prnPath;      // the print file, removed at the end
+    std::string pclPath;      // the PCL stream of the PCL modes, removed at the end
+};
+
+struct PrintOutcome {
+    enum class Status {
+        NothingChecked,  // no checked entry: nothing happened, nothing was counted
+        Printed,         // the document reached the printer's queue
+        Cancelled,       // the user stopped it; nothing (or a cancelled job) reached the queue
+        Failed,
+    };
+    Status status = Status::Printed;
+    std::string message;   // the sentence for the user unless Printed or NothingChecked
+    bool counted = false;  // the job counted: printCount holds the new count
+    std::uint16_t printCount = 0;
+    // The paper shape the canvas renderer found on its last laid-out page (WIN
+    // modes); the request's legal flag otherwise.
+    bool legalPaper = false;
+};
+
+// What the caller does at the job's fixed points.
+class PrintJobEvents {
+public:
+    virtual ~PrintJobEvents() = default;
+    // The job's new print count, to be stored so that it survives a restart;
+    // called before the print file is written. Throws FileError.
+    virtual void storeCount(std::uint16_t count) = 0;
+    // The print file is complete; the renderer starts.
+    virtual void printFileWritten() {}
+};
+
+// Draws one document on canvas with `draw` and hands it to the printer: the
+// canvas's deliveryFile, when it has one, goes to the spooler as a PDF
+// document (and is removed); otherwise the canvas delivered it itself. A
+// cancelled or failed drawing sends nothing. The outcome is Printed,
+// Cancelled or Failed with its message; FileError from draw passes through.
+PrintOutcome deliverCanvas(Printer& canvas, RawSpooler& spooler, const std::string& printerName,
+                           const std::function<void()>& draw);
+
+// Runs one print command to its end and never throws for a file, printer or
+// spooler failure: the outcome says what happened. In order: the count (and
+// events.storeCount), the print file, events.printFileWritten, the renderer of
+// the mode (PCL: renderPclJob, then the PCL stream to the spooler as a raw
+// job; WIN: printOnCanvas on `canvas`, then its deliveryFile, when it has one,
+// to the spooler as a PDF document), and removal of the print files, also
+// after a failure. A cancelled or failed drawing sends nothing.
+PrintOutcome runPrintJob(const PrintRequest& request, Printer& canvas, RawSpooler& spooler,
+                         PrintJobEvents& events);
 
 }  // namespace quarnell

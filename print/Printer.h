@@ -1,20 +1,26 @@
 #pragma once
-// The printer object the canvas renderer and the schedule print draw on, and
-// whose current printer the raw spooler sends to. Implemented over QPrinter in
-// print/qt/QtPrinter; tests use a recording implementation.
+// The page the canvas renderer and the schedule print draw on. Implemented
+// over QPrinter in print/qt/QtPrinter; tests use a recording implementation.
+// Which printer jobs go to is a separate concern (print/PrinterChoice.h).
 //
 // Units: every position and size is in device pixels of the printable area
 // (0,0 is its top-left corner). Fonts are in points. Texts are 8-bit bytes.
-// Failures of the printer itself throw PrinterError.
+// Failures of the printer itself throw PrinterError; a job the user stopped
+// throws PrintCancelled.
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace quarnell {
 
 class PrinterError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The user cancelled the job while it was drawn; what() is the sentence for him.
+class PrintCancelled : public PrinterError {
+public:
+    using PrinterError::PrinterError;
 };
 
 enum class Orientation { Portrait, Landscape };
@@ -30,15 +36,6 @@ class Printer {
 public:
     virtual ~Printer() = default;
 
-    // Printers known to the system, in list order; index -1 means the system's
-    // default printer.
-    virtual std::vector<std::string> printerNames() const = 0;
-    virtual int printerIndex() const = 0;
-    virtual void setPrinterIndex(int index) = 0;
-    // Name of the destination jobs go to now: the chosen printer, or the
-    // system's default printer when none was chosen ("" when there is none).
-    virtual std::string currentPrinterName() const = 0;
-
     virtual Orientation orientation() const = 0;
     virtual void setOrientation(Orientation orientation) = 0;
     virtual int pageWidth() const = 0;   // printable width, device pixels
@@ -53,6 +50,11 @@ public:
     virtual void setFont(const FontSpec& font) = 0;
     // Draws text with its top-left corner at (x, y).
     virtual void textOut(int x, int y, const std::string& text) = 0;
+
+    // The PDF file the last ended document was written into, which the print
+    // job then sends to the destination and removes. Empty (the default) when
+    // the printer delivers its documents itself or keeps them.
+    virtual std::string deliveryFile() const { return {}; }
 };
 
 }  // namespace quarnell

@@ -2,7 +2,9 @@
 
 #include "app/qt/TMainForm.h"
 #include "print/qt/PrintController.h"
+#include "print/qt/PrinterSetup.h"
 #include "print/qt/PrinterXForm.h"
+#include "print/qt/QtPrinter.h"
 #include "schedule/qt/ScheduleController.h"
 #include "schedule/qt/SimoOpts.h"
 #include "ui/qt/BrowseController.h"
@@ -33,15 +35,17 @@ void connectCommand(TMainForm* form, Signal signal, QObject* context, Command co
 }
 }  // namespace
 
-ProgramWindows::ProgramWindows(AppState& state, TMainForm& form, Printer& printer, RawSpooler& spooler)
+ProgramWindows::ProgramWindows(AppState& state, TMainForm& form, QtPrinter& printer, RawSpooler& spooler)
     : optionsForm_(std::make_unique<TOptionsForm>(state, &form)),
       editForm_(std::make_unique<TEditForm>(&form)),
       printerXForm_(std::make_unique<TPrinterXForm>(printer, &form)),
       simoOpts_(std::make_unique<TSimoOpts>(state, &form)),
       prompter_(std::make_unique<QtPrompter>(&form)),
+      printerSetup_(std::make_unique<QtPrinterSetup>(printer)),
       browse_(std::make_unique<BrowseController>(state, form, *optionsForm_, *editForm_, *prompter_)),
-      print_(std::make_unique<PrintController>(state, form, printer, spooler, *printerXForm_)),
-      schedule_(std::make_unique<ScheduleController>(state, form, printer, *simoOpts_)) {
+      print_(std::make_unique<PrintController>(state, form, printer, printer, spooler, *printerXForm_)),
+      schedule_(std::make_unique<ScheduleController>(state, form, printer, printer, spooler, *simoOpts_)) {
+    print_->setPrinterSetup(printerSetup_.get());
     connectCommands(form);
 }
 

@@ -11,7 +11,8 @@ namespace quarnell {
 
 class BrowseController;
 class PrintController;
-class Printer;
+class PrinterSetup;
+class QtPrinter;
 class QtPrompter;
 class RawSpooler;
 class ScheduleController;
@@ -23,7 +24,8 @@ class TSimoOpts;
 
 class ProgramWindows {
 public:
-    ProgramWindows(AppState& state, TMainForm& form, Printer& printer, RawSpooler& spooler);
+    // printer and spooler must outlive the windows.
+    ProgramWindows(AppState& state, TMainForm& form, QtPrinter& printer, RawSpooler& spooler);
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<TPrinterXForm> printerXForm_;
     std::unique_ptr<TSimoOpts> simoOpts_;
     std::unique_ptr<QtPrompter> prompter_;
+    std::unique_ptr<PrinterSetup> printerSetup_;
     std::unique_ptr<BrowseController> browse_;
     std::unique_ptr<PrintController> print_;
     std::unique_ptr<ScheduleController> schedule_;

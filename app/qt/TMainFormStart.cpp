@@ -15,6 +15,7 @@
 #include "print/PrintModes.h"
 #include "settings/Settings.h"
 #include "ui/qt/Cp437.h"
+#include "io/ProgramFiles.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -38,8 +39,8 @@ struct BuiltInText {
     const char* file;
 };
 constexpr BuiltInText kBuiltInTexts[] = {
-    {":/A", "Help/A-Report.HLP"}, {":/X", "Help/X-Report.HLP"}, {":/E", "Help/E-Report.HLP"},
-    {":/B", "Help/B-Report.HLP"}, {":/Z", "SimoDump.LST"},
+    {":/A", AReportHelpFile}, {":/X", XReportHelpFile}, {":/E", EReportHelpFile},
+    {":/B", BReportHelpFile}, {":/Z", ScheduleFile},
 };
 }  // namespace
 
@@ -84,7 +85,7 @@ void TMainForm::stepObsoleteFiles() {
 }
 
 void TMainForm::stepSettings() {
-    const std::string path = state_.path("Exec/Quarnell.OPT");
+    const std::string path = state_.path(SettingsFile);
     if (fileExists(path)) {
         readSettings(path, state_.settings);
     } else {
@@ -93,7 +94,7 @@ void TMainForm::stepSettings() {
 }
 
 void TMainForm::stepLauncher() {
-    writeLauncher(state_.path("Exec/Quarnell"));
+    writeLauncher(state_.path(ProgramFile));
 }
 
 // The launcher is a convenience: one that cannot be written is skipped without
@@ -114,7 +115,7 @@ void TMainForm::stepPrintState() {
 }
 
 void TMainForm::stepArchiveButtons() {
-    const bool haveText = fileExists(state_.path("Quarnell.TXT"));
+    const bool haveText = fileExists(state_.path(DayTextFile));
     ui_->SaveButton->setEnabled(haveText);
     ui_->LoadButton->setEnabled(haveText);
 }
@@ -139,19 +140,17 @@ void TMainForm::writeBuiltInTexts() {
 }
 
 void TMainForm::stepDecode() {
-    const std::string dayFile = findDayFile(state_.path("Data/"));
+    const std::string dayFile = findDayFile(state_.path(DataFolder));
     if (dayFile.empty()) return;
     // The race date shows before the text is written, also when writing fails.
     state_.raceDate = quarnell::raceDateText(readDayFileHeader(dayFile).raceDay);
     ui_->RaceDate->setText(fromCp437(state_.raceDate));
-    decodeDayFile(dayFile, state_.path("Quarnell.TXT"), state_.installationId);
+    decodeDayFile(dayFile, state_.path(DayTextFile), state_.installationId);
 }
 
 void TMainForm::stepSplitAndIndex() {
-    if (!fileExists(state_.path("Quarnell.TXT"))) return;
-    splitDay(state_);
-    state_.perfLinesChanged = true;
-    rebuildIndex();
+    if (!fileExists(state_.path(DayTextFile))) return;
+    loadDayReports(state_, ScheduleLoad::Always, [this] { rebuildIndex(); });
 }
 
 void TMainForm::stepDefaultChecks() {
@@ -170,7 +169,7 @@ void TMainForm::stepFirstReport() {
 bool TMainForm::cleanUp() {
     try {
         joinReports(state_.baseFolder, state_.reportNames);
-        writeSettings(state_.path("Exec/Quarnell.OPT"), state_.settings);
+        writeSettings(state_.path(SettingsFile), state_.settings);
         return true;
     } catch (const std::exception& e) {
         showMessage(e.what());

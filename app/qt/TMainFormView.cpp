@@ -9,6 +9,7 @@
 #include "io/TextFile.h"
 #include "ui/qt/MainMemo.h"
 #include "ui/qt/ReportListBox.h"
+#include "io/ProgramFiles.h"
 
 #include <QSignalBlocker>
 
@@ -114,15 +115,15 @@ void TMainForm::backspaceStep() {
 }
 
 void TMainForm::wtfClick() {
-    showInViewerReporting(state_.baseFolder + "Help/@-Report.HLP");
+    showInViewerReporting(state_.path(OverviewHelpFile));
 }
 
 void TMainForm::wtfClickA() {
-    showInViewerReporting(state_.baseFolder + "Help/A-Report.HLP");
+    showInViewerReporting(state_.path(AReportHelpFile));
 }
 
 void TMainForm::wtfClickE() {
-    showInViewerReporting(state_.baseFolder + "Help/E-Report.HLP");
+    showInViewerReporting(state_.path(EReportHelpFile));
 }
 
 void TMainForm::listBox1MouseDown() {

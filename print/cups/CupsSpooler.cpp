@@ -31,23 +31,17 @@ std::string cupsError() {
     return text && *text ? text : "unknown CUPS error";
 }
 
-// "the default printer" or "printer "NAME"", as the messages name it.
-std::string shownName(const std::string& printerName) {
-    return printerName.empty() ? "the default printer" : "printer \"" + printerName + "\"";
-}
-
-// The same at the start of a sentence.
-std::string shownSubject(const std::string& printerName) {
-    std::string name = shownName(printerName);
-    name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    return name;
-}
-
-SpoolResult result(Status status, const std::string& printerName, const std::string& what = {}) {
+SpoolResult result(Status status, const std::string& printerName, const std::string& reason = {}) {
     SpoolResult spooled;
     spooled.status = status;
     spooled.printer = printerName;
-    spooled.error = what;
+    spooled.reason = reason;
+    return spooled;
+}
+
+SpoolResult fileFailure(const std::string& printerName, const std::string& path, int error) {
+    SpoolResult spooled = result(Status::FileError, printerName, std::strerror(error));
+    spooled.file = path;
     return spooled;
 }
 
@@ -56,7 +50,7 @@ SpoolResult result(Status status, const std::string& printerName, const std::str
 std::string reasonOf(const CupsConnection& connection) {
     if (connection.gaveUp())
         return "the print server did not answer for " + std::to_string(connection.silentLimitSeconds()) +
-               " seconds.";
+               " seconds";
     return cupsError();
 }
 
@@ -75,33 +69,25 @@ SpoolResult openDestination(const CupsConnection& connection, const std::string&
     // answer from a hung server and cannot be cancelled.
     ippDelete(cupsDoRequest(connection.http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
     if (connection.cancelled() || connection.gaveUp())
-        return result(connection.cancelled() ? Status::Cancelled : Status::PrinterMissing, printerName,
-                      "Cannot reach " + shownName(printerName) + ": " + reasonOf(connection));
+        return result(connection.cancelled() ? Status::Cancelled : Status::Unreachable, printerName,
+                      reasonOf(connection));
     dest.reset(cupsGetNamedDest(connection.http(), queue.empty() ? nullptr : queue.c_str(),
                                 instance.empty() ? nullptr : instance.c_str()));
-    if (!dest) {
-        const std::string reason = reasonOf(connection);
-        return result(Status::PrinterMissing, printerName,
-                      (printerName.empty() ? std::string("There is no default printer")
-                                           : "There is no printer \"" + printerName + "\"") +
-                          ": " + reason);
-    }
+    if (!dest) return result(Status::PrinterMissing, printerName, reasonOf(connection));
     info.reset(cupsCopyDestInfo(connection.http(), dest.get()));
-    if (!info)
-        return result(Status::PrinterMissing, printerName,
-                      "Cannot reach " + shownName(printerName) + ": " + reasonOf(connection));
+    if (!info) return result(Status::Unreachable, printerName, reasonOf(connection));
     return result(Status::Ok, printerName);
 }
 
-// One raw job on an open destination. Owns the job until it is finished:
+// One job on an open destination. Owns the job until it is finished:
 // a job that is not finished is cancelled when this goes away.
-class RawJob {
+class SpoolJob {
 public:
-    RawJob(CupsConnection& connection, cups_dest_t* dest, cups_dinfo_t* info)
-        : connection_(connection), dest_(dest), info_(info) {}
-    ~RawJob() { cancel(); }
-    RawJob(const RawJob&) = delete;
-    RawJob& operator=(const RawJob&) = delete;
+    SpoolJob(CupsConnection& connection, cups_dest_t* dest, cups_dinfo_t* info, const char* format)
+        : connection_(connection), dest_(dest), info_(info), format_(format) {}
+    ~SpoolJob() { cancel(); }
+    SpoolJob(const SpoolJob&) = delete;
+    SpoolJob& operator=(const SpoolJob&) = delete;
 
     bool create() {
         return cupsCreateDestJob(connection_.http(), dest_, info_, &jobId_, CupsSpooler::JobTitle, 0,
@@ -110,7 +96,7 @@ public:
     }
     bool startDocument() {
         documentOpen_ = cupsStartDestDocument(connection_.http(), dest_, info_, jobId_, CupsSpooler::JobTitle,
-                                              CUPS_FORMAT_RAW, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
+                                              format_, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
         return documentOpen_;
     }
     bool write(const char* bytes, std::size_t length) {
@@ -141,69 +127,55 @@ private:
     CupsConnection& connection_;
     cups_dest_t* dest_;
     cups_dinfo_t* info_;
+    const char* format_;
     int jobId_ = 0;
     bool documentOpen_ = false;
 };
 
 // Sends the pieces of the file, the first already read, as the job's document.
-SpoolResult sendPieces(CupsConnection& connection, RawJob& job, std::FILE* file, std::vector<char>& piece,
+SpoolResult sendPieces(CupsConnection& connection, SpoolJob& job, std::FILE* file, std::vector<char>& piece,
                        std::size_t count, const std::string& printerName, const std::string& path,
                        const std::atomic<bool>* cancel) {
-    if (!job.startDocument())
-        return result(Status::JobRefused, printerName,
-                      shownSubject(printerName) + " refused the document: " + reasonOf(connection));
+    if (!job.startDocument()) return result(Status::DocumentRefused, printerName, reasonOf(connection));
     while (count > 0) {
         if (cancel && cancel->load()) break;
         if (!job.write(piece.data(), count))
-            return result(Status::WriteFailed, printerName,
-                          "Cannot send the job to " + shownName(printerName) + ": " + reasonOf(connection));
+            return result(Status::WriteFailed, printerName, reasonOf(connection));
         count = std::fread(piece.data(), 1, piece.size(), file);
-        if (std::ferror(file))
-            return result(Status::FileError, printerName,
-                          "Cannot read \"" + path + "\": " + std::strerror(errno));
+        if (std::ferror(file)) return fileFailure(printerName, path, errno);
     }
     if (cancel && cancel->load()) return result(Status::Cancelled, printerName);
-    if (!job.finish())
-        return result(Status::WriteFailed, printerName,
-                      shownSubject(printerName) + " did not accept the job: " + reasonOf(connection));
+    if (!job.finish()) return result(Status::NotAccepted, printerName, reasonOf(connection));
     return result(Status::Ok, printerName);
 }
 
 }  // namespace
 
-SpoolResult CupsSpooler::spoolRawFile(const std::string& printerName, const std::string& path,
-                                      const std::atomic<bool>* cancel) {
+SpoolResult CupsSpooler::spoolFile(const std::string& printerName, const std::string& path,
+                                   DocumentFormat format, const std::atomic<bool>* cancel) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return result(Status::FileError, printerName,
-                      "Cannot open \"" + path + "\" for printing: " + std::strerror(errno));
+    if (!file) return fileFailure(printerName, path, errno);
     std::vector<char> piece(PieceSize);
     const std::size_t count = std::fread(piece.data(), 1, PieceSize, file.get());
-    if (std::ferror(file.get()))
-        return result(Status::FileError, printerName,
-                      "Cannot read \"" + path + "\": " + std::strerror(errno));
+    if (std::ferror(file.get())) return fileFailure(printerName, path, errno);
 
     CupsConnection connection(cancel, silentLimitSeconds_);
-    if (!connection.http())
-        return result(Status::PrinterMissing, printerName,
-                      "Cannot reach " + shownName(printerName) + ": " + connection.connectError() + ".");
+    if (!connection.http()) return result(Status::Unreachable, printerName, connection.connectError());
     DestPtr dest;
     InfoPtr info;
     SpoolResult sent = openDestination(connection, printerName, dest, info);
     // Nothing to print: no job at all, since the server would keep an empty
     // document's job pending for ever.
     if (sent.ok() && count > 0) {
-        RawJob job(connection, dest.get(), info.get());
+        SpoolJob job(connection, dest.get(), info.get(),
+                     format == DocumentFormat::Pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW);
         if (!job.create())
-            sent = result(Status::JobRefused, printerName,
-                          shownSubject(printerName) + " refused the job: " + reasonOf(connection));
+            sent = result(Status::JobRefused, printerName, reasonOf(connection));
         else
             sent = sendPieces(connection, job, file.get(), piece, count, printerName, path, cancel);
         if (!sent.ok()) job.cancel();
     }
     if (!sent.ok() && connection.cancelled()) sent = result(Status::Cancelled, printerName);
-    if (sent.status == Status::Cancelled)
-        sent.error = "The job for " + shownName(printerName) + " was cancelled.";
     return sent;
 }
 

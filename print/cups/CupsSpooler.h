@@ -1,6 +1,6 @@
 #pragma once
-// The raw spooler over libcups: the file goes byte for byte, as one job named
-// "Quarnell" of raw data, to a CUPS destination.
+// The spooler over libcups: the file goes byte for byte, as one job named
+// "Quarnell" of raw data or of a PDF document, to a CUPS destination.
 //
 // Destinations are named as QPrinterInfo names them: "queue" or
 // "queue/instance"; "" is the CUPS default destination. The server is the one
@@ -29,8 +29,9 @@ public:
     // document and would leave its job pending): once the destination is
     // found it returns Ok. A silent server is given up after the limit, or
     // as soon as the cancel flag is seen (within about a second).
-    SpoolResult spoolRawFile(const std::string& printerName, const std::string& path,
-                             const std::atomic<bool>* cancel = nullptr) override;
+    SpoolResult spoolFile(const std::string& printerName, const std::string& path, DocumentFormat format,
+                          const std::atomic<bool>* cancel = nullptr) override;
+    using RawSpooler::spoolRawFile;
 
 private:
     int silentLimitSeconds_;

@@ -2,22 +2,13 @@
 
 #include "app/InstallFiles.h"
 #include "app/qt/MainView.h"
-#include "io/FileError.h"
-#include "io/TextFile.h"
-#include "print/CanvasRenderer.h"
-#include "print/PclRenderer.h"
-#include "print/PrintJob.h"
 #include "print/PrintModes.h"
-#include "print/qt/PrintFailure.h"
+#include "print/qt/CommandGuard.h"
+#include "print/qt/PrinterSetup.h"
 #include "print/qt/PrinterXForm.h"
 #include "print/qt/ProgressPrinter.h"
-#include "print/qt/QtPrinter.h"
 #include "print/qt/SpoolProgress.h"
-
-#include <QPrintDialog>
-
-#include <algorithm>
-#include <optional>
+#include "io/ProgramFiles.h"
 
 namespace quarnell {
 
@@ -30,34 +21,36 @@ std::tm localNow() {
     return local;
 }
 
-// Disables PrintButton (and refuses a second command) for one job and enables
-// the button again however the job ends.
-class JobGuard {
+// The job's fixed points as the window shows them.
+class WindowEvents : public PrintJobEvents {
 public:
-    JobGuard(MainView& view, bool& busy) : view_(view), busy_(busy) {
-        busy_ = true;
-        view_.setPrintButtonEnabled(false);
+    WindowEvents(AppState& state, MainView& view, const PrintController::CountStore& store)
+        : state_(state), view_(view), store_(store) {}
+    void storeCount(std::uint16_t count) override {
+        state_.printCount = count;
+        store_(count);
     }
-    ~JobGuard() {
-        view_.setPrintButtonEnabled(true);
-        busy_ = false;
+    void printFileWritten() override {
+        if (counting) view_.setPrintCounterText(QStringLiteral("----"));
     }
-    JobGuard(const JobGuard&) = delete;
-    JobGuard& operator=(const JobGuard&) = delete;
+    bool counting = false;  // the print job shows its progress in PrintCounter; the current view does not
 
 private:
+    AppState& state_;
     MainView& view_;
-    bool& busy_;
+    const PrintController::CountStore& store_;
 };
 
 }  // namespace
 
-PrintController::PrintController(AppState& state, MainView& view, Printer& printer, RawSpooler& spooler,
-                                 TPrinterXForm& printerXForm, CountStore storeCount, QObject* parent)
+PrintController::PrintController(AppState& state, MainView& view, PrinterChoice& choice, Printer& canvas,
+                                 RawSpooler& spooler, TPrinterXForm& printerXForm, CountStore storeCount,
+                                 QObject* parent)
     : QObject(parent),
       state_(state),
       view_(view),
-      printer_(printer),
+      choice_(choice),
+      canvas_(canvas),
       spooler_(spooler),
       printerXForm_(printerXForm),
       storeCount_(std::move(storeCount)),
@@ -71,15 +64,15 @@ void PrintController::setClock(Clock clock) {
     clock_ = clock ? std::move(clock) : Clock(localNow);
 }
 
-void PrintController::setSetupDialog(SetupDialog dialog) {
-    setupDialog_ = std::move(dialog);
+void PrintController::setPrinterSetup(PrinterSetup* setup) {
+    setup_ = setup;
 }
 
 std::string PrintController::prnPath() const {
-    return state_.path("Quarnell.PRN");
+    return state_.path(PrintFile);
 }
 std::string PrintController::pclPath() const {
-    return state_.path("Quarnell.PCL");
+    return state_.path(PclFile);
 }
 
 void PrintController::fontSelectClick(int newPosition) {
@@ -102,112 +95,61 @@ void PrintController::fontSelectClick(int newPosition) {
 void PrintController::spinFontDblClick() {
     if (state_.printJobRunning) return;
     if (!isPclMode(state_.printMode)) {
-        openPrinterSetupDialog();
+        if (setup_) setup_->run(view_.window());
     } else {
         printerXForm_.exec();  // the dialog applies the printer itself
     }
 }
 
-void PrintController::openPrinterSetupDialog() {
-    if (setupDialog_) {
-        setupDialog_();
-        return;
-    }
-    auto* qtPrinter = dynamic_cast<QtPrinter*>(&printer_);
-    if (qtPrinter == nullptr) return;
-    QPrintDialog dialog(&qtPrinter->qprinter(), view_.window());
-    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted) return;
-    // The printer chosen there becomes the current printer of both renderers.
-    const std::string chosen = qtPrinter->qprinter().printerName().toStdString();
-    const std::vector<std::string> names = printer_.printerNames();
-    const auto found = std::find(names.begin(), names.end(), chosen);
-    if (found != names.end()) {
-        const int index = static_cast<int>(found - names.begin());
-        if (index != printer_.printerIndex()) printer_.setPrinterIndex(index);
-    }
+PrintRequest PrintController::request(PrintRequest::Source source, bool legal, bool duplex) const {
+    PrintRequest request;
+    request.source = source;
+    request.printMode = state_.printMode;
+    request.legal = legal;
+    request.duplex = duplex;
+    request.printerName = choice_.currentPrinterName();
+    request.prnPath = prnPath();
+    request.pclPath = pclPath();
+    return request;
+}
+
+PrintOutcome PrintController::run(const PrintRequest& request, bool counting) {
+    WindowEvents events(state_, view_, storeCount_);
+    events.counting = counting;
+    ProgressPrinter canvas(canvas_, request.printerName, view_.window());
+    ProgressSpooler spooler(spooler_, view_.window());
+    return runPrintJob(request, canvas, spooler, events);
 }
 
 void PrintController::printButtonClick() {
     if (state_.printJobRunning) return;
-    JobGuard guard(view_, state_.printJobRunning);
-    const std::vector<ListEntry> entries = view_.listEntries();
-    const bool anyChecked =
-        std::any_of(entries.begin(), entries.end(), [](const ListEntry& entry) { return entry.checked; });
-    if (!anyChecked) return;
-
-    const std::tm now = clock_();
-    try {
-        // Counted and stored before printing: a job counts whether or not it prints.
-        state_.printCount = nextPrintCount(state_.printCount);
-        storeCount_(state_.printCount);
-        const Stamp stamp = makeStamp(now, state_.printCountText());
-        writePrintFile(prnPath(), state_.baseFolder, entries, stamp);
-        view_.setPrintCounterText(QStringLiteral("----"));
-        state_.legalPaper = printerXForm_.legalChecked();
-        state_.duplexPrinting = printerXForm_.duplexChecked();
-        const std::optional<std::string> failure = render();
-        removePrintFiles();
-        if (failure) {
-            view_.showMessage(*failure);
-        } else {
-            view_.setPrintCounterText(QStringLiteral("-OK-"));
-        }
-    } catch (const std::exception& error) {
-        removePrintFilesQuietly();
-        view_.showMessage(error.what());
-    }
+    CommandGuard guard(state_.printJobRunning, &view_);
+    PrintRequest job = request(PrintRequest::Source::CheckedReports, printerXForm_.legalChecked(),
+                               printerXForm_.duplexChecked());
+    job.entries = view_.listEntries();
+    job.baseFolder = state_.baseFolder;
+    job.localTime = clock_();
+    job.printCount = state_.printCount;
+    const PrintOutcome outcome = run(job, true);
+    if (outcome.status == PrintOutcome::Status::NothingChecked) return;
+    // The program-wide flags follow the dialog's boxes at every job; the canvas
+    // renderer leaves the paper shape it found.
+    state_.legalPaper = outcome.legalPaper;
+    state_.duplexPrinting = job.duplex;
+    if (outcome.status == PrintOutcome::Status::Printed)
+        view_.setPrintCounterText(QStringLiteral("-OK-"));
+    else
+        view_.showMessage(outcome.message);
 }
 
 void PrintController::quickie() {
     if (state_.printJobRunning) return;
-    JobGuard guard(view_, state_.printJobRunning);
-    try {
-        writeViewPrintFile(prnPath(), state_.currentViewPath);
-        const std::optional<std::string> failure = render();
-        removePrintFiles();
-        if (failure) view_.showMessage(*failure);
-    } catch (const std::exception& error) {
-        removePrintFilesQuietly();
-        view_.showMessage(error.what());
-    }
-}
-
-std::optional<std::string> PrintController::render() {
-    const int mode = state_.printMode;
-    const char code = layoutCode(mode);
-    if (!isPclMode(mode)) {
-        try {
-            ProgressPrinter progress(printer_, view_.window());
-            printOnCanvas(progress, prnPath(), code, state_.legalPaper);
-        } catch (const PrinterError& error) {
-            return printFailureText(printer_.currentPrinterName(), error.what());
-        }
-        return std::nullopt;
-    }
-    renderPclJob(prnPath(), pclPath(), code, state_.legalPaper, state_.duplexPrinting);
-    const std::string printerName = printer_.currentPrinterName();
-    const SpoolResult result = spoolWithProgress(spooler_, printerName, pclPath(), view_.window());
-    if (result.ok()) return std::nullopt;
-    if (result.status == SpoolResult::Status::Cancelled && !mentionsPrinter(result.error, printerName)) {
-        return "The job for " + printerLabel(printerName) + " was cancelled.";
-    }
-    return printFailureText(printerName, result.error.empty() ? "the job was not accepted" : result.error);
-}
-
-void PrintController::removePrintFiles() {
-    removeFileIfExists(prnPath());
-    removeFileIfExists(pclPath());
-}
-
-void PrintController::removePrintFilesQuietly() {
-    try {
-        removePrintFiles();
-    } catch (const FileError&) {
-        // The job has already failed with its own message; the next job overwrites the files.
-    }
+    CommandGuard guard(state_.printJobRunning, &view_);
+    PrintRequest view = request(PrintRequest::Source::CurrentView, state_.legalPaper, state_.duplexPrinting);
+    view.viewPath = state_.currentViewPath;
+    const PrintOutcome outcome = run(view, false);
+    state_.legalPaper = outcome.legalPaper;
+    if (outcome.status != PrintOutcome::Status::Printed) view_.showMessage(outcome.message);
 }
 
 }  // namespace quarnell

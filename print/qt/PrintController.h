@@ -3,13 +3,17 @@
 // the printer options (SpinFont), the print job of the checked reports
 // (PrintButton) and printing the current view only.
 //
-// Every command runs on the GUI thread, and every job under a modal progress
-// dialog with Cancel, so a long job or a hung print server never freezes the
-// window without a word: the raw spooling of a PCL job runs on a worker
-// thread, the WIN modes draw through a ProgressPrinter. While a job runs
-// (AppState::printJobRunning) the print commands ignore a second one.
+// The job itself is runPrintJob (print/PrintJob.h); this class keeps the
+// dialogs and the threads. Every command runs on the GUI thread, and every job
+// under a modal progress dialog with Cancel, so a long job or a hung print
+// server never freezes the window without a word: the spooling runs on a
+// worker thread (ProgressSpooler), the WIN modes draw through a
+// ProgressPrinter. While a job runs (AppState::printJobRunning) the print
+// commands ignore a second one.
 #include "app/AppState.h"
+#include "print/PrintJob.h"
 #include "print/Printer.h"
+#include "print/PrinterChoice.h"
 #include "print/RawSpooler.h"
 
 #include <QObject>
@@ -17,12 +21,12 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace quarnell {
 
 class MainView;
+class PrinterSetup;
 class TPrinterXForm;
 
 class PrintController : public QObject {
@@ -32,13 +36,13 @@ public:
     using Clock = std::function<std::tm()>;
     // Stores PrintCount so that it survives a restart; throws FileError.
     using CountStore = std::function<void(std::uint16_t count)>;
-    // Runs the printer set-up dialog of the WIN modes.
-    using SetupDialog = std::function<void()>;
 
-    // All references must outlive the controller. storeCount defaults to the
+    // All references must outlive the controller. Jobs go to choice's current
+    // printer; the WIN modes draw on canvas. storeCount defaults to the
     // installation's count file (Exec/Quarnell.CNT under state.baseFolder).
-    PrintController(AppState& state, MainView& view, Printer& printer, RawSpooler& spooler,
-                    TPrinterXForm& printerXForm, CountStore storeCount = {}, QObject* parent = nullptr);
+    PrintController(AppState& state, MainView& view, PrinterChoice& choice, Printer& canvas,
+                    RawSpooler& spooler, TPrinterXForm& printerXForm, CountStore storeCount = {},
+                    QObject* parent = nullptr);
 
     // FontSelect moved to newPosition (wrapped into 0..7): PrintMode = 7 - position.
     void fontSelectClick(int newPosition);
@@ -51,31 +55,28 @@ public:
 
     // Replaces the local clock (tests).
     void setClock(Clock clock);
-    // Replaces the printer set-up dialog (tests; the default is a QPrintDialog
-    // over the QtPrinter's QPrinter).
-    void setSetupDialog(SetupDialog dialog);
-    // The WIN modes' printer set-up dialog, modal; returns when it closes.
-    void openPrinterSetupDialog();
+    // The WIN modes' set-up dialog (none: SpinFont does nothing in those modes).
+    // It must outlive the controller.
+    void setPrinterSetup(PrinterSetup* setup);
 
     std::string prnPath() const;  // baseFolder + "Quarnell.PRN"
     std::string pclPath() const;  // baseFolder + "Quarnell.PCL"
 
 private:
-    // Hands the print file to the renderer of PrintMode (and the PCL stream to
-    // the spooler). Returns the message for the user when the job did not
-    // reach the printer. Throws FileError.
-    std::optional<std::string> render();
-    void removePrintFiles();         // throws FileError
-    void removePrintFilesQuietly();  // after a failure that has its own message
+    // Runs the job under the progress dialogs; returns its outcome.
+    // counting: the print job's "----" in PrintCounter.
+    PrintOutcome run(const PrintRequest& request, bool counting);
+    PrintRequest request(PrintRequest::Source source, bool legal, bool duplex) const;
 
     AppState& state_;
     MainView& view_;
-    Printer& printer_;
+    PrinterChoice& choice_;
+    Printer& canvas_;
     RawSpooler& spooler_;
     TPrinterXForm& printerXForm_;
     CountStore storeCount_;
     Clock clock_;
-    SetupDialog setupDialog_;
+    PrinterSetup* setup_ = nullptr;
 };
 
 }  // namespace quarnell

@@ -24,7 +24,7 @@ void selectInGroup(QButtonGroup& group, int index) {
 }
 }  // namespace
 
-TPrinterXForm::TPrinterXForm(Printer& printer, QWidget* parent)
+TPrinterXForm::TPrinterXForm(PrinterChoice& printer, QWidget* parent)
     : QDialog(parent), printer_(printer), ui_(std::make_unique<Ui::TPrinterXForm>()) {
     ui_->setupUi(this);
     setFixedSize(size());

@@ -2,7 +2,7 @@
 // "PCL Printer Options": the printer that receives the raw PCL jobs (and that
 // the canvas renderer draws on), and the legal-paper and duplex options.
 // Created once at start; its controls keep their state for the whole run.
-#include "print/Printer.h"
+#include "print/PrinterChoice.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ class TPrinterXForm : public QDialog {
 public:
     // Lists printer.printerNames() once and selects printer.printerIndex(). The
     // printer must outlive the dialog.
-    explicit TPrinterXForm(Printer& printer, QWidget* parent = nullptr);
+    explicit TPrinterXForm(PrinterChoice& printer, QWidget* parent = nullptr);
     ~TPrinterXForm() override;
 
     bool legalChecked() const;
@@ -39,7 +39,7 @@ private slots:
     void selectOkClick();
 
 private:
-    Printer& printer_;
+    PrinterChoice& printer_;
     std::unique_ptr<Ui::TPrinterXForm> ui_;
     QButtonGroup* printerGroup_ = nullptr;   // ids = printer list indexes
     QButtonGroup* darknessGroup_ = nullptr;  // ids 0-3

@@ -1,28 +1,16 @@
 #include "print/qt/ProgressPrinter.h"
 
 #include "print/qt/JobProgressDialog.h"
-#include "print/qt/PrintFailure.h"
+#include "print/PrintFailure.h"
 
 #include <QCoreApplication>
 
 namespace quarnell {
 
-ProgressPrinter::ProgressPrinter(Printer& target, QWidget* parent) : target_(target), parent_(parent) {}
+ProgressPrinter::ProgressPrinter(Printer& target, const std::string& printerName, QWidget* parent)
+    : target_(target), parent_(parent), printerName_(printerName) {}
 
 ProgressPrinter::~ProgressPrinter() = default;
-
-std::vector<std::string> ProgressPrinter::printerNames() const {
-    return target_.printerNames();
-}
-int ProgressPrinter::printerIndex() const {
-    return target_.printerIndex();
-}
-void ProgressPrinter::setPrinterIndex(int index) {
-    target_.setPrinterIndex(index);
-}
-std::string ProgressPrinter::currentPrinterName() const {
-    return target_.currentPrinterName();
-}
 
 Orientation ProgressPrinter::orientation() const {
     return target_.orientation();
@@ -43,10 +31,13 @@ void ProgressPrinter::setFont(const FontSpec& font) {
 void ProgressPrinter::textOut(int x, int y, const std::string& text) {
     target_.textOut(x, y, text);
 }
+std::string ProgressPrinter::deliveryFile() const {
+    return target_.deliveryFile();
+}
 
 void ProgressPrinter::beginDoc() {
     target_.beginDoc();
-    label_ = printerLabel(target_.currentPrinterName());
+    label_ = printerLabel(printerName_);
     sheets_ = 1;
     cancelled_ = false;
     dialog_ = std::make_unique<JobProgressDialog>(QString(), QStringLiteral("PrintProgress"), parent_);
@@ -62,7 +53,7 @@ void ProgressPrinter::beginDoc() {
 
 void ProgressPrinter::newPage() {
     pumpEvents();
-    if (cancelled_) throw PrinterError(cancelledText());
+    if (cancelled_) throw PrintCancelled(cancelledText(printerName_));
     target_.newPage();
     ++sheets_;
     showSheet();
@@ -82,7 +73,7 @@ void ProgressPrinter::endDoc() {
     finish(cancelled);
     // After a cancelled sheet this goes to printDocument's clean-up, which
     // keeps the first error; after the last sheet it is the job's outcome.
-    if (cancelled) throw PrinterError(cancelledText());
+    if (cancelled) throw PrintCancelled(cancelledText(printerName_));
 }
 
 void ProgressPrinter::abortDoc() {
@@ -101,10 +92,6 @@ void ProgressPrinter::finish(bool cancelled) {
         throw;
     }
     dialog_.reset();
-}
-
-std::string ProgressPrinter::cancelledText() const {
-    return "The job for " + label_ + " was cancelled.";
 }
 
 void ProgressPrinter::showSheet() {

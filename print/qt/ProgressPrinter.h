@@ -9,7 +9,7 @@
 // number of the sheet being drawn, then "Sending the job to "NAME" ..." while
 // the target hands the document over (CUPS may take its time). Events are
 // processed at every sheet. Cancel stops the job at the next sheet: newPage
-// throws PrinterError("The job for "NAME" was cancelled."), and the endDoc
+// throws PrintCancelled("The job for "NAME" was cancelled."), and the endDoc
 // that follows ends the target's document with abortDoc.
 #include "print/Printer.h"
 
@@ -24,16 +24,12 @@ class JobProgressDialog;
 
 class ProgressPrinter : public Printer {
 public:
-    // target and parent must outlive this object.
-    ProgressPrinter(Printer& target, QWidget* parent);
+    // target and parent must outlive this object; printerName is the
+    // destination the texts name ("" = the default printer).
+    ProgressPrinter(Printer& target, const std::string& printerName, QWidget* parent);
     ~ProgressPrinter() override;
     ProgressPrinter(const ProgressPrinter&) = delete;
     ProgressPrinter& operator=(const ProgressPrinter&) = delete;
-
-    std::vector<std::string> printerNames() const override;
-    int printerIndex() const override;
-    void setPrinterIndex(int index) override;
-    std::string currentPrinterName() const override;
 
     Orientation orientation() const override;
     void setOrientation(Orientation orientation) override;
@@ -42,16 +38,17 @@ public:
 
     // Begins the target's document, then shows the dialog.
     void beginDoc() override;
-    // Throws PrinterError when the user cancelled the job.
+    // Throws PrintCancelled when the user cancelled the job.
     void newPage() override;
     // Ends the target's document and closes the dialog, also when that throws.
     // When the user cancelled (on the last sheet too) the document is ended
-    // with the target's abortDoc and the cancel's PrinterError is thrown.
+    // with the target's abortDoc and PrintCancelled is thrown.
     void endDoc() override;
     // Ends the target's document with its abortDoc and closes the dialog.
     void abortDoc() override;
     void setFont(const FontSpec& font) override;
     void textOut(int x, int y, const std::string& text) override;
+    std::string deliveryFile() const override;
 
     // Sheets begun in the current (or last) document.
     int sheets() const { return sheets_; }
@@ -60,11 +57,11 @@ public:
 private:
     void showSheet();
     void finish(bool cancelled);  // ends (or aborts) the target's document, closes the dialog
-    std::string cancelledText() const;
     void pumpEvents();
 
     Printer& target_;
     QWidget* parent_;
+    std::string printerName_;
     std::unique_ptr<JobProgressDialog> dialog_;  // open between beginDoc and endDoc
     std::string label_;                          // the printer as the texts name it
     int sheets_ = 0;

@@ -123,22 +123,22 @@ void QtPrinter::beginDoc() {
     if (!pdf_) {
         const QString name = QString::fromStdString(currentPrinterName());
         if (name.isEmpty())
-            throw PrinterError(names_.empty() ? "No printer is installed."
-                                              : "No printer is chosen and there is no default printer.");
+            throw PrinterError(names_.empty() ? "no printer is installed"
+                                              : "no printer is chosen and there is no default printer");
         if (name != printer_.printerName()) selectPrinter(name);
     }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer_)) {
         painter_.reset();
-        throw PrinterError(pdf_ ? "Cannot write the PDF file \"" + toStd(pdfPath_) + "\"."
-                                : "Cannot start printing on \"" + toStd(printer_.printerName()) + "\".");
+        throw PrinterError(pdf_ ? "cannot write the PDF file \"" + toStd(pdfPath_) + "\""
+                                : "the printer cannot begin a document");
     }
     painter_->setFont(font_);
 }
 
 void QtPrinter::newPage() {
-    if (!painter_ || !painter_->isActive()) throw PrinterError("No print job is open.");
-    if (!printer_.newPage()) throw PrinterError("The printer refused a new page.");
+    if (!painter_ || !painter_->isActive()) throw PrinterError("no print job is open");
+    if (!printer_.newPage()) throw PrinterError("the printer refused a new page");
 }
 
 void QtPrinter::endDoc() {
@@ -150,10 +150,10 @@ void QtPrinter::endDoc() {
     const bool toCups = printsThroughCups();
     const bool ended = painter_->end();
     painter_.reset();
-    if (!ended) throw PrinterError("The printer could not finish the job.");
+    if (!ended) throw PrinterError("the printer could not finish the job");
     if (toCups && cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST) {
         const char* reason = cupsLastErrorString();
-        throw PrinterError(std::string("The print server did not take the job: ") +
+        throw PrinterError(std::string("the print server did not take the job: ") +
                            (reason != nullptr && *reason != '\0' ? reason : "no reason given"));
     }
 }

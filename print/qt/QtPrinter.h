@@ -1,10 +1,12 @@
 #pragma once
-// The printer object over QPrinter, QPainter and QPrinterInfo.
+// The printer object over QPrinter, QPainter and QPrinterInfo: the choice of
+// the destination and the page drawn on.
 //
 // Positions are device pixels of the printable area of the page at the
 // printer's resolution (QPrinter::HighResolution); fonts are in points. Texts
 // are code page 437 bytes, drawn through the code page's glyph table.
 #include "print/Printer.h"
+#include "print/PrinterChoice.h"
 
 #include <QFont>
 #include <QPrinter>
@@ -16,7 +18,7 @@ class QPainter;
 
 namespace quarnell {
 
-class QtPrinter : public Printer {
+class QtPrinter : public Printer, public PrinterChoice {
 public:
     // The system's printers; the default printer is current. The printer list
     // is taken here, once, so that indexes stay valid for the whole run.
@@ -58,7 +60,7 @@ public:
     // Draws text with its top-left corner at (x, y); does nothing outside a document.
     void textOut(int x, int y, const std::string& text) override;
 
-    // The underlying printer, for QPrintDialog and for the PDF tests.
+    // The underlying printer, for the set-up dialog and for the PDF tests.
     QPrinter& qprinter() { return printer_; }
 
 private:

@@ -1,7 +1,7 @@
 #include "print/qt/SpoolProgress.h"
 
 #include "print/qt/JobProgressDialog.h"
-#include "print/qt/PrintFailure.h"
+#include "print/PrintFailure.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -12,7 +12,7 @@
 namespace quarnell {
 
 SpoolResult spoolWithProgress(RawSpooler& spooler, const std::string& printerName, const std::string& path,
-                              QWidget* parent) {
+                              DocumentFormat format, QWidget* parent) {
     std::atomic<bool> cancel{false};
     SpoolResult result;
     JobProgressDialog dialog(
@@ -25,7 +25,7 @@ SpoolResult spoolWithProgress(RawSpooler& spooler, const std::string& printerNam
     });
 
     std::unique_ptr<QThread> worker(
-        QThread::create([&] { result = spooler.spoolRawFile(printerName, path, &cancel); }));
+        QThread::create([&] { result = spooler.spoolFile(printerName, path, format, &cancel); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
@@ -34,6 +34,11 @@ SpoolResult spoolWithProgress(RawSpooler& spooler, const std::string& printerNam
     worker->wait();
     dialog.hide();
     return result;
+}
+
+SpoolResult ProgressSpooler::spoolFile(const std::string& printerName, const std::string& path,
+                                       DocumentFormat format, const std::atomic<bool>*) {
+    return spoolWithProgress(target_, printerName, path, format, parent_);
 }
 
 }  // namespace quarnell

@@ -2,43 +2,31 @@
 
 #include "app/qt/MainView.h"
 #include "io/TextFile.h"
-#include "print/qt/PrintFailure.h"
+#include "print/PrintJob.h"
+#include "print/qt/CommandGuard.h"
 #include "print/qt/ProgressPrinter.h"
+#include "print/qt/SpoolProgress.h"
 #include "schedule/ScheduleLayout.h"
 #include "schedule/SchedulePrint.h"
 #include "schedule/qt/SimoOpts.h"
+#include "io/ProgramFiles.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace quarnell {
 
-ScheduleController::ScheduleController(AppState& state, MainView& view, Printer& printer, TSimoOpts& simoOpts)
-    : state_(state), view_(view), printer_(printer), simoOpts_(simoOpts) {}
+ScheduleController::ScheduleController(AppState& state, MainView& view, PrinterChoice& choice,
+                                       Printer& canvas, RawSpooler& spooler, TSimoOpts& simoOpts)
+    : state_(state), view_(view), choice_(choice), canvas_(canvas), spooler_(spooler), simoOpts_(simoOpts) {}
 
 std::string ScheduleController::schedulePath() const {
-    return state_.path("SimoDump.LST");
+    return state_.path(ScheduleFile);
 }
-
-namespace {
-
-// Refuses a second print command while this one runs, however it ends.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& running) : running_(running) { running_ = true; }
-    ~RunningFlag() { running_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& running_;
-};
-
-}  // namespace
 
 void ScheduleController::printSimoClick() {
     if (state_.printJobRunning) return;
-    RunningFlag running(state_.printJobRunning);
+    CommandGuard running(state_.printJobRunning);
     try {
         const std::string path = schedulePath();
         writeSchedule(path);
@@ -50,11 +38,14 @@ void ScheduleController::printSimoClick() {
             static_cast<std::uint16_t>(std::min(count, int{std::numeric_limits<std::uint16_t>::max()})));
         const std::vector<std::string> lines = readAllLines(path);
         const bool twoUp = layout.layoutCase == 2 && simoOpts_.twoUpChecked();
-        try {
-            ProgressPrinter progress(printer_, view_.window());
-            printSchedule(progress, lines, view_.raceDateText(), layout, twoUp);
-        } catch (const PrinterError& error) {
-            view_.showMessage(printFailureText(printer_.currentPrinterName(), error.what()));
+        const std::string printerName = choice_.currentPrinterName();
+        ProgressPrinter canvas(canvas_, printerName, view_.window());
+        ProgressSpooler spooler(spooler_, view_.window());
+        const PrintOutcome outcome = deliverCanvas(canvas, spooler, printerName, [&] {
+            printSchedule(canvas, lines, view_.raceDateText(), layout, twoUp);
+        });
+        if (outcome.status != PrintOutcome::Status::Printed) {
+            view_.showMessage(outcome.message);
             return;
         }
         restoreView();

@@ -1,10 +1,13 @@
 #pragma once
 // The schedule commands of the main window: "Print Simo Schedule" prints the
 // post-time schedule of the tracks whose reports are checked; "line spacing
-// options" opens TSimoOpts. The schedule prints under a modal progress dialog
-// (ProgressPrinter); while a print job runs both commands do nothing.
+// options" opens TSimoOpts. The schedule is drawn under a modal progress
+// dialog (ProgressPrinter) and handed to the printer like a WIN-mode job
+// (deliverCanvas); while a print job runs both commands do nothing.
 #include "app/AppState.h"
 #include "print/Printer.h"
+#include "print/PrinterChoice.h"
+#include "print/RawSpooler.h"
 
 #include <string>
 
@@ -16,7 +19,9 @@ class TSimoOpts;
 class ScheduleController {
 public:
     // All references must outlive the controller.
-    ScheduleController(AppState& state, MainView& view, Printer& printer, TSimoOpts& simoOpts);
+    // Jobs go to choice's current printer, drawn on canvas.
+    ScheduleController(AppState& state, MainView& view, PrinterChoice& choice, Printer& canvas,
+                       RawSpooler& spooler, TSimoOpts& simoOpts);
 
     // Rewrites "SimoDump.LST" with the lines of the checked tracks, shows it in
     // the viewer, prints it (nothing when it is empty) and shows the previous
@@ -33,7 +38,9 @@ private:
 
     AppState& state_;
     MainView& view_;
-    Printer& printer_;
+    PrinterChoice& choice_;
+    Printer& canvas_;
+    RawSpooler& spooler_;
     TSimoOpts& simoOpts_;
 };
 

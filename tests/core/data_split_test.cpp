@@ -4,10 +4,12 @@
 
 #include "io/FileError.h"
 #include "data/ReportTag.h"
+#include "io/ProgramFiles.h"
 #include "data_TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 using namespace quarnell;
@@ -80,6 +82,13 @@ TEST(ReportTag, HostileTagsAreNotTags) {
     for (const std::string& tag : hostile) {
         EXPECT_FALSE(usableTag(tag)) << tag;
         EXPECT_EQ(reportTag("\f@" + tag), std::nullopt) << tag;
+    }
+    // Every name the program keeps in the base folder, however spelt.
+    for (std::string_view own : BaseFolderNames) {
+        std::string upper(own);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_FALSE(usableTag(own)) << own;
+        EXPECT_FALSE(usableTag(upper)) << upper;
     }
     const std::string fine[] = {
         "ABCDEF", ".hidden", "A.B", "AXxTam1234567890123", "Quarnell.TXT2", std::string(MaxTagLength, 'E')};
@@ -281,19 +290,52 @@ TEST(Schedule, LoadsEveryLineCutTo63) {
     EXPECT_THROW(loadSchedule(base / "missing.LST", lines), FileError);
 }
 
-TEST(Schedule, SplitDayLoadsScheduleThenSplits) {
+TEST(Schedule, DayLoadReadsScheduleThenSplitsThenIndexes) {
     TestFolder base;
     AppState state;
     state.baseFolder = base.path();
     state.perfLinesChanged = false;
     state.reportNames = {"old"};
-    EXPECT_THROW(splitDay(state), FileError);  // no schedule: nothing split
+    int indexed = 0;
+    const auto index = [&] { ++indexed; };
+    EXPECT_THROW(loadDayReports(state, ScheduleLoad::Always, index),
+                 FileError);  // no schedule: nothing split
     EXPECT_EQ(state.reportNames, std::vector<std::string>{"old"});
+    EXPECT_EQ(indexed, 0);
 
     base.write("SimoDump.LST", " 1:05 - 1 Tam\r\n 1:30 - 2 Bel\r\n");
     base.write("Quarnell.TXT", FF + "@AXxTam\r\n");
-    splitDay(state);
+    loadDayReports(state, ScheduleLoad::Always, [&] {
+        EXPECT_TRUE(state.perfLinesChanged);  // the index trims the fresh E reports
+        EXPECT_EQ(state.reportNames, std::vector<std::string>{"AXxTam"});
+        ++indexed;
+    });
     EXPECT_EQ(state.scheduleLines.size(), 2u);
     EXPECT_EQ(state.reportNames, std::vector<std::string>{"AXxTam"});
     EXPECT_TRUE(state.perfLinesChanged);
+    EXPECT_EQ(indexed, 1);
+}
+
+// A load that keeps a schedule in memory reads the file only when none is.
+TEST(Schedule, DayLoadKeepsALoadedScheduleWhenAsked) {
+    TestFolder base;
+    base.write("SimoDump.LST", " 1:05 - 1 Tam\r\n");
+    base.write("Quarnell.TXT", FF + "@AXxTam\r\n");
+    struct Case {
+        ScheduleLoad schedule;
+        std::vector<std::string> before, after;
+    };
+    const Case cases[] = {
+        {ScheduleLoad::Always, {"kept 1", "kept 2"}, {" 1:05 - 1 Tam"}},
+        {ScheduleLoad::WhenNoneYet, {"kept 1", "kept 2"}, {"kept 1", "kept 2"}},
+        {ScheduleLoad::WhenNoneYet, {}, {" 1:05 - 1 Tam"}},
+    };
+    for (const Case& c : cases) {
+        AppState state;
+        state.baseFolder = base.path();
+        state.scheduleLines = c.before;
+        loadDayReports(state, c.schedule, [] {});
+        EXPECT_EQ(state.scheduleLines, c.after) << c.before.size();
+        EXPECT_EQ(state.reportNames, std::vector<std::string>{"AXxTam"});
+    }
 }

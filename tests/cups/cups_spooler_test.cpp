@@ -1,5 +1,6 @@
 // The raw spooler against a private CUPS server: the bytes that reach the
 // queue's device, the job's title, and every way the job can fail.
+#include "print/PrintFailure.h"
 #include "print/cups/CupsSpooler.h"
 #include "tests/support/CupsServer.h"
 
@@ -104,9 +105,9 @@ TEST_F(CupsSpoolerTest, BytesArriveUnchanged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const SpoolResult result = spooler_.spoolRawFile("sink", writeFile("job.pcl", c.bytes));
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << spoolFailureText(result);
         EXPECT_EQ(result.printer, "sink");
-        EXPECT_TRUE(result.error.empty());
+        EXPECT_TRUE(spoolFailureText(result).empty());
         ASSERT_TRUE(server_->waitForJobs()) << server_->errorLog();
         const std::string arrived = server_->outputOf("sink");
         EXPECT_EQ(arrived.size(), c.bytes.size());
@@ -129,7 +130,7 @@ TEST_F(CupsSpoolerTest, JobIsListedAsQuarnell) {
 
 TEST_F(CupsSpoolerTest, DefaultDestinationWhenNoneNamed) {
     const SpoolResult result = spooler_.spoolRawFile("", writeFile("default.pcl", "to the default"));
-    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_TRUE(result.ok()) << spoolFailureText(result);
     ASSERT_TRUE(server_->waitForJobs());
     EXPECT_EQ(server_->outputOf("second"), "to the default");
 }
@@ -137,7 +138,7 @@ TEST_F(CupsSpoolerTest, DefaultDestinationWhenNoneNamed) {
 TEST_F(CupsSpoolerTest, EmptyFileLeavesNoJob) {
     const int before = jobCount("sink");
     const SpoolResult result = spooler_.spoolRawFile("sink", writeFile("empty.pcl", ""));
-    EXPECT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.ok()) << spoolFailureText(result);
     EXPECT_EQ(jobCount("sink"), before);
     cups_job_t* jobs = nullptr;
     const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
@@ -150,7 +151,8 @@ TEST_F(CupsSpoolerTest, MissingPrinterIsReported) {
         const SpoolResult result = spooler_.spoolRawFile(name, writeFile("missing.pcl", "x"));
         EXPECT_EQ(result.status, Status::PrinterMissing) << name;
         EXPECT_EQ(result.printer, name);
-        EXPECT_NE(result.error.find(name.substr(0, 11)), std::string::npos) << result.error;
+        EXPECT_NE(spoolFailureText(result).find(name.substr(0, 11)), std::string::npos)
+            << spoolFailureText(result);
     }
 }
 
@@ -159,9 +161,9 @@ TEST_F(CupsSpoolerTest, RefusedJobIsReportedAndLeavesNoJob) {
     const SpoolResult result = spooler_.spoolRawFile("refuser", writeFile("refused.pcl", "refused"));
     EXPECT_EQ(result.status, Status::JobRefused);
     EXPECT_EQ(result.printer, "refuser");
-    EXPECT_NE(result.error.find("refuser"), std::string::npos) << result.error;
-    EXPECT_GT(result.error.size(), std::string("Printer \"refuser\" refused the job: ").size())
-        << result.error;
+    EXPECT_NE(spoolFailureText(result).find("refuser"), std::string::npos) << spoolFailureText(result);
+    EXPECT_GT(spoolFailureText(result).size(), std::string("Printer \"refuser\" refused the job: ").size())
+        << spoolFailureText(result);
     cups_job_t* jobs = nullptr;
     const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "refuser", 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(active, jobs);
@@ -173,7 +175,7 @@ TEST_F(CupsSpoolerTest, UnreadableFileIsReported) {
     const std::string path = server_->folder() + "/no-such-file.pcl";
     const SpoolResult result = spooler_.spoolRawFile("sink", path);
     EXPECT_EQ(result.status, Status::FileError);
-    EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+    EXPECT_NE(spoolFailureText(result).find(path), std::string::npos) << spoolFailureText(result);
 }
 
 TEST_F(CupsSpoolerTest, CancelBeforeTheStartSendsNothing) {
@@ -181,7 +183,7 @@ TEST_F(CupsSpoolerTest, CancelBeforeTheStartSendsNothing) {
     std::atomic<bool> cancel{true};
     const SpoolResult result = spooler_.spoolRawFile("sink", writeFile("early.pcl", "never"), &cancel);
     EXPECT_EQ(result.status, Status::Cancelled);
-    EXPECT_NE(result.error.find("\"sink\""), std::string::npos) << result.error;
+    EXPECT_NE(spoolFailureText(result).find("\"sink\""), std::string::npos) << spoolFailureText(result);
     EXPECT_EQ(jobCount("sink"), before);
 }
 
@@ -206,7 +208,7 @@ TEST_F(CupsSpoolerTest, CancelBetweenPiecesWithdrawsTheJob) {
     });
     const SpoolResult result = spooler_.spoolRawFile("sink", fifo, &cancel);
     feeder.join();
-    EXPECT_EQ(result.status, Status::Cancelled) << result.error;
+    EXPECT_EQ(result.status, Status::Cancelled) << spoolFailureText(result);
     EXPECT_TRUE(server_->waitForJobs(10000)) << "a cancelled job stays in the queue";
     EXPECT_EQ(newestJobState("sink"), IPP_JSTATE_CANCELED);
 }
@@ -216,7 +218,7 @@ TEST_F(CupsSpoolerTest, SpoolsFromAWorkerThread) {
     std::thread worker(
         [&] { result = spooler_.spoolRawFile("sink", writeFile("worker.pcl", "from a worker")); });
     worker.join();
-    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_TRUE(result.ok()) << spoolFailureText(result);
     ASSERT_TRUE(server_->waitForJobs());
     EXPECT_EQ(server_->outputOf("sink"), "from a worker");
 }
@@ -228,9 +230,9 @@ TEST(CupsSpoolerLimitedServer, FailedWriteIsReportedAndTheJobCancelled) {
     server.addQueue("small");
     const std::string path = writeJobFile(server, "big.pcl", byteRun(20 * CupsSpooler::PieceSize));
     const SpoolResult result = CupsSpooler().spoolRawFile("small", path);
-    EXPECT_EQ(result.status, Status::WriteFailed) << result.error;
+    EXPECT_EQ(result.status, Status::WriteFailed) << spoolFailureText(result);
     EXPECT_EQ(result.printer, "small");
-    EXPECT_NE(result.error.find("\"small\""), std::string::npos) << result.error;
+    EXPECT_NE(spoolFailureText(result).find("\"small\""), std::string::npos) << spoolFailureText(result);
     EXPECT_TRUE(server.waitForJobs(10000)) << "the failed job stays in the queue";
     EXPECT_EQ(newestJobState("small"), IPP_JSTATE_CANCELED);
     EXPECT_EQ(server.outputOf("small"), "");
@@ -242,10 +244,11 @@ TEST(CupsSpoolerStoppedServer, IsReportedWithoutHanging) {
     const std::string path = writeJobFile(server, "late.pcl", "too late");
     server.stop();
     const SpoolResult result = CupsSpooler().spoolRawFile("gone", path);
-    EXPECT_EQ(result.status, Status::PrinterMissing);
+    EXPECT_EQ(result.status, Status::Unreachable);
     EXPECT_EQ(result.printer, "gone");
-    EXPECT_NE(result.error.find("\"gone\""), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find(server.socketPath()), std::string::npos) << result.error;
+    EXPECT_NE(spoolFailureText(result).find("\"gone\""), std::string::npos) << spoolFailureText(result);
+    EXPECT_NE(spoolFailureText(result).find(server.socketPath()), std::string::npos)
+        << spoolFailureText(result);
 }
 
 // A private server with the queue "hung" and a job file for it, frozen: it
@@ -277,7 +280,7 @@ TEST_F(CupsSpoolerHungServer, CancelEndsTheWait) {
     cancel = true;
     worker.join();
     EXPECT_EQ(result.status, Status::Cancelled);
-    EXPECT_NE(result.error.find("\"hung\""), std::string::npos) << result.error;
+    EXPECT_NE(spoolFailureText(result).find("\"hung\""), std::string::npos) << spoolFailureText(result);
     server.thaw();
     EXPECT_TRUE(server.waitForJobs(10000));
     EXPECT_EQ(server.outputOf("hung"), "");
@@ -286,9 +289,10 @@ TEST_F(CupsSpoolerHungServer, CancelEndsTheWait) {
 // Without a cancel the spooler gives a silent server up after its limit.
 TEST_F(CupsSpoolerHungServer, SilentServerIsGivenUp) {
     const SpoolResult result = CupsSpooler(2).spoolRawFile("hung", path);
-    EXPECT_EQ(result.status, Status::PrinterMissing);
-    EXPECT_NE(result.error.find("\"hung\""), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("did not answer for 2 seconds"), std::string::npos) << result.error;
+    EXPECT_EQ(result.status, Status::Unreachable);
+    EXPECT_NE(spoolFailureText(result).find("\"hung\""), std::string::npos) << spoolFailureText(result);
+    EXPECT_NE(spoolFailureText(result).find("did not answer for 2 seconds"), std::string::npos)
+        << spoolFailureText(result);
     server.thaw();
 }
 

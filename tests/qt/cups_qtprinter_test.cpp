@@ -2,6 +2,7 @@
 // where it was asked for (also a whole canvas print job), and the printer list
 // is the CUPS server's.
 #include "print/CanvasRenderer.h"
+#include "print/PrintFailure.h"
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
 #include "tests/support/CupsServer.h"
@@ -288,7 +289,7 @@ void QtPrinterTest::chosenPrinterReceivesRawJobs() {
     std::ofstream(job, std::ios::binary) << "\x1B"
                                             "E raw bytes \x0C";
     const SpoolResult result = CupsSpooler().spoolRawFile(printer.currentPrinterName(), job);
-    QVERIFY2(result.ok(), result.error.c_str());
+    QVERIFY2(result.ok(), spoolFailureText(result).c_str());
     QVERIFY(server_.waitForJobs());
     QCOMPARE(server_.outputOf("beta"), std::string("\x1B"
                                                    "E raw bytes \x0C"));
@@ -336,7 +337,7 @@ void QtPrinterTest::refusedHandOverIsAPrinterError() {
         QFAIL("endDoc took a refused job for printed");
     } catch (const PrinterError& error) {
         const std::string text = error.what();
-        QVERIFY2(text.find("The print server did not take the job: ") == 0, text.c_str());
+        QVERIFY2(text.find("the print server did not take the job: ") == 0, text.c_str());
         QVERIFY2(text.find("gamma") != std::string::npos || text.find("accept") != std::string::npos,
                  text.c_str());
     }

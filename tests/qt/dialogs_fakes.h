@@ -9,8 +9,8 @@
 #include "data/ReportIndex.h"
 #include "app/DayLoad.h"
 #include "data/Split.h"
+#include "io/ProgramFiles.h"
 #include "io/TextFile.h"
-#include "print/Printer.h"
 #include "ui/Prompter.h"
 #include "ui/qt/BrowseController.h"
 #include "ui/qt/EditForm.h"
@@ -112,36 +112,6 @@ public:
     std::vector<std::string> messages;
 };
 
-class FakePrinter : public Printer {
-public:
-    explicit FakePrinter(std::vector<std::string> names, int index)
-        : names_(std::move(names)), index_(index) {}
-    std::vector<std::string> printerNames() const override { return names_; }
-    int printerIndex() const override { return index_; }
-    void setPrinterIndex(int index) override {
-        index_ = index;
-        ++setCalls;
-    }
-    std::string currentPrinterName() const override {
-        return index_ >= 0 && index_ < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(index_)]
-                                                                       : "";
-    }
-    Orientation orientation() const override { return Orientation::Portrait; }
-    void setOrientation(Orientation) override {}
-    int pageWidth() const override { return 2400; }
-    int pageHeight() const override { return 3200; }
-    void beginDoc() override {}
-    void newPage() override {}
-    void endDoc() override {}
-    void setFont(const FontSpec&) override {}
-    void textOut(int, int, const std::string&) override {}
-    int setCalls = 0;
-
-private:
-    std::vector<std::string> names_;
-    int index_;
-};
-
 // A base folder of its own under the temporary folder, removed at the end.
 class TempBase {
 public:
@@ -196,7 +166,7 @@ inline std::vector<std::string> horseBlock(const std::string& name, int count) {
 // Writes Quarnell.TXT (one report per tag, marker line first) and the schedule
 // list into base; E reports get two horses of five performance lines.
 inline void writeDay(const std::string& base, const std::vector<std::string>& tags) {
-    LineWriter day(base + "Quarnell.TXT");
+    LineWriter day(base + DayTextFile);
     for (const auto& tag : tags) {
         day.writeLine("\f@" + tag + " report");
         if (tag[0] == 'E') {
@@ -208,7 +178,7 @@ inline void writeDay(const std::string& base, const std::vector<std::string>& ta
         }
     }
     day.close();
-    LineWriter schedule(base + "SimoDump.LST");
+    LineWriter schedule(base + ScheduleFile);
     schedule.writeLine("1 12:30 Tam 1");
     schedule.close();
 }
@@ -217,8 +187,7 @@ inline void setUpDay(AppState& state, FakeMainView& view, const std::string& bas
                      const std::vector<std::string>& tags) {
     state.baseFolder = base;
     writeDay(base, tags);
-    splitDay(state);
-    view.rebuildIndex();
+    loadDayReports(state, ScheduleLoad::Always, [&view] { view.rebuildIndex(); });
 }
 
 // The browsing commands over the real options and edit dialogs, a fake main

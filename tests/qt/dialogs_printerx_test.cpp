@@ -2,6 +2,7 @@
 // without OK selecting the applied printer again, and the check boxes kept.
 #include "dialogs_fakes.h"
 #include "print/qt/PrinterXForm.h"
+#include "tests/support/RecordingPrinter.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,6 +18,12 @@ QRadioButton* printerItem(QWidget* dialog, int index) {
     return dialog->findChild<QGroupBox*>("PrinterList")
         ->findChild<QRadioButton*>(QStringLiteral("PrinterList%1").arg(index));
 }
+// A printer list of names, index chosen.
+void choose(test::RecordingPrinter& printer, std::vector<std::string> names, int index) {
+    printer.names = std::move(names);
+    printer.index = index;
+}
+
 void clickOk(QWidget* dialog) {
     QTest::mouseClick(dialog->findChild<QPushButton*>("SelectOK"), Qt::LeftButton);
 }
@@ -27,7 +34,8 @@ class DialogsPrinterXTest : public QObject {
 
 private slots:
     void listsThePrintersAndAppliesTheChoiceOnOkOnly() {
-        FakePrinter printer({"laser-one", "laser-two", "office"}, 0);
+        test::RecordingPrinter printer;
+        choose(printer, {"laser-one", "laser-two", "office"}, 0);
         TPrinterXForm form(printer);
         QCOMPARE(form.windowTitle(), QString("PCL Printer Options"));
         QCOMPARE(form.size(), QSize(500, 300));
@@ -52,7 +60,7 @@ private slots:
         });
         form.exec();
         QCOMPARE(printer.printerIndex(), 0);
-        QCOMPARE(printer.setCalls, 0);
+        QCOMPARE(printer.setIndexCalls, 0);
         QCOMPARE(form.appliedPrinterIndex(), 0);
         QVERIFY(printerItem(&form, 0)->isChecked());
         QVERIFY(!printerItem(&form, 2)->isChecked());
@@ -75,7 +83,8 @@ private slots:
     }
 
     void theDefaultPrinterHasNoItemAndOkWithoutChoiceAppliesIt() {
-        FakePrinter printer({"laser-one", "laser&two"}, -1);
+        test::RecordingPrinter printer;
+        choose(printer, {"laser-one", "laser&two"}, -1);
         TPrinterXForm form(printer);
         QVERIFY(printerItem(&form, 1)->shortcut().isEmpty());  // "&" is part of the name
         QVERIFY(!printerItem(&form, 0)->isChecked());
@@ -88,7 +97,7 @@ private slots:
         QVERIFY(!printerItem(&form, 1)->isChecked());
         whenModal(clickOk);
         form.exec();
-        QCOMPARE(printer.setCalls, 1);
+        QCOMPARE(printer.setIndexCalls, 1);
         QCOMPARE(printer.printerIndex(), -1);
         QCOMPARE(form.appliedPrinterIndex(), -1);
     }

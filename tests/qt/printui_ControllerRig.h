@@ -4,6 +4,7 @@
 // rig's own CupsSpooler unless the test passes one (it must outlive the rig).
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/PrintController.h"
+#include "print/qt/PrinterSetup.h"
 #include "print/qt/PrinterXForm.h"
 #include "tests/qt/printui_TestView.h"
 #include "tests/support/RecordingPrinter.h"
@@ -14,10 +15,16 @@
 
 namespace quarnell::test {
 
+// A set-up dialog that only counts its runs.
+struct CountingSetup : PrinterSetup {
+    void run(QWidget*) override { ++runs; }
+    int runs = 0;
+};
+
 struct ControllerRig {
     ControllerRig() : ControllerRig(ownSpooler) {}
     explicit ControllerRig(RawSpooler& spooler)
-        : controller(state, view, printer, spooler, form, [this](std::uint16_t count) {
+        : controller(state, view, printer, printer, spooler, form, [this](std::uint16_t count) {
               stored.push_back(count);
               printFileAtStore.push_back(profile.exists("Quarnell.PRN"));
           }) {

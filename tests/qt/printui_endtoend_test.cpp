@@ -56,7 +56,7 @@ bool plainAscii(const std::string& line) {
 // after its start-up chain, and the print commands connected as the program
 // entry connects them.
 struct Program {
-    explicit Program(std::unique_ptr<Printer> thePrinter) : printer(std::move(thePrinter)) {
+    explicit Program(std::unique_ptr<QtPrinter> thePrinter) : printer(std::move(thePrinter)) {
         SampleDayOptions day;
         day.reports = 12;
         day.seed = 5;
@@ -67,7 +67,8 @@ struct Program {
         TMainForm::setMessageHook([](QWidget*, const QString& text) { messages << text; });
         form = std::make_unique<TMainForm>(state);
         printerXForm = std::make_unique<TPrinterXForm>(*printer, form.get());
-        controller = std::make_unique<PrintController>(state, *form, *printer, spooler, *printerXForm);
+        controller =
+            std::make_unique<PrintController>(state, *form, *printer, *printer, spooler, *printerXForm);
         controller->setClock(test::wednesdayAfternoon);
         QObject::connect(form.get(), &TMainForm::printButtonClicked, controller.get(),
                          &PrintController::printButtonClick);
@@ -101,7 +102,7 @@ struct Program {
 
     testing::TempProfile profile;
     AppState state;
-    std::unique_ptr<Printer> printer;
+    std::unique_ptr<QtPrinter> printer;
     CupsSpooler spooler;
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TPrinterXForm> printerXForm;

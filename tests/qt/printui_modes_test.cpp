@@ -114,21 +114,21 @@ void PrintModeTest::modeChangeRewritesPrintFlags() {
 
 void PrintModeTest::spinFontOpensTheOptionsOfTheMode() {
     Rig rig;
-    int setupRuns = 0;
-    rig.controller.setSetupDialog([&setupRuns] { ++setupRuns; });
+    test::CountingSetup setup;
+    rig.controller.setPrinterSetup(&setup);
     QString shown;
 
     rig.controller.fontSelectClick(5);  // mode 2, WIN Portrait 7pt
     closeModalSoon(&shown);
     rig.controller.spinFontDblClick();
-    QCOMPARE(setupRuns, 1);
+    QCOMPARE(setup.runs, 1);
     QCoreApplication::processEvents();
     QCOMPARE(shown, QString());  // nothing else was opened
 
     rig.controller.fontSelectClick(1);  // mode 6, PCL Portrait 6pt
     closeModalSoon(&shown);
     rig.controller.spinFontDblClick();
-    QCOMPARE(setupRuns, 1);
+    QCOMPARE(setup.runs, 1);
     QCOMPARE(shown, QStringLiteral("quarnell::TPrinterXForm"));
 }
 
@@ -141,7 +141,9 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
     QtPrinter printer(dir.filePath(QStringLiteral("setup.pdf")));
     CupsSpooler spooler;
     TPrinterXForm form(printer, view.window());
-    PrintController controller(state, view, printer, spooler, form, [](std::uint16_t) {});
+    PrintController controller(state, view, printer, printer, spooler, form, [](std::uint16_t) {});
+    QtPrinterSetup setup(printer);
+    controller.setPrinterSetup(&setup);
     controller.fontSelectClick(5);
 
     QPrinter* dialogPrinter = nullptr;

@@ -1,7 +1,7 @@
 // The jobs of the WIN modes draw on the GUI thread under a modal progress
 // dialog: it counts the sheets, says when the job goes to the printer, and
 // its Cancel stops the job at the next sheet.
-#include "print/qt/PrintFailure.h"
+#include "print/PrintFailure.h"
 #include "print/qt/QtPrinter.h"
 #include "tests/qt/printui_ControllerRig.h"
 #include "tests/qt/printui_ProgressWatch.h"
@@ -33,7 +33,8 @@ std::string pagedReport() {
 // The controller over any printer, in a fresh profile, WIN Portrait 9pt, with
 // the paged report checked.
 struct ProgressRig {
-    explicit ProgressRig(Printer& thePrinter) : printer(thePrinter) {
+    template <class AnyPrinter>  // a Printer and PrinterChoice
+    explicit ProgressRig(AnyPrinter& thePrinter) : choice(thePrinter), printer(thePrinter) {
         state.baseFolder = profile.baseFolder();
         state.printMode = 0;
         profile.write("A01Tam", pagedReport());
@@ -44,10 +45,11 @@ struct ProgressRig {
     testing::TempProfile profile;
     AppState state;
     test::TestView view{state};
+    PrinterChoice& choice;
     Printer& printer;
     CupsSpooler spooler;
-    TPrinterXForm form{printer, view.window()};
-    PrintController controller{state, view, printer, spooler, form, [](std::uint16_t) {}};
+    TPrinterXForm form{choice, view.window()};
+    PrintController controller{state, view, choice, printer, spooler, form, [](std::uint16_t) {}};
 };
 
 }  // namespace
@@ -157,13 +159,13 @@ void PrintProgressTest::printCommandsDuringAJobAreIgnored() {
         rig.controller.quickie();
         rig.controller.spinFontDblClick();
     });
-    int setups = 0;
-    rig.controller.setSetupDialog([&] { ++setups; });
+    test::CountingSetup setup;
+    rig.controller.setPrinterSetup(&setup);
     rig.controller.printButtonClick();
     QVERIFY(!watch.labels.isEmpty());
     QCOMPARE(printer.count(test::PrinterCall::Kind::BeginDoc), 1);
     QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), Pages - 1);
-    QCOMPARE(setups, 0);
+    QCOMPARE(setup.runs, 0);
     QCOMPARE(int{rig.state.printCount}, 1);
     QVERIFY(!rig.state.printJobRunning);
     QVERIFY(rig.view.messages.empty());

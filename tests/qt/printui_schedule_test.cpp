@@ -1,5 +1,6 @@
 // "Print Simo Schedule" and "line spacing options".
 #include "io/TextFile.h"
+#include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
 #include "schedule/qt/ScheduleController.h"
 #include "schedule/qt/SimoOpts.h"
@@ -49,6 +50,7 @@ struct ScheduleRig {
     AppState state;
     test::TestView view{state};
     TSimoOpts simoOpts{state, view.window()};
+    CupsSpooler spooler;
 
     ScheduleRig() {
         state.baseFolder = profile.baseFolder();
@@ -85,7 +87,7 @@ void ScheduleTest::printsTheCheckedTracksToPdf() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("schedule.pdf"));
     QtPrinter printer(pdf);
-    ScheduleController controller(rig.state, rig.view, printer, rig.simoOpts);
+    ScheduleController controller(rig.state, rig.view, printer, printer, rig.spooler, rig.simoOpts);
     controller.printSimoClick();
     QVERIFY(rig.view.messages.empty());
 
@@ -114,7 +116,7 @@ void ScheduleTest::printsTheCheckedTracksToPdf() {
 void ScheduleTest::viewerKeepsTheScheduleWhenThePreviousFileIsGone() {
     ScheduleRig rig;
     test::RecordingPrinter printer;
-    ScheduleController controller(rig.state, rig.view, printer, rig.simoOpts);
+    ScheduleController controller(rig.state, rig.view, printer, printer, rig.spooler, rig.simoOpts);
     std::filesystem::remove(rig.profile.path("A01Tam"));
     controller.printSimoClick();
     QVERIFY(rig.view.messages.empty());
@@ -132,7 +134,7 @@ void ScheduleTest::viewerKeepsTheScheduleWhenThePreviousFileIsGone() {
 void ScheduleTest::nothingSelectedPrintsNothing() {
     ScheduleRig rig;
     test::RecordingPrinter printer;
-    ScheduleController controller(rig.state, rig.view, printer, rig.simoOpts);
+    ScheduleController controller(rig.state, rig.view, printer, printer, rig.spooler, rig.simoOpts);
     rig.view.entries = {{"A01Tam", false}, {"X01Sar", true}};
     controller.printSimoClick();
     QVERIFY(printer.calls.empty());
@@ -147,7 +149,7 @@ void ScheduleTest::printerErrorIsReportedNamingThePrinter() {
     test::RecordingPrinter printer;
     printer.index = 1;  // "Laser"
     printer.failOnBeginDoc = true;
-    ScheduleController controller(rig.state, rig.view, printer, rig.simoOpts);
+    ScheduleController controller(rig.state, rig.view, printer, printer, rig.spooler, rig.simoOpts);
     controller.printSimoClick();
     QCOMPARE(rig.view.messages.size(), std::size_t{1});
     QVERIFY2(rig.view.messages[0].find("\"Laser\"") != std::string::npos, rig.view.messages[0].c_str());
@@ -160,7 +162,7 @@ void ScheduleTest::printShowsProgressAndCancelStopsIt() {
     rig.state.simoMaximum = 32;  // 61 lines: two sheets
     test::RecordingPrinter printer;
     printer.index = 1;  // "Laser"
-    ScheduleController controller(rig.state, rig.view, printer, rig.simoOpts);
+    ScheduleController controller(rig.state, rig.view, printer, printer, rig.spooler, rig.simoOpts);
     {
         bool optionsShown = false;
         test::ProgressWatch watch(false, [&] {
@@ -215,7 +217,7 @@ void ScheduleTest::twoUpFollowsTheBoxWhenTwoPagesFit() {
     rig.state.simoMaximum = static_cast<std::uint16_t>(maximum);
     rig.setTwoUp(x2);  // read as the user left it, confirmed or not
     test::RecordingPrinter printer;
-    ScheduleController controller(rig.state, rig.view, printer, rig.simoOpts);
+    ScheduleController controller(rig.state, rig.view, printer, printer, rig.spooler, rig.simoOpts);
     controller.printSimoClick();
     QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), newPages);
     int right = 0;
@@ -228,7 +230,7 @@ void ScheduleTest::twoUpFollowsTheBoxWhenTwoPagesFit() {
 void ScheduleTest::optionsLoadsTheStateAndShowsTheDialog() {
     ScheduleRig rig;
     test::RecordingPrinter printer;
-    ScheduleController controller(rig.state, rig.view, printer, rig.simoOpts);
+    ScheduleController controller(rig.state, rig.view, printer, printer, rig.spooler, rig.simoOpts);
     rig.state.simoOptimum = 48;
     rig.state.simoMaximum = 56;
     bool shownModal = false;

@@ -31,21 +31,20 @@ const std::string IdLine = "Tampa Bay Downs    ID: 1234 old stamp text";
 // A server that never answers: the job ends only when it is cancelled.
 class HangingSpooler : public RawSpooler {
 public:
-    SpoolResult spoolRawFile(const std::string& printerName, const std::string&,
-                             const std::atomic<bool>* cancel) override {
+    SpoolResult spoolFile(const std::string& printerName, const std::string&, DocumentFormat,
+                          const std::atomic<bool>* cancel) override {
         SpoolResult result;
         result.printer = printerName;
         for (int i = 0; i < 2000; ++i) {
             if (cancel != nullptr && cancel->load()) {
                 sawCancel = true;
                 result.status = SpoolResult::Status::Cancelled;
-                result.error = "cancelled";
                 return result;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         result.status = SpoolResult::Status::WriteFailed;
-        result.error = "timed out";
+        result.reason = "timed out";
         return result;
     }
     std::atomic<bool> sawCancel{false};

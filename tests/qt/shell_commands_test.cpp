@@ -3,6 +3,7 @@
 #include "shell_TestDay.h"
 
 #include "app/qt/ProgramWindows.h"
+#include "tests/support/RecordingSpooler.h"
 #include "io/TextFile.h"
 #include "print/PrintModes.h"
 #include "print/RawSpooler.h"
@@ -24,19 +25,6 @@ using namespace quarnell;
 using namespace quarnell::testing;
 
 namespace {
-
-// Records the raw jobs instead of sending them: no PCL printer here.
-class RecordingSpooler : public RawSpooler {
-public:
-    SpoolResult spoolRawFile(const std::string& printerName, const std::string& path,
-                             const std::atomic<bool>*) override {
-        jobs.push_back(readAllBytes(path));
-        SpoolResult result;
-        result.printer = printerName;
-        return result;
-    }
-    std::vector<std::string> jobs;
-};
 
 // Closes the next modal window (by its close button: nothing applied) and
 // records its object name.
@@ -61,7 +49,7 @@ struct Program {
     TempProfile profile;
     std::unique_ptr<StartedWindow> window;
     std::unique_ptr<QtPrinter> printer;
-    RecordingSpooler spooler;
+    test::RecordingSpooler spooler;  // no PCL printer here
     std::unique_ptr<ProgramWindows> windows;
     std::string pdf;
 

@@ -1,5 +1,7 @@
 #include "tests/support/RecordingPrinter.h"
 
+#include <fstream>
+
 namespace quarnell::test {
 
 namespace {
@@ -49,6 +51,10 @@ void RecordingPrinter::endDoc() {
     if (!inDoc_) throw PrinterError("Printer is not printing");
     inDoc_ = false;
     calls.push_back(callOf(PrinterCall::Kind::EndDoc));
+    if (deliveryPath.empty()) return;
+    std::ofstream out(deliveryPath, std::ios::binary | std::ios::trunc);
+    for (const DrawnText& drawn : texts()) out << drawn.text << '\n';
+    if (!out.flush()) throw PrinterError("cannot write \"" + deliveryPath + "\"");
 }
 
 void RecordingPrinter::setFont(const FontSpec& font) {

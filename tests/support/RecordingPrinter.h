@@ -1,8 +1,11 @@
 #pragma once
-// A Printer for tests that records every call in order, with a configurable
-// printable page size, printer list and printer index. Throws nothing unless
-// told to (failOnBeginDoc).
+// A Printer (and PrinterChoice) for tests that records every call in order,
+// with a configurable printable page size, printer list and printer index.
+// Throws nothing unless told to (failOnBeginDoc). Given a deliveryPath, it
+// stands for a printer that writes its documents into a file: endDoc writes
+// the drawn texts there, one line each, and deliveryFile() names it.
 #include "print/Printer.h"
+#include "print/PrinterChoice.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +32,7 @@ struct DrawnText {
     bool operator==(const DrawnText&) const = default;
 };
 
-class RecordingPrinter : public Printer {
+class RecordingPrinter : public Printer, public PrinterChoice {
 public:
     // Page size in device pixels of the printable area, given for portrait;
     // landscape swaps width and height.
@@ -37,7 +40,10 @@ public:
 
     std::vector<std::string> printerNames() const override { return names; }
     int printerIndex() const override { return index; }
-    void setPrinterIndex(int i) override { index = i; }
+    void setPrinterIndex(int i) override {
+        index = i;
+        ++setIndexCalls;
+    }
     std::string currentPrinterName() const override;
 
     Orientation orientation() const override { return orientation_; }
@@ -55,6 +61,7 @@ public:
     }
     void setFont(const FontSpec& font) override;
     void textOut(int x, int y, const std::string& text) override;
+    std::string deliveryFile() const override { return deliveryPath; }
 
     // Configuration, free to change between calls.
     int portraitWidth;
@@ -63,10 +70,12 @@ public:
     int index = -1;
     std::string defaultName = "Office";
     bool failOnBeginDoc = false;  // beginDoc throws PrinterError
+    std::string deliveryPath;     // "" = the printer delivers its documents itself
 
     // What was recorded.
     std::vector<PrinterCall> calls;
-    int aborts = 0;  // abortDoc calls
+    int aborts = 0;         // abortDoc calls
+    int setIndexCalls = 0;  // setPrinterIndex calls
     std::vector<DrawnText> texts() const;
     int count(PrinterCall::Kind kind) const;
     bool inDocument() const { return inDoc_; }

@@ -1,5 +1,6 @@
 #include "tests/support/TempProfile.h"
 
+#include "io/ProgramFiles.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,8 @@ TempProfile::TempProfile(bool withTree) {
     profile_ = pattern + "/";
     base_ = profile_ + "Marrowfen/Quarnell/";
     if (withTree) {
-        for (const char* sub : {"Data", "Exec", "Help", "Archive"}) fs::create_directories(base_ + sub);
+        for (const char* sub : {DataFolder, ExecFolder, HelpFolder, ArchiveFolder})
+            fs::create_directories(base_ + sub);
     }
     if (const char* old = std::getenv("USERPROFILE")) {
         hadProfile_ = true;

@@ -1,5 +1,6 @@
 #include "ui/qt/BrowseController.h"
 
+#include "app/DayLoad.h"
 #include "io/FileError.h"
 #include "data/ReportIndex.h"
 #include "data/Split.h"
@@ -8,14 +9,11 @@
 #include "ui/RescaleOdds.h"
 #include "ui/qt/EditForm.h"
 #include "ui/qt/OptionsForm.h"
+#include "io/ProgramFiles.h"
 
 namespace quarnell {
 
 namespace {
-const std::string kArchiveFolder = "Archive/";
-const std::string kDayText = "Quarnell.TXT";
-const std::string kWorkFile = "Quarnell.TMP";
-
 std::string selectedText(const std::vector<ListEntry>& entries, int selection) {
     if (selection < 0 || selection >= static_cast<int>(entries.size())) return {};
     return entries[static_cast<size_t>(selection)].text;
@@ -65,7 +63,7 @@ void BrowseController::menuEditClick() {
         std::string bytes = readAllBytes(path);
         if (!editor_.editText(bytes)) return;
         writeAllBytesSafely(path, bytes);
-        rescaleOdds(path, state_.path(kWorkFile));
+        rescaleOdds(path, state_.path(WorkFile));
         view_.loadViewerDirect(path);
         // The viewer now shows the edited report, so it is the current view.
         state_.currentViewPath = path;
@@ -79,7 +77,7 @@ void BrowseController::saveButtonClick() {
     const auto name = askArchiveName(prompter_, "Save File", "Save Quarnell.TXT as: ");
     if (!name) return;
     try {
-        writeArchive(state_.path(kArchiveFolder + *name), state_.baseFolder, view_.listEntries());
+        writeArchive(state_.path(ArchiveFolder + *name), state_.baseFolder, view_.listEntries());
     } catch (const FileError& error) {
         view_.showMessage(error.what());
     }
@@ -88,20 +86,16 @@ void BrowseController::saveButtonClick() {
 void BrowseController::loadButtonClick() {
     const auto name = askArchiveName(prompter_, "Load File", "Load Quarnell.TXT from: ");
     if (!name) return;
-    const std::string archive = state_.path(kArchiveFolder + *name);
+    const std::string archive = state_.path(ArchiveFolder + *name);
     if (!fileExists(archive)) return;
     try {
-        const std::string dayText = state_.path(kDayText);
+        const std::string dayText = state_.path(DayTextFile);
         joinReports(state_.baseFolder, state_.reportNames);
         readArchive(archive, dayText);
         if (fileExists(dayText)) {
-            // A schedule loaded before stays: "SimoDump.LST" may hold just the
-            // tracks of the last schedule print. Without a day text at start
-            // no schedule was loaded yet, so the file is read now.
-            if (state_.scheduleLines.empty()) loadSchedule(state_.path("SimoDump.LST"), state_.scheduleLines);
-            splitReports(state_.baseFolder, state_.reportNames);
-            state_.perfLinesChanged = true;
-            view_.rebuildIndex();
+            // Without a day text at start no schedule was loaded yet: it is
+            // read now. One loaded before stays.
+            loadDayReports(state_, ScheduleLoad::WhenNoneYet, [this] { view_.rebuildIndex(); });
         }
         // The marks chosen before the load are not carried over.
         std::vector<ListEntry> entries = view_.listEntries();

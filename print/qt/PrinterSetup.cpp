@@ -1,0 +1,27 @@
+#include "print/qt/PrinterSetup.h"
+
+#include "print/qt/QtPrinter.h"
+
+#include <QPrintDialog>
+
+#include <algorithm>
+
+namespace quarnell {
+
+void QtPrinterSetup::run(QWidget* parent) {
+    QPrintDialog dialog(&printer_.qprinter(), parent);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // The printer chosen there becomes the current printer of both renderers.
+    const std::string chosen = printer_.qprinter().printerName().toStdString();
+    const std::vector<std::string> names = printer_.printerNames();
+    const auto found = std::find(names.begin(), names.end(), chosen);
+    if (found != names.end()) {
+        const int index = static_cast<int>(found - names.begin());
+        if (index != printer_.printerIndex()) printer_.setPrinterIndex(index);
+    }
+}
+
+}  // namespace quarnell
