@@ -1,6 +1,7 @@
 #include "io/TextFile.h"
 
 #include "io/FileError.h"
+#include "io/Lines.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,19 +12,6 @@ namespace quarnell {
 
 namespace {
 constexpr size_t kBufferSize = 1 << 16;
-constexpr char kCtrlZ = 26;
-
-// Appends bytes to line, leaving out every CR.
-void appendWithoutCr(std::string& line, const char* bytes, size_t count) {
-    while (count > 0) {
-        const void* cr = std::memchr(bytes, '\r', count);
-        const size_t run = cr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes) : count;
-        line.append(bytes, run);
-        if (cr == nullptr) return;
-        bytes += run + 1;
-        count -= run + 1;
-    }
-}
 }  // namespace
 
 bool fileExists(const std::string& path) {
@@ -69,25 +57,16 @@ bool LineReader::next(std::string& line) {
     bool any = false;
     for (;;) {
         if (pos_ >= len_ && !fill()) return any;
-        const char* start = buffer_.data() + pos_;
-        const size_t avail = len_ - pos_;
-        const void* lf = std::memchr(start, '\n', avail);
-        const size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) : avail;
-        const void* z = std::memchr(start, kCtrlZ, take);
-        if (z != nullptr) {
-            const size_t before = static_cast<size_t>(static_cast<const char*>(z) - start);
-            appendWithoutCr(line, start, before);
-            ended_ = true;
-            pos_ = len_ = 0;
-            return any || before > 0 || !line.empty();
+        const LineScan scan = scanLine(std::string_view(buffer_.data() + pos_, len_ - pos_), line);
+        any = any || scan.length > 0;
+        switch (scan.end) {
+            case LineEnd::LineFeed: pos_ += scan.length + 1; return true;
+            case LineEnd::TextEnd:
+                ended_ = true;
+                pos_ = len_ = 0;
+                return any;
+            case LineEnd::More: pos_ = len_; break;
         }
-        appendWithoutCr(line, start, take);
-        any = true;
-        if (lf != nullptr) {
-            pos_ += take + 1;
-            return true;
-        }
-        pos_ = len_;
     }
 }
 

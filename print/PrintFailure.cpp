@@ -45,9 +45,9 @@ std::string spoolFailureText(const SpoolResult& result) {
         case Status::Cancelled: return cancelledText(p);
         case Status::Unreachable: return withReason("Cannot reach " + destinationName(p), result.reason);
         case Status::PrinterMissing:
-            return withReason(p.empty() ? std::string("There is no default printer")
-                                        : "There is no printer \"" + p + "\"",
-                              result.reason);
+            return withReason(
+                p.empty() ? std::string("There is no default printer") : "There is no printer \"" + p + "\"",
+                result.reason);
         case Status::JobRefused: return withReason(destinationSubject(p) + " refused the job", result.reason);
         case Status::DocumentRefused:
             return withReason(destinationSubject(p) + " refused the document", result.reason);

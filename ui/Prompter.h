@@ -11,6 +11,9 @@ public:
     virtual ~Prompter() = default;
     // Asks for a text. Returns the answer, or nullopt when the user cancelled.
     virtual std::optional<std::string> askText(const std::string& caption, const std::string& prompt) = 0;
+    // Asks a question with the buttons OK and Cancel. True for OK; Cancel and
+    // a close by the title bar give false.
+    virtual bool confirm(const std::string& caption, const std::string& question) = 0;
     virtual void showMessage(const std::string& text) = 0;
 };
 

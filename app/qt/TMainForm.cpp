@@ -2,15 +2,21 @@
 
 #include "ui_MainForm.h"
 
+#include "print/PrintModes.h"
 #include "ui/qt/Cp437.h"
+#include "ui/qt/FittingFont.h"
 #include "ui/qt/MainMemo.h"
 #include "ui/qt/ReportListBox.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 static void initQuarnellResources() {
     Q_INIT_RESOURCE(quarnell);
@@ -37,6 +43,12 @@ QFont controlFont(const char* family, int pixelSize, bool bold, QFont::StyleHint
 }
 
 constexpr int kMenuSpacerWidth = 12;
+
+// A caption as the control shows it: "&" marks the access key and is not drawn.
+QString shownCaption(const QString& caption) {
+    QString shown = caption;
+    return shown.remove(u'&');
+}
 }  // namespace
 
 void TMainForm::setMessageHook(MessageHook hook) {
@@ -98,12 +110,27 @@ void TMainForm::setUpWindow() {
     }
 }
 
+// The window's colours and fonts. Controls the form gives no font of their own
+// take its default, "Lucida Console" 12 px in grey; buttons draw their
+// captions in ButtonText, labels in WindowText. The window colour is the
+// system's inactive-border colour: the palette has no role for it, and its
+// light frame colour (Midlight) is the nearest.
 void TMainForm::applyFonts() {
     const QColor grey(0x80, 0x80, 0x80);
     setFont(controlFont("Lucida Console", 12, false, QFont::Monospace));
     QPalette palette = this->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setBrush(group, QPalette::Window, palette.brush(group, QPalette::Midlight));
     palette.setColor(QPalette::WindowText, grey);
+    palette.setColor(QPalette::ButtonText, grey);
     setPalette(palette);
+    // The menu bar keeps the system's colours.
+    QPalette menuPalette = menuBar()->palette();
+    const QPalette system = QApplication::palette(menuBar());
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const auto role : {QPalette::Window, QPalette::WindowText, QPalette::ButtonText})
+            menuPalette.setBrush(group, role, system.brush(group, role));
+    menuBar()->setPalette(menuPalette);
 
     ui_->RaceDate->setFont(controlFont("Lucida Console", 21, true, QFont::Monospace));
     ui_->ReportListBox->setFont(controlFont("Courier New", 16, true, QFont::Monospace));
@@ -114,17 +141,30 @@ void TMainForm::applyFonts() {
     memoPalette.setColor(QPalette::Text, Qt::black);
     memoPalette.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
     ui_->MainMemo->setPalette(memoPalette);
-    ui_->MainMemo->setFont(MainMemo::viewerFont(12));
-    for (QWidget* button : {static_cast<QWidget*>(ui_->checkALL), static_cast<QWidget*>(ui_->clearALL)}) {
-        button->setFont(controlFont("Lucida Sans", 15, true, QFont::SansSerif));
+    MainMemo::useViewerFont(*ui_->MainMemo, 12);
+    // "Lucida Sans" is seldom installed: its substitute is the widest face in
+    // which the captions still fit their controls.
+    // The two neighbours share one face.
+    const QFont checkFont =
+        fittingFont({"Lucida Sans", sansSubstitutes(), 15, true, 9},
+                    {shownCaption(ui_->checkALL->text()), shownCaption(ui_->clearALL->text())},
+                    std::min(captionRoom(*ui_->checkALL), captionRoom(*ui_->clearALL)));
+    ui_->checkALL->setFont(checkFont);
+    ui_->clearALL->setFont(checkFont);
+    ui_->PrintButton->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 23, true, 9},
+                                          {shownCaption(ui_->PrintButton->text())},
+                                          captionRoom(*ui_->PrintButton)));
+    // Every mode name fits left of the FontSelect arrows, which cover the label's end.
+    QStringList modeNames;
+    for (const std::string& name : PrintModeNames) {
+        QString shown = fromCp437(name);
+        while (shown.endsWith(u' ')) shown.chop(1);  // the padding runs under the arrows unseen
+        modeNames << shown;
     }
-    ui_->PrintButton->setFont(controlFont("Lucida Sans", 23, true, QFont::SansSerif));
-    ui_->SpinFont->setFont(controlFont("Lucida Sans", 15, true, QFont::SansSerif));
+    ui_->SpinFont->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 15, true, 9}, modeNames,
+                                       ui_->FontSelect->x() - ui_->SpinFont->x()));
     ui_->IDlabel->setFont(controlFont("Lucida Console", 16, true, QFont::Monospace));
     ui_->PrintCounter->setFont(controlFont("Small Fonts", 9, true, QFont::SansSerif));
-    QPalette black = ui_->RaceDate->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    black.setColor(QPalette::ButtonText, Qt::black);
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->RaceDate, ui_->checkALL, ui_->clearALL,
                                                       ui_->PrintButton, ui_->SpinFont, ui_->IDlabel}) {
         QPalette p = w->palette();
@@ -132,6 +172,19 @@ void TMainForm::applyFonts() {
         p.setColor(QPalette::ButtonText, Qt::black);
         w->setPalette(p);
     }
+}
+
+// Shows "  " + id + "  " in IDlabel at its bold 16 px, or smaller down to
+// 10 px until it fits; a longer id is cut with "…" and shows whole as the
+// label's tooltip. The label keeps its place and size.
+void TMainForm::showInstallationId(const std::string& id) {
+    const QString text = fromCp437("  " + id + "  ");
+    const int room = captionRoom(*ui_->IDlabel);
+    const QFont font = fittingFont({"Lucida Console", monoSubstitutes(), 16, true, 10}, {text}, room);
+    ui_->IDlabel->setFont(font);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+    ui_->IDlabel->setText(shown);
+    ui_->IDlabel->setToolTip(shown == text ? QString() : fromCp437(id));
 }
 
 void TMainForm::connectControls() {

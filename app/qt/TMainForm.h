@@ -107,6 +107,7 @@ private:
     void writeLauncher(const std::string& target);
     bool cleanUp();
     void showInViewerReporting(const std::string& path);
+    void showInstallationId(const std::string& id);
 
     AppState& state_;
     std::unique_ptr<Ui::MainForm> ui_;

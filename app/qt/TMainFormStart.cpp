@@ -77,7 +77,7 @@ void TMainForm::stepFolders() {
 
 void TMainForm::stepIdLabel() {
     state_.installationId = loadInstallationId(state_.baseFolder);
-    ui_->IDlabel->setText(fromCp437("  " + state_.installationId + "  "));
+    showInstallationId(state_.installationId);
 }
 
 void TMainForm::stepObsoleteFiles() {

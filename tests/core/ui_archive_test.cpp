@@ -109,6 +109,10 @@ public:
         answers.pop_front();
         return answer;
     }
+    bool confirm(const std::string&, const std::string&) override {
+        ADD_FAILURE() << "no question expected";
+        return false;
+    }
     void showMessage(const std::string&) override { ADD_FAILURE() << "no message expected"; }
 };
 

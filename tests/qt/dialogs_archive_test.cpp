@@ -112,6 +112,35 @@ private slots:
         QVERIFY(!fileExists(f.base.path() + "Archive/NOSUCH"));
     }
 
+    // Saving over an archive asks first; Cancel keeps the old archive and
+    // writes nothing, OK replaces it.
+    void savingOverAnArchiveAsksFirst() {
+        Fixture f;
+        const std::string archive = f.base.path() + "Archive/DAY";
+        f.prompter.answers = {"DAY"};
+        f.controller.saveButtonClick();
+        QCOMPARE(f.prompter.questions.size(), size_t(1));  // a new archive: no question
+        const std::string kept = readAllBytes(archive);
+        QVERIFY(!kept.empty());
+
+        for (auto& e : f.view.entries) e.checked = false;
+        f.prompter.answers = {"DAY"};
+        f.prompter.confirmations = {false};
+        f.controller.saveButtonClick();
+        QCOMPARE(f.prompter.questions.size(), size_t(3));
+        QCOMPARE(f.prompter.questions[2].caption, std::string("Save File"));
+        QCOMPARE(f.prompter.questions[2].prompt, "\"" + archive + "\" already exists. Replace it?");
+        QCOMPARE(readAllBytes(archive), kept);
+        const std::filesystem::directory_iterator folder(f.base.path() + "Archive");
+        QCOMPARE(std::distance(begin(folder), end(folder)), 1);  // nothing written beside it
+
+        f.prompter.answers = {"DAY"};
+        f.prompter.confirmations = {true};
+        f.controller.saveButtonClick();
+        QCOMPARE(readAllBytes(archive), std::string());
+        QVERIFY(f.view.messages.empty());
+    }
+
     void missingArchiveFolderIsAMessageNamingTheFile() {
         Fixture f;
         std::filesystem::remove_all(f.base.path() + "Archive");

@@ -139,6 +139,44 @@ private slots:
         QCOMPARE(untouched, std::string("a\r\n"));
     }
 
+    // Access keys and other modified keys the editor has no use for type
+    // nothing: a stray letter would lengthen an odds line and end its table.
+    void modifiedKeysTypeNothing_data() {
+        QTest::addColumn<char>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Alt+O") << 'o' << Qt::KeyboardModifiers(Qt::AltModifier) << QString();
+        QTest::newRow("Alt+Shift+S") << 'S' << (Qt::AltModifier | Qt::ShiftModifier) << QString();
+        QTest::newRow("Ctrl+Alt+K") << 'k' << (Qt::ControlModifier | Qt::AltModifier) << QString();
+        QTest::newRow("Meta+A") << 'a' << Qt::KeyboardModifiers(Qt::MetaModifier) << QString();
+        QTest::newRow("Ctrl+I (a tab)") << '\t' << Qt::KeyboardModifiers(Qt::ControlModifier) << QString();
+        QTest::newRow("o") << 'o' << Qt::KeyboardModifiers() << QString("o");
+        QTest::newRow("Shift+S") << 'S' << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString("S");
+        QTest::newRow("keypad 7") << '7' << Qt::KeyboardModifiers(Qt::KeypadModifier) << QString("7");
+        QTest::newRow("!") << '!' << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString("!");
+    }
+
+    void modifiedKeysTypeNothing() {
+        QFETCH(char, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, typed);
+        TEditForm editor;
+        std::string bytes = "line\r\n";
+        whenModal([&](QWidget* dialog) {
+            auto* edit = memo(dialog);
+            edit->moveCursor(QTextCursor::End);
+            if (key == '\t') {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_I, modifiers, "\t");
+                QApplication::sendEvent(edit, &press);
+            } else {
+                QTest::keyClick(edit, key, modifiers);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton*>("EditOK"), Qt::LeftButton);
+        });
+        QVERIFY(editor.editText(bytes));
+        QCOMPARE(QString::fromStdString(bytes), "line" + typed + "\r\n");
+    }
+
     void noReportToEditGivesAMessage() {
         Fixture f;
         f.view.selection = -1;

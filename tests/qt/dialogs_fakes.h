@@ -105,9 +105,17 @@ public:
         answers.pop_front();
         return answer;
     }
+    bool confirm(const std::string& caption, const std::string& question) override {
+        questions.push_back({caption, question});
+        if (confirmations.empty()) return false;
+        const bool ok = confirmations.front();
+        confirmations.pop_front();
+        return ok;
+    }
     void showMessage(const std::string& text) override { messages.push_back(text); }
 
     std::deque<std::optional<std::string>> answers;
+    std::deque<bool> confirmations;  // answers to confirm(); none left is Cancel
     std::vector<Question> questions;
     std::vector<std::string> messages;
 };

@@ -2,6 +2,7 @@
 // opens with, OK with and without changes, the kinds, Check All / Clear All and
 // the performance-lines up-down.
 #include "dialogs_fakes.h"
+#include "ui/qt/FittingFont.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -165,6 +166,20 @@ private slots:
         QCOMPARE(f.state.settings.maxPerfLines, std::uint16_t(3));
         QVERIFY(f.state.perfLinesChanged);
         QCOMPARE(countPerfLines(f.base.path() + "E01Tam"), 6);
+    }
+
+    // Every caption of the dialog fits its control at the face the dialog chose.
+    void captionsFitTheirControls() {
+        AppState state;
+        TOptionsForm options(state);
+        options.ensurePolished();
+        for (const char* name : {"emaxlabel", "CheckAllTracks", "ClearAllTracks", "OptionsOk"}) {
+            auto* control = options.findChild<QWidget*>(name);
+            control->ensurePolished();
+            const QString caption = control->property("text").toString().remove(u'&');
+            QVERIFY2(QFontMetrics(control->font()).horizontalAdvance(caption) <= captionRoom(*control),
+                     qPrintable(QString(name) + ": \"" + caption + "\" is too wide"));
+        }
     }
 
     void storedNumberOutsideTheRangeShowsTheNearestEnd() {

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace quarnell;
@@ -35,6 +36,29 @@ private slots:
             qobject_cast<QInputDialog*>(modal)->reject();
         });
         QCOMPARE(prompter.askText("Load File", "Load Quarnell.TXT from: "), std::nullopt);
+    }
+
+    void confirmIsOkOrCancel_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("OK") << int(QMessageBox::Ok) << true;
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false;
+    }
+
+    void confirmIsOkOrCancel() {
+        QFETCH(int, button);
+        QFETCH(bool, answer);
+        QWidget parent;
+        QtPrompter prompter(&parent);
+        whenModal([button](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box != nullptr);
+            QCOMPARE(box->windowTitle(), QString("Save File"));
+            QCOMPARE(box->text(), QString("\"/x/Archive/DAY\" already exists. Replace it?"));
+            QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Cancel));
+            box->button(static_cast<QMessageBox::StandardButton>(button))->click();
+        });
+        QCOMPARE(prompter.confirm("Save File", "\"/x/Archive/DAY\" already exists. Replace it?"), answer);
     }
 
     void showsTheMessage() {

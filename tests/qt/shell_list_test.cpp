@@ -7,6 +7,7 @@
 
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include <filesystem>
@@ -22,11 +23,15 @@ private slots:
     void geometryOfTheList();
     void clickingShowsTheReport();
     void movementKeysShowTheirReport();
+    void pageKeysMoveAColumnSideways_data();
+    void pageKeysMoveAColumnSideways();
     void spaceTogglesWithoutChangingTheView();
+    void checkBoxClickTogglesAndSelects();
     void backspaceAlternates();
     void backspaceBeyondAShorterList();
     void typeAheadSelects();
     void checkAllAndClearAll();
+    void cutTagShowsWholeAsToolTip();
     void vanishedReportChangesNothing();
 
 private:
@@ -120,6 +125,32 @@ void ShellListTest::movementKeysShowTheirReport() {
     QCOMPARE(viewerFirstLine(), QString("\f@E01Tam01"));
 }
 
+// A column is 15 rows; the day fills three columns, the last one to row 44.
+void ShellListTest::pageKeysMoveAColumnSideways_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("rows");
+    const int down = Qt::Key_PageDown;
+    const int up = Qt::Key_PageUp;
+    QTest::newRow("from Home across every column")
+        << 0 << QList<int>{down, down, down, down} << QList<int>{15, 30, 44, 44};
+    QTest::newRow("keeps the row") << 1 << QList<int>{down, down, up} << QList<int>{16, 31, 16};
+    QTest::newRow("back to the first entry") << 44 << QList<int>{up, up, up, up} << QList<int>{29, 14, 0, 0};
+}
+
+void ShellListTest::pageKeysMoveAColumnSideways() {
+    QFETCH(int, from);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, rows);
+    window_->form->setListEntries(window_->form->listEntries(), from);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        key(static_cast<Qt::Key>(keys[i]));
+        QCOMPARE(list_->selectedIndex(), rows[i]);
+        const std::string text = window_->form->listEntries()[static_cast<size_t>(rows[i])].text;
+        if (!text.empty()) QCOMPARE(window_->state.currentViewPath, profile_->path(text));
+    }
+}
+
 void ShellListTest::spaceTogglesWithoutChangingTheView() {
     clickRow(30);
     QCOMPARE(viewerFirstLine(), QString("\f@X01Tam"));
@@ -131,6 +162,24 @@ void ShellListTest::spaceTogglesWithoutChangingTheView() {
     QVERIFY(!window_->form->listEntries()[30].checked);
     clickRow(31, true);  // a click on the check box toggles it too
     QVERIFY(window_->form->listEntries()[31].checked);
+}
+
+// A click on the check box marks the entry and also selects it and shows its
+// report, like a click on the text.
+void ShellListTest::checkBoxClickTogglesAndSelects() {
+    QCOMPARE(list_->selectedIndex(), 0);
+    clickRow(30, true);
+    QVERIFY(window_->form->listEntries()[30].checked);
+    QCOMPARE(list_->selectedIndex(), 30);
+    QCOMPARE(viewerFirstLine(), QString("\f@X01Tam"));
+    QCOMPARE(window_->state.currentViewPath, profile_->path("X01Tam"));
+    clickRow(16, true);  // a checked report: unchecked and shown
+    QVERIFY(!window_->form->listEntries()[16].checked);
+    QCOMPARE(list_->selectedIndex(), 16);
+    QCOMPARE(viewerFirstLine(), QString("\f@A02Del"));
+    clickRow(16, true);  // the selected entry: only the mark changes
+    QVERIFY(window_->form->listEntries()[16].checked);
+    QCOMPARE(list_->selectedIndex(), 16);
 }
 
 void ShellListTest::backspaceAlternates() {
@@ -214,7 +263,23 @@ void ShellListTest::checkAllAndClearAll() {
     for (const ListEntry& e : window_->form->listEntries()) QCOMPARE(e.checked, !e.text.empty());
     QTest::mouseClick(window_->form->findChild<QPushButton*>("clearALL"), Qt::LeftButton);
     for (const ListEntry& e : window_->form->listEntries()) QVERIFY(!e.checked);
-    QCOMPARE(list_->selectedIndex(), 0);
+    QCOMPARE(list_->selectedIndex(), 3);  // the buttons leave the selection where the click put it
+}
+
+// A tag of 15 characters is wider than a column at the list's font: hovering
+// it shows the whole tag. A tag that fits, and a filler, show none.
+void ShellListTest::cutTagShowsWholeAsToolTip() {
+    window_->form->setListEntries({{"A01TamLONGTAG01", true}, {"E01Tam01", true}, {"", false}}, 0);
+    QVERIFY(QFontMetrics(list_->font()).horizontalAdvance("A01TamLONGTAG01") >
+            list_->visualItemRect(list_->item(0)).width());
+    const QPoint at = list_->visualItemRect(list_->item(0)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list_->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list_->viewport(), &hover);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString("A01TamLONGTAG01"));
+    QToolTip::hideText();
+    QCOMPARE(list_->item(1)->toolTip(), QString());
+    QCOMPARE(list_->item(2)->toolTip(), QString());
 }
 
 void ShellListTest::vanishedReportChangesNothing() {

@@ -3,9 +3,13 @@
 #include "shell_TestDay.h"
 
 #include "app/qt/TSplash.h"
+#include "print/PrintModes.h"
+#include "ui/qt/Cp437.h"
+#include "ui/qt/FittingFont.h"
 #include "ui/qt/MainMemo.h"
 #include "ui/qt/ReportListBox.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +33,9 @@ class ShellMenuTest : public QObject {
     Q_OBJECT
 private slots:
     void controlsOfTheWindow();
+    void captionsFitTheirControls_data();
+    void captionsFitTheirControls();
+    void coloursOfTheWindow();
     void menuBarOrder();
     void helpMenu();
     void helpFileDeletedWhileRunning();
@@ -119,6 +126,79 @@ void ShellMenuTest::controlsOfTheWindow() {
     const QPoint offset = form.frameGeometry().center() - screen.center();
     QVERIFY2(std::abs(offset.x()) <= 8 && std::abs(offset.y()) <= 8,
              qPrintable(QString("off by %1, %2").arg(offset.x()).arg(offset.y())));
+}
+
+// Every caption fits its control, across and up, at the font the window
+// chose: the print mode names left of the FontSelect arrows, a long
+// installation id in IDlabel (cut with "…" and whole in the tooltip).
+void ShellMenuTest::captionsFitTheirControls_data() {
+    QTest::addColumn<QString>("installationId");
+    QTest::newRow("the default id") << QString("0000");
+    QTest::newRow("an id of 8") << QString("QRN-4711");
+    QTest::newRow("an id of 15") << QString("QUARNELL-470815");
+}
+
+void ShellMenuTest::captionsFitTheirControls() {
+    QFETCH(QString, installationId);
+    TempProfile profile;
+    writeTestDayFile(profile);
+    profile.write("Exec/Quarnell.ID", installationId.toStdString() + "\r\n");
+    StartedWindow w;
+    TMainForm& form = *w.form;
+    QVERIFY(w.messages.isEmpty());
+    const auto fits = [](QWidget* control, const QString& caption, int room) {
+        QString shown = caption;
+        shown.remove(u'&');
+        while (shown.endsWith(u' ')) shown.chop(1);
+        const QFontMetrics metrics(control->font());
+        const QString what = control->objectName() + ": \"" + shown + "\"";
+        QVERIFY2(metrics.horizontalAdvance(shown) <= room, qPrintable(what + " is too wide"));
+        QVERIFY2(metrics.tightBoundingRect(shown).height() <= control->contentsRect().height(),
+                 qPrintable(what + " is too high"));
+    };
+    for (const char* name : {"RaceDate", "checkALL", "clearALL", "PrintButton", "IDlabel", "PrintCounter",
+                             "UpdateButton", "SaveButton", "LoadButton", "PrintSimo", "options"}) {
+        auto* control = form.findChild<QWidget*>(name);
+        fits(control, control->property("text").toString(), captionRoom(*control));
+    }
+    auto* raceDate = form.findChild<QWidget*>("RaceDate");
+    QCOMPARE(raceDate->property("text").toString(), QString::fromStdString(raceDateText(kTestRaceDay)));
+    fits(raceDate, "Wed 30-Sep-2099", captionRoom(*raceDate));  // the widest date
+    auto* counter = form.findChild<QWidget*>("PrintCounter");
+    for (const char* shown : {"----", "-OK-", "9999"}) fits(counter, shown, captionRoom(*counter));
+    auto* spin = form.findChild<QWidget*>("SpinFont");
+    const int arrows = form.findChild<QWidget*>("FontSelect")->x();
+    for (const std::string& name : PrintModeNames) fits(spin, fromCp437(name), arrows - spin->x());
+
+    auto* id = form.findChild<QLabel*>("IDlabel");
+    QCOMPARE(id->geometry(), QRect(181, 429, 88, 16));
+    const QString framed = "  " + installationId + "  ";
+    if (id->text() == framed) {
+        QVERIFY(id->toolTip().isEmpty());
+    } else {
+        QVERIFY(id->text().endsWith(QChar(0x2026)));
+        QVERIFY(framed.startsWith(id->text().chopped(1)));
+        QCOMPARE(id->toolTip(), installationId);
+    }
+    if (installationId.size() <= 8) QCOMPARE(id->text(), framed);  // shown whole
+}
+
+// The window in the palette's light frame colour; captions of controls
+// without a font of their own in the form's grey, buttons included.
+void ShellMenuTest::coloursOfTheWindow() {
+    TempProfile profile;
+    StartedWindow w;
+    TMainForm& form = *w.form;
+    const QColor grey(0x80, 0x80, 0x80);
+    QCOMPARE(form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Midlight));
+    QVERIFY(form.palette().color(QPalette::Window) != QApplication::palette().color(QPalette::Window));
+    for (const char* name : {"PrintSimo", "options", "UpdateButton", "SaveButton", "LoadButton"})
+        QCOMPARE(form.findChild<QWidget*>(name)->palette().color(QPalette::ButtonText), grey);
+    QCOMPARE(form.findChild<QWidget*>("PrintCounter")->palette().color(QPalette::WindowText), grey);
+    QCOMPARE(form.findChild<QWidget*>("IDlabel")->palette().color(QPalette::Window),
+             QColor(0xC0, 0xDC, 0xC0));
+    QCOMPARE(form.menuBar()->palette().color(QPalette::Window),
+             QApplication::palette().color(QPalette::Window));
 }
 
 void ShellMenuTest::menuBarOrder() {

@@ -76,8 +76,13 @@ void BrowseController::menuEditClick() {
 void BrowseController::saveButtonClick() {
     const auto name = askArchiveName(prompter_, "Save File", "Save Quarnell.TXT as: ");
     if (!name) return;
+    const std::string archive = state_.path(ArchiveFolder + *name);
+    // An archive may hold a day the user kept: it is replaced only when the user says so.
+    if (fileExists(archive) &&
+        !prompter_.confirm("Save File", "\"" + archive + "\" already exists. Replace it?"))
+        return;
     try {
-        writeArchive(state_.path(ArchiveFolder + *name), state_.baseFolder, view_.listEntries());
+        writeArchive(archive, state_.baseFolder, view_.listEntries());
     } catch (const FileError& error) {
         view_.showMessage(error.what());
     }

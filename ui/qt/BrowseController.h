@@ -22,7 +22,8 @@ public:
     // Edits the selected report; on OK saves it, rescales its odds tables
     // (through "Quarnell.TMP") and shows the result.
     void menuEditClick();
-    // Asks for a name and writes the checked reports to "Archive/" + name.
+    // Asks for a name and writes the checked reports to "Archive/" + name; an
+    // archive of that name is replaced only after the user confirms it.
     void saveButtonClick();
     // Asks for a name and loads "Archive/" + name in place of the day's reports.
     void loadButtonClick();

@@ -5,6 +5,17 @@
 namespace quarnell {
 
 namespace {
+// Unicode code points of the bytes 0x00 to 0x1F. The bytes that lay text out
+// stay themselves: tab (0x09), line feed (0x0A), form feed (0x0C, the page
+// break of a report's marker line, shown as nothing) and carriage return
+// (0x0D). 0x00 stays a NUL. Every other byte shows its code page 437 glyph.
+constexpr char16_t kLow[32] = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x0009, 0x000A,
+    0x2642, 0x000C, 0x000D, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+constexpr char16_t kDelete = 0x2302;  // byte 0x7F
+
 // Unicode code points of the bytes 0x80 to 0xFF.
 constexpr char16_t kHigh[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
@@ -22,6 +33,9 @@ constexpr char16_t kHigh[128] = {
 const QHash<char16_t, char>& reverseTable() {
     static const QHash<char16_t, char> table = [] {
         QHash<char16_t, char> t;
+        for (int i = 0; i < 32; ++i)
+            if (kLow[i] >= 0x80) t.insert(kLow[i], static_cast<char>(i));
+        t.insert(kDelete, '\x7F');
         for (int i = 0; i < 128; ++i) t.insert(kHigh[i], static_cast<char>(0x80 + i));
         return t;
     }();
@@ -34,7 +48,13 @@ QString fromCp437(std::string_view bytes) {
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        text.append(b < 0x80 ? QChar(static_cast<char16_t>(b)) : QChar(kHigh[b - 0x80]));
+        if (b < 0x20) {
+            text.append(QChar(kLow[b]));
+        } else if (b == 0x7F) {
+            text.append(QChar(kDelete));
+        } else {
+            text.append(b < 0x80 ? QChar(static_cast<char16_t>(b)) : QChar(kHigh[b - 0x80]));
+        }
     }
     return text;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Code page 437 text in Qt widgets. The report texts are 8-bit code page 437;
 // the viewer and the editor show each byte through the code page's glyph table
-// and save the shown text back byte for byte. Bytes below 0x80 are ASCII and
-// map to themselves; bytes 0x80 to 0xFF map to their code page 437 glyphs.
+// and save the shown text back byte for byte. Every byte maps to one character:
+// its code page 437 glyph (the faces, arrows and card suits of 0x01 to 0x1F,
+// the house of 0x7F, the accents and box drawing of 0x80 to 0xFF), ASCII to
+// itself, and the bytes that lay text out (0x00, tab, LF, form feed, CR) to
+// themselves.
 #include <QString>
 
 #include <string>
@@ -11,8 +14,8 @@
 namespace quarnell {
 
 QString fromCp437(std::string_view bytes);
-// The inverse of fromCp437. A character outside code page 437 (typed by the
-// user or pasted in) becomes "?".
+// The inverse of fromCp437. A control character typed or pasted in stays its
+// own byte; any other character that fromCp437 never gives becomes "?".
 std::string toCp437(const QString& text);
 
 }  // namespace quarnell

@@ -1,49 +1,22 @@
 #include "ui/qt/EditForm.h"
 
+#include "io/Lines.h"
 #include "ui/qt/Cp437.h"
 #include "ui/qt/MainMemo.h"
 #include "ui_EditForm.h"
 
 #include <QKeyEvent>
-#include <QTextBlock>
-#include <QTextDocument>
-
-#include <vector>
 
 namespace quarnell {
-
-namespace {
-
-// The program's line rules: LF ends a line, every CR is dropped, the byte 26
-// ends the text; a last line without LF counts when it holds anything.
-std::vector<std::string> splitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (const char ch : bytes) {
-        if (ch == 26) break;
-        if (ch == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-        } else if (ch != '\r') {
-            line.push_back(ch);
-            open = true;
-        }
-    }
-    if (open) lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
 
 TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TEditForm>()) {
     ui_->setupUi(this);
     setFixedSize(size());
     // The viewer's fixed-pitch face with the box-drawing glyphs, 12 px.
-    ui_->EditMemo->setFont(MainMemo::viewerFont(12));
+    MainMemo::useViewerFont(*ui_->EditMemo, 12);
     ui_->EditMemo->setWordWrapMode(QTextOption::WrapAnywhere);
     connect(ui_->EditOK, &QPushButton::clicked, this, &QDialog::accept);
+    ui_->EditMemo->installEventFilter(this);
 }
 
 TEditForm::~TEditForm() = default;
@@ -51,6 +24,21 @@ TEditForm::~TEditForm() = default;
 void TEditForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return;
     QDialog::keyPressEvent(event);
+}
+
+// A key held with Alt, Ctrl or Meta is a command, never text: the memo would
+// type the letter of an access key (Alt+O gave "o"). The editor's own
+// commands (copy, paste, undo, word movement) carry no printable text and
+// pass as before; so do Shift and the keypad.
+bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->EditMemo && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool command =
+            (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0;
+        const QString text = key->text();
+        if (command && !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t')) return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TEditForm::editText(std::string& bytes) {
@@ -65,19 +53,10 @@ bool TEditForm::editText(std::string& bytes) {
     ui_->EditMemo->setFocus();
     if (exec() != QDialog::Accepted) return false;
 
-    // Block by block: QTextDocument::toPlainText() would turn the no-break
-    // space (byte 255) into a plain blank.
     std::string edited;
-    const QTextDocument* document = ui_->EditMemo->document();
-    // Every block is one line, and so is every part of a block that Shift+Return
-    // broke with a line separator; an empty memo is an empty file.
-    if (!document->isEmpty()) {
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            for (const QString& line : block.text().split(QChar::LineSeparator)) {
-                edited += toCp437(line);
-                edited += "\r\n";
-            }
-        }
+    for (const QString& line : MainMemo::documentLines(*ui_->EditMemo->document())) {
+        edited += toCp437(line);
+        edited += "\r\n";
     }
     bytes = std::move(edited);
     return true;

@@ -29,6 +29,8 @@ protected:
     // Escape does not close the editor: the typed scratches would be lost by
     // one stray key. The title bar (or Alt+F4) is the way out without OK.
     void keyPressEvent(QKeyEvent* event) override;
+    // Keeps keys held with Alt, Ctrl or Meta from typing into the memo.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TEditForm> ui_;

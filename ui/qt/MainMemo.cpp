@@ -4,8 +4,11 @@
 #include "ui/qt/Cp437.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace quarnell {
 
@@ -25,6 +28,11 @@ QFont MainMemo::viewerFont(int pixelSize) {
     return font;
 }
 
+void MainMemo::useViewerFont(QPlainTextEdit& edit, int pixelSize) {
+    edit.setFont(viewerFont(pixelSize));
+    edit.setTabStopDistance(8 * QFontMetricsF(edit.font()).horizontalAdvance(QLatin1Char(' ')));
+}
+
 MainMemo::MainMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -34,7 +42,7 @@ MainMemo::MainMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::ClickFocus);  // not a tab stop
     setUndoRedoEnabled(false);
-    setFont(viewerFont());
+    useViewerFont(*this);
     setPlainText(rulerLine());
 }
 
@@ -54,8 +62,19 @@ int MainMemo::loadFile(const std::string& path) {
     return lines;
 }
 
+// Block by block: QTextDocument::toPlainText() would turn the no-break space
+// (byte 255) into a plain blank. A block that Shift+Return broke with a line
+// separator is several lines; an empty document has none.
+QStringList MainMemo::documentLines(const QTextDocument& document) {
+    QStringList lines;
+    if (document.isEmpty()) return lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines += block.text().split(QChar::LineSeparator);
+    return lines;
+}
+
 std::string MainMemo::textBytes() const {
-    return toCp437(toPlainText());
+    return toCp437(documentLines(*document()).join(QChar(u'\n')));
 }
 
 }  // namespace quarnell

@@ -3,6 +3,7 @@
 // bytes with their glyphs (box drawing included), long lines wrapped. It can
 // be scrolled and its text selected and copied, never changed.
 #include <QPlainTextEdit>
+#include <QStringList>
 
 #include <string>
 
@@ -20,12 +21,16 @@ public:
     // the view at its first line. Throws FileError; the text is unchanged then.
     // Returns the number of lines.
     int loadFile(const std::string& path);
-    // The shown text as lines of 8-bit bytes (for tests and copying back).
+    // The shown text as lines of 8-bit bytes joined by LF (for tests and copying back).
     std::string textBytes() const;
+    // The lines of a document exactly as shown, every character kept.
+    static QStringList documentLines(const QTextDocument& document);
 
     // A fixed-pitch font with the box drawing glyphs: "Terminal" when the
     // system has it, else DejaVu Sans Mono (any monospace face as the last resort).
     static QFont viewerFont(int pixelSize = 12);
+    // Gives edit the viewer's font, with a tab stop every 8 character cells.
+    static void useViewerFont(QPlainTextEdit& edit, int pixelSize = 12);
 };
 
 }  // namespace quarnell

@@ -2,10 +2,9 @@
 
 #include "data/ReportIndex.h"
 #include "ui/qt/Cp437.h"
+#include "ui/qt/FittingFont.h"
 #include "ui/qt/SpinArrows.h"
 #include "ui_OptionsForm.h"
-
-#include <QFontMetrics>
 
 #include <algorithm>
 #include <array>
@@ -48,16 +47,6 @@ bool isChecked(const QListWidget* list, int row) {
     return list->item(row)->checkState() == Qt::Checked;
 }
 
-// "Lucida Sans" 16 px; a wider stand-in face shrinks until the caption fits
-// its place beside the panel.
-void fitCaption(QLabel* label) {
-    QFont font(QStringLiteral("Lucida Sans"));
-    font.setPixelSize(16);
-    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
-}
-
 }  // namespace
 
 TOptionsForm::TOptionsForm(AppState& state, QWidget* parent)
@@ -69,7 +58,10 @@ TOptionsForm::TOptionsForm(AppState& state, QWidget* parent)
     ui_->emaxupdown->setRange(kMinPerfLines, kMaxPerfLines);
     ui_->emaxupdown->setWrapping(false);
     showArrowsOnly(ui_->emaxupdown);  // emaxpanel shows the number
-    fitCaption(ui_->emaxlabel);
+    // "Lucida Sans" 16 px, or a stand-in face in which the caption fits its
+    // place beside the panel.
+    ui_->emaxlabel->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 16, false, 9},
+                                        {ui_->emaxlabel->text()}, captionRoom(*ui_->emaxlabel)));
     connect(ui_->CheckAllTracks, &QPushButton::clicked, this, &TOptionsForm::checkAllTracksClick);
     connect(ui_->ClearAllTracks, &QPushButton::clicked, this, &TOptionsForm::clearAllTracksClick);
     connect(ui_->OptionsOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -18,6 +18,12 @@ std::optional<std::string> QtPrompter::askText(const std::string& caption, const
     return answer.toStdString();
 }
 
+bool QtPrompter::confirm(const std::string& caption, const std::string& question) {
+    return QMessageBox::question(parent_, QString::fromStdString(caption), QString::fromStdString(question),
+                                 QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 void QtPrompter::showMessage(const std::string& text) {
     QMessageBox::information(parent_, QString(), QString::fromStdString(text));
 }

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -50,7 +52,33 @@ void ReportListBox::setEntries(const std::vector<ListEntry>& entries, int select
         addItem(item);
     }
     quiet_ = false;
+    showCutTextsAsToolTips();
     selectQuietly(selection);
+}
+
+// A report tag of up to 15 characters is wider than a column at the list's
+// font: the view cuts it with "…", and the whole tag shows as the entry's
+// tooltip. Tags that fit have none.
+void ReportListBox::showCutTextsAsToolTips() {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(QPoint(0, 0), QSize(gridSize().width(), RowHeight));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
+    const QFontMetrics metrics(font());
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* it = item(row);
+        // The text's room: what the check box leaves of the column, less the text margins.
+        option.text = it->text();
+        const int room =
+            style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() - 2 * margin;
+        it->setToolTip(metrics.horizontalAdvance(it->text()) > room ? it->text() : QString());
+    }
+}
+
+void ReportListBox::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) showCutTextsAsToolTips();
 }
 
 std::string ReportListBox::entryText(int row) const {
@@ -131,12 +159,29 @@ void ReportListBox::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
-// A click on the entry already selected reports it too, so that its report
-// comes back after a help text or the schedule was shown.
+// Page Down and Page Up move a column sideways, keeping the row: a column is
+// the index's block of 15 reports. Beyond either end they stop at the first or
+// the last entry.
+QModelIndex ReportListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (action != MovePageDown && action != MovePageUp) return QListWidget::moveCursor(action, modifiers);
+    if (count() == 0) return {};
+    if (currentRow() < 0) return model()->index(0, 0);
+    const int step = action == MovePageDown ? RowsPerColumn : -RowsPerColumn;
+    return model()->index(std::clamp(currentRow() + step, 0, count() - 1), 0);
+}
+
+// A click selects the entry it hits, also on its check box (where the view
+// itself would only toggle the mark), and so shows its report. A click on the
+// entry already selected reports it too, so that its report comes back after
+// a help text or the schedule was shown.
 void ReportListBox::mousePressEvent(QMouseEvent* event) {
     const int before = currentRow();
+    const int hit = indexAt(event->position().toPoint()).row();
     QListWidget::mousePressEvent(event);
-    if (before >= 0 && currentRow() == before && indexAt(event->position().toPoint()).row() == before) {
+    if (hit < 0) return;
+    if (currentRow() != hit && event->button() == Qt::LeftButton) {
+        setCurrentRow(hit, QItemSelectionModel::ClearAndSelect);
+    } else if (currentRow() == before && hit == before) {
         emit reportSelected(before);
     }
 }
@@ -173,6 +218,7 @@ void ReportListBox::fitRows() {
     setGridSize(QSize(columnWidth, RowHeight));
     for (int row = 0; row < count(); ++row) item(row)->setSizeHint(QSize(columnWidth, RowHeight));
     doItemsLayout();
+    showCutTextsAsToolTips();
 }
 
 }  // namespace quarnell

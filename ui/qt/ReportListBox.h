@@ -2,8 +2,10 @@
 // The report list: a two-column check list of report names, 15 rows of 18
 // pixels a column, scrolling sideways. Entries keep their 8-bit text exactly
 // (shown through the code page 437 glyphs). Movement keys change the selection
-// (Left and Right go to the neighbouring column), Space toggles the check mark,
-// other characters search by type-ahead (case ignored, keys less than half a
+// (Left and Right go to the neighbouring column, Page Down and Page Up a whole
+// column of 15 rows sideways, keeping the row), Space toggles the check mark,
+// a text too wide for its column is cut with "…" and shown whole as its
+// tooltip; other characters search by type-ahead (case ignored, keys less than half a
 // second apart join into one search text). Backspace is not handled here: it
 // is reported through backspacePressed().
 #include "app/AppState.h"
@@ -48,11 +50,14 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void typeAhead(const QString& typed);
     void fitRows();
+    void showCutTextsAsToolTips();
 
     std::function<qint64()> clock_;
     QString search_;

@@ -1,0 +1,69 @@
+#include "ui/qt/FittingFont.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace quarnell {
+
+namespace {
+QFont makeFont(const CaptionFont& spec, const QString& substitute, int pixelSize) {
+    QFont font;
+    QStringList families{QString::fromLatin1(spec.family)};
+    if (!substitute.isEmpty()) families << substitute;
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
+    font.setBold(spec.bold);
+    return font;
+}
+}  // namespace
+
+QStringList sansSubstitutes() {
+    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+            QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")};
+}
+
+QStringList monoSubstitutes() {
+    return {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")};
+}
+
+bool captionsFit(const QFont& font, const QStringList& texts, int room) {
+    const QFontMetrics metrics(font);
+    for (const QString& text : texts)
+        if (metrics.horizontalAdvance(text) > room) return false;
+    return true;
+}
+
+QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room) {
+    QStringList candidates;
+    if (QFontDatabase::hasFamily(QString::fromLatin1(spec.family))) {
+        candidates << QString();
+    } else {
+        for (const QString& family : spec.substitutes)
+            if (QFontDatabase::hasFamily(family)) candidates << family;
+        if (candidates.isEmpty()) candidates << QString();  // whatever fontconfig gives
+    }
+    for (int size = spec.pixelSize; size >= spec.minPixelSize; --size) {
+        for (const QString& candidate : candidates) {
+            const QFont font = makeFont(spec, candidate, size);
+            if (captionsFit(font, texts, room)) return font;
+        }
+    }
+    return makeFont(spec, candidates.front(), spec.minPixelSize);
+}
+
+int captionRoom(const QWidget& control) {
+    if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
+               margin;
+    }
+    return control.contentsRect().width();
+}
+
+}  // namespace quarnell

@@ -1,0 +1,39 @@
+#pragma once
+// Fonts for the window's captions. The faces the form names ("Lucida Sans",
+// "Lucida Console", ...) are often missing; a missing face is replaced by the
+// first installed substitute in which every caption the control shows fits,
+// and where none fits at the stated size the size goes down until one does.
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace quarnell {
+
+struct CaptionFont {
+    const char* family;       // the face the form names
+    QStringList substitutes;  // tried in order when the face is missing
+    int pixelSize;            // the stated size
+    bool bold;
+    int minPixelSize;  // never smaller than this, even if a caption still does not fit
+};
+
+// The font for captions `texts` in a room `room` pixels wide. Its first family
+// is always the stated face, so that the face is used wherever it is installed;
+// the second is the chosen substitute.
+QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room);
+
+// Whether every text fits `room` pixels across at font.
+bool captionsFit(const QFont& font, const QStringList& texts, int room);
+
+// The pixels across that a control's caption may take: a push button's
+// contents less its margins, a label's contents rectangle.
+int captionRoom(const QWidget& control);
+
+// The substitutes for the form's sans faces, widest first, and for its
+// fixed-pitch faces.
+QStringList sansSubstitutes();
+QStringList monoSubstitutes();
+
+}  // namespace quarnell
