@@ -34,6 +34,7 @@ public:
         return answer;
     }
     void showMessage(const std::string&) override {}
+    bool confirm(const std::string&, const std::string&) override { return false; }
     int asked = 0;
 
 private:
