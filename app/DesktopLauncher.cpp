@@ -116,11 +116,11 @@ std::string writeDesktopLauncher(const std::string& home, const std::string& tar
     const std::string folder = desktopFolder(home);
     if (!isFolder(folder)) return "";
     const std::string path = folder + name + ".desktop";
-    SafeFileWriter writer(path);
+    // Desktops start only launchers marked executable: the file is made so,
+    // rather than changed afterwards through whatever then stands at its name.
+    SafeFileWriter writer(path, Durability::Rebuildable, 0755);
     writer.writeRaw(launcherText(target, name));
     writer.commit();
-    // Desktops start only launchers marked executable.
-    ::chmod(path.c_str(), 0755);
     return path;
 }
 

@@ -20,16 +20,16 @@ namespace quarnell::bench {
 // Over 1000 reports, most of the bytes in E reports: about 19 MB of text.
 inline constexpr int LargeDayReports = 1020;
 
-// A temporary base folder ("…/") with Data/Quarnell.DAT holding a large day.
-// Removed with everything in it when the object goes.
+// A temporary base folder ("…/") with Data/Quarnell.DAT holding a large day
+// of `reports` reports. Removed with everything in it when the object goes.
 class LargeDay {
 public:
-    LargeDay() {
+    explicit LargeDay(int reports = LargeDayReports) {
         std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
         folder_ = pattern + "/";
         std::filesystem::create_directories(folder_ + DataFolder);
-        options_.reports = LargeDayReports;
+        options_.reports = reports;
         options_.raceDay = 19000;
         options_.seed = 1;
         text_ = makeSampleText(options_);

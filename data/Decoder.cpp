@@ -1,12 +1,12 @@
 #include "data/Decoder.h"
 
+#include "io/ByteStream.h"
 #include "io/FileError.h"
 #include "io/TextFile.h"
 #include "io/ProgramFiles.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,11 +18,6 @@ namespace {
 constexpr std::uint8_t kMarkerByte = 0xEF;  // decodes to 1: starts a run
 
 using Block = std::array<std::uint8_t, DayFileBlockSize>;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::array<std::uint8_t, 256> makeTable() {
     std::array<std::uint8_t, 256> table{};
@@ -72,10 +67,13 @@ private:
 
 // Reads a whole block into `block`; false (block unchanged) at the end or when
 // only a trailing piece shorter than a block is left.
-bool readBlock(std::FILE* file, const std::string& path, Block& block, Block& spare) {
-    const std::size_t n = std::fread(spare.data(), 1, spare.size(), file);
-    if (n < spare.size() && std::ferror(file)) throwFileError("Cannot read", path);
-    if (n < spare.size()) return false;
+bool readBlock(ByteSource& file, Block& block, Block& spare) {
+    std::size_t n = 0;
+    while (n < spare.size()) {
+        const std::size_t got = file.read(reinterpret_cast<char*>(spare.data()) + n, spare.size() - n);
+        if (got == 0) return false;
+        n += got;
+    }
     std::swap(block, spare);
     return true;
 }
@@ -88,10 +86,10 @@ std::string lowerCase(std::string text) {
 
 // Opens the day file (read only: a read-only day file decodes) and reads its
 // header block into `block`.
-FilePtr openDayFile(const std::string& datPath, Block& block, Block& spare, DayFileHeader& header) {
-    FilePtr file(std::fopen(datPath.c_str(), "rb"));
-    if (!file) throwFileError("Cannot open", datPath);
-    if (!readBlock(file.get(), datPath, block, spare))
+std::unique_ptr<ByteSource> openDayFile(const std::string& datPath, Block& block, Block& spare,
+                                        DayFileHeader& header) {
+    std::unique_ptr<ByteSource> file = openFileSource(datPath);
+    if (!readBlock(*file, block, spare))
         throwFileError("Cannot read", datPath, "the file is shorter than one block of 4096 bytes");
     header.blockCount = static_cast<std::uint16_t>(block[0] | (block[1] << 8));
     header.raceDay = static_cast<std::uint16_t>(block[2] | (block[3] << 8));
@@ -138,25 +136,24 @@ DayFileHeader readDayFileHeader(const std::string& datPath) {
     return header;
 }
 
-DayFileHeader decodeDayFile(const std::string& datPath, const std::string& txtPath,
-                            const std::string& installationId) {
+DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
+                         const std::string& installationId) {
     Block block{};
     Block spare{};
-    DayFileHeader header;
-    FilePtr file = openDayFile(datPath, block, spare, header);
+    DecodedDay day;
+    std::unique_ptr<ByteSource> file = openDayFile(datPath, block, spare, day);
 
-    SafeFileWriter out(txtPath);
+    SafeFileWriter out(txtPath, Durability::Durable);
     BlockDecoder decoder(installationId);
     // A few blocks per write keep the writes large.
     constexpr std::size_t kBatch = 16;
     std::string buffer(kBatch * DayFileBlockSize, '\0');
     std::size_t filled = 0;
-    bool atEnd = false;
-    for (unsigned k = 0; k < header.blockCount; ++k) {
-        // Past the end the block read last (the header, when no data block
-        // exists) is decoded again.
-        if (!atEnd) atEnd = !readBlock(file.get(), datPath, block, spare);
+    // A cut download holds fewer blocks than its header promises: only the
+    // blocks that are there are decoded.
+    while (day.blocksDecoded < day.blockCount && readBlock(*file, block, spare)) {
         decoder.decode(block, buffer.data() + filled * DayFileBlockSize);
+        ++day.blocksDecoded;
         if (++filled == kBatch) {
             out.writeRaw(buffer);
             filled = 0;
@@ -164,7 +161,13 @@ DayFileHeader decodeDayFile(const std::string& datPath, const std::string& txtPa
     }
     out.writeRaw(std::string_view(buffer.data(), filled * DayFileBlockSize));
     out.commit();
-    return header;
+    return day;
+}
+
+std::string cutShortMessage(const std::string& datPath, const DecodedDay& day) {
+    return "The day file \"" + datPath + "\" is cut short: it holds " + std::to_string(day.blocksDecoded) +
+           " of its " + std::to_string(day.blockCount) + " blocks. Only the reports of those " +
+           std::to_string(day.blocksDecoded) + " blocks are shown; download the day file again for the rest.";
 }
 
 std::string findDayFile(const std::string& dataFolder) {

@@ -26,14 +26,27 @@ struct DayFileHeader {
 // naming the file when it is shorter than one block.
 DayFileHeader readDayFileHeader(const std::string& datPath);
 
+// What a decoding did: the header, and how many of its blockCount data blocks
+// the file held and were decoded.
+struct DecodedDay : DayFileHeader {
+    std::uint16_t blocksDecoded = 0;
+    bool cutShort() const { return blocksDecoded < blockCount; }
+};
+
 // Decodes the day file at datPath into txtPath (written beside it as
-// "<txtPath>.part" and renamed over it when complete). The day file is only
-// read (a read-only day file decodes). installationId: its first four
-// characters replace each marker run, missing characters read "0".
+// "<txtPath>.part" and renamed over it when complete, durably). The day file is
+// only read (a read-only day file decodes). installationId: its first four
+// characters replace each marker run, missing characters read "0". A file that
+// holds fewer whole blocks than its header promises (a cut download) gives the
+// decoding of the blocks it holds, and cutShort() in the result.
 // Throws FileError; a file shorter than one block gives a message naming it and
 // writes nothing.
-DayFileHeader decodeDayFile(const std::string& datPath, const std::string& txtPath,
-                            const std::string& installationId);
+DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
+                         const std::string& installationId);
+
+// The message that tells the user a day file is cut short (which file, how many
+// of how many blocks).
+std::string cutShortMessage(const std::string& datPath, const DecodedDay& day);
 
 // The day file in dataFolder (ending with "/") named Quarnell.DAT in any letter
 // case, as dataFolder + its name; "" when there is none (or no such folder).

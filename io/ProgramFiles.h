@@ -19,6 +19,7 @@ inline constexpr const char* ScheduleFile = "SimoDump.LST";  // the post-time sc
 inline constexpr const char* PrintFile = "Quarnell.PRN";     // a print job's report text
 inline constexpr const char* PclFile = "Quarnell.PCL";       // a raw job's PCL bytes
 inline constexpr const char* WorkFile = "Quarnell.TMP";      // scratch file of odds rescaling
+inline constexpr const char* LockFile = "Quarnell.LCK";      // the single-instance lock
 
 // The day file's own name in DataFolder (found in any letter case).
 inline constexpr const char* DayFileName = "Quarnell.DAT";
@@ -38,8 +39,8 @@ inline constexpr const char* BReportHelpFile = "Help/B-Report.HLP";
 
 // Every name the program itself uses directly in the base folder (folders
 // without their "/"). A report file named like one would replace it.
-inline constexpr std::array<std::string_view, 9> BaseFolderNames = {
-    DayTextFile, ScheduleFile, PrintFile, PclFile, WorkFile, "Data", "Exec", "Help", "Archive",
+inline constexpr std::array<std::string_view, 10> BaseFolderNames = {
+    DayTextFile, ScheduleFile, PrintFile, PclFile, WorkFile, "Data", "Exec", "Help", "Archive", LockFile,
 };
 
 namespace program_files_detail {

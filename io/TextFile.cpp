@@ -4,6 +4,7 @@
 #include "io/Lines.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@ bool fileExists(const std::string& path) {
 }
 
 void removeFile(const std::string& path) {
+    ioStep(IoStep::Remove, path);
     if (std::remove(path.c_str()) != 0) throwFileError("Cannot delete", path);
 }
 
@@ -27,25 +29,24 @@ void removeFileIfExists(const std::string& path) {
     if (fileExists(path)) removeFile(path);
 }
 
-void renameFile(const std::string& from, const std::string& to) {
+void renameFile(const std::string& from, const std::string& to, Durability durability) {
+    ioStep(IoStep::Rename, to);
     if (std::rename(from.c_str(), to.c_str()) != 0) throwFileError("Cannot rename", from);
+    if (durability == Durability::Durable) syncFolderOf(to);
 }
 
-LineReader::LineReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) throwFileError("Cannot open", path);
-}
+LineReader::LineReader(const std::string& path) : LineReader(openFileSource(path), path) {}
 
-LineReader::~LineReader() {
-    if (file_ != nullptr) std::fclose(file_);
-}
+LineReader::LineReader(std::unique_ptr<ByteSource> source, std::string path)
+    : path_(std::move(path)), source_(std::move(source)), buffer_(kBufferSize) {}
+
+LineReader::~LineReader() = default;
 
 bool LineReader::fill() {
     if (ended_) return false;
-    len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    len_ = source_->read(buffer_.data(), buffer_.size());
     pos_ = 0;
     if (len_ == 0) {
-        if (std::ferror(file_)) throwFileError("Cannot read", path_);
         ended_ = true;
         return false;
     }
@@ -70,19 +71,36 @@ bool LineReader::next(std::string& line) {
     }
 }
 
-LineWriter::LineWriter(const std::string& path) : path_(path) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) throwFileError("Cannot create", path);
-    std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+LineWriter::LineWriter(const std::string& path, unsigned mode)
+    : LineWriter(createFileSink(path, mode), path) {}
+
+LineWriter::LineWriter(std::unique_ptr<ByteSink> sink, std::string path)
+    : path_(std::move(path)), sink_(std::move(sink)) {
+    buffer_.reserve(kBufferSize);
 }
 
-LineWriter::~LineWriter() {
-    if (file_ != nullptr) std::fclose(file_);
+LineWriter::~LineWriter() = default;
+
+void LineWriter::flush() {
+    if (buffer_.empty()) return;
+    // Emptied also after a failure: nothing is written twice.
+    try {
+        sink_->write(buffer_);
+    } catch (...) {
+        buffer_.clear();
+        throw;
+    }
+    buffer_.clear();
 }
 
 void LineWriter::writeRaw(std::string_view bytes) {
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        throwFileError("Cannot write", path_);
+    if (!sink_) throwFileError("Cannot write", path_, "the file is already closed");
+    if (buffer_.size() + bytes.size() > kBufferSize) flush();
+    if (bytes.size() >= kBufferSize) {
+        sink_->write(bytes);
+    } else {
+        buffer_.append(bytes);
+    }
 }
 
 void LineWriter::writeLine(std::string_view line) {
@@ -90,20 +108,18 @@ void LineWriter::writeLine(std::string_view line) {
     writeRaw("\r\n");
 }
 
-void LineWriter::close() {
-    if (file_ == nullptr) return;
-    std::FILE* f = file_;
-    file_ = nullptr;
-    if (std::fflush(f) != 0) {
-        std::fclose(f);
-        throwFileError("Cannot write", path_);
-    }
-    if (std::fclose(f) != 0) throwFileError("Cannot close", path_);
+void LineWriter::close(Durability durability) {
+    if (!sink_) return;
+    flush();
+    if (durability == Durability::Durable) sink_->sync();
+    const std::unique_ptr<ByteSink> sink = std::move(sink_);
+    sink->close();
 }
 
-SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path), partPath_(path + ".part") {
+SafeFileWriter::SafeFileWriter(const std::string& path, Durability durability, unsigned mode)
+    : path_(path), partPath_(path + ".part"), durability_(durability) {
     try {
-        writer_ = std::make_unique<LineWriter>(partPath_);
+        writer_ = std::make_unique<LineWriter>(partPath_, mode);
     } catch (const FileError& e) {
         throwFileError("Cannot create", path_, e.reason());
     }
@@ -128,14 +144,14 @@ void SafeFileWriter::writeRaw(std::string_view bytes) {
 SafeFileWriter::~SafeFileWriter() {
     if (!committed_) {
         writer_.reset();
-        std::remove(partPath_.c_str());
+        ::unlink(partPath_.c_str());
     }
 }
 
 void SafeFileWriter::commit() {
     try {
-        writer_->close();
-        renameFile(partPath_, path_);
+        writer_->close(durability_);
+        renameFile(partPath_, path_, durability_);
     } catch (const FileError& e) {
         throwFileError("Cannot write", path_, e.reason());
     }
@@ -151,20 +167,16 @@ std::vector<std::string> readAllLines(const std::string& path) {
 }
 
 std::string readAllBytes(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) throwFileError("Cannot open", path);
+    std::unique_ptr<ByteSource> source = openFileSource(path);
     std::string bytes;
-    char buf[kBufferSize];
+    std::vector<char> buf(kBufferSize);
     size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) throwFileError("Cannot read", path);
+    while ((n = source->read(buf.data(), buf.size())) > 0) bytes.append(buf.data(), n);
     return bytes;
 }
 
-void writeAllBytesSafely(const std::string& path, std::string_view bytes) {
-    SafeFileWriter writer(path);
+void writeAllBytesSafely(const std::string& path, std::string_view bytes, Durability durability) {
+    SafeFileWriter writer(path, durability);
     writer.writeRaw(bytes);
     writer.commit();
 }

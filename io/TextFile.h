@@ -2,8 +2,11 @@
 // Text files of the program: 8-bit code page 437 bytes, never converted.
 // Reading: a line ends at LF; every CR is dropped (a CR before LF and a lone
 // CR alike); the byte 26 (Ctrl-Z) ends the text. Writing: every line ends with
-// CR LF. All failures throw FileError naming the file.
-#include <cstdio>
+// CR LF. All failures throw FileError naming the file. Every file is read and
+// written through the byte seam of io/ByteStream.h; every file written is
+// created anew (createFileSink), never opened through whatever stood there.
+#include "io/ByteStream.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,15 +14,26 @@
 
 namespace quarnell {
 
-bool fileExists(const std::string& path);                         // a regular file (not a folder)
-void removeFile(const std::string& path);                         // throws FileError on failure
-void removeFileIfExists(const std::string& path);                 // no error when absent
-void renameFile(const std::string& from, const std::string& to);  // replaces `to`
+bool fileExists(const std::string& path);          // a regular file (not a folder)
+void removeFile(const std::string& path);          // throws FileError on failure
+void removeFileIfExists(const std::string& path);  // no error when absent
+// Whether a written file is put on the disk before it counts as written. The
+// files the user cannot get back (the day text, settings, counter, archives,
+// rescaled reports) are Durable; files the program rebuilds (report files and
+// twins, help texts, print files) need not be.
+enum class Durability { Rebuildable, Durable };
+
+// Replaces `to`; Durable also syncs the folder afterwards, so that the rename
+// itself survives a power cut.
+void renameFile(const std::string& from, const std::string& to,
+                Durability durability = Durability::Rebuildable);
 
 // Streams the lines of one text file; holds one buffer, never the whole file.
 class LineReader {
 public:
     explicit LineReader(const std::string& path);  // throws FileError when it cannot open
+    // Reads from source; path only names it in messages.
+    LineReader(std::unique_ptr<ByteSource> source, std::string path);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -32,38 +46,49 @@ public:
 private:
     bool fill();
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<ByteSource> source_;
     std::vector<char> buffer_;
     size_t pos_ = 0;
     size_t len_ = 0;
     bool ended_ = false;
 };
 
-// Writes a file, each line ended by CR LF. Created (or emptied) at once.
+// Writes a file, each line ended by CR LF. The file is created anew at once
+// (createFileSink: a stale file or a planted link at the name is removed).
 class LineWriter {
 public:
-    explicit LineWriter(const std::string& path);  // throws FileError when it cannot create
-    ~LineWriter();                                 // closes quietly if close() was not called
+    // Throws FileError when it cannot create; mode as for createFileSink.
+    explicit LineWriter(const std::string& path, unsigned mode = 0666);
+    // Writes into sink; path only names it in messages.
+    LineWriter(std::unique_ptr<ByteSink> sink, std::string path);
+    ~LineWriter();  // closes quietly if close() was not called
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 
     void writeLine(std::string_view line);  // line + CR LF
     void writeRaw(std::string_view bytes);  // bytes as they are
-    void close();                           // flushes; throws FileError on failure
+    // Writes out what is buffered (Durable: and puts it on the disk), then
+    // closes. Throws FileError on failure.
+    void close(Durability durability = Durability::Rebuildable);
     const std::string& path() const { return path_; }
 
 private:
+    void flush();
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<ByteSink> sink_;
+    std::string buffer_;
 };
 
 // Replaces a file safely: everything is written to "<path>.part" beside the
-// target, and commit() renames it over the target only once it is complete.
-// If the writer is destroyed without commit(), the part file is removed and the
-// target is untouched. Errors name the target file, the one the user knows.
+// target (created anew, so a link planted at that name is never followed), and
+// commit() renames it over the target only once it is complete; a Durable file
+// is put on the disk before the rename and its folder after it. If the writer
+// is destroyed without commit(), the part file is removed and the target is
+// untouched. Errors name the target file, the one the user knows.
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(const std::string& path);
+    explicit SafeFileWriter(const std::string& path, Durability durability = Durability::Durable,
+                            unsigned mode = 0666);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -76,6 +101,7 @@ public:
 private:
     std::string path_;
     std::string partPath_;
+    Durability durability_;
     std::unique_ptr<LineWriter> writer_;
     bool committed_ = false;
 };
@@ -85,6 +111,7 @@ std::vector<std::string> readAllLines(const std::string& path);
 // Convenience: the whole file as bytes, unchanged.
 std::string readAllBytes(const std::string& path);
 // Writes bytes to path through SafeFileWriter.
-void writeAllBytesSafely(const std::string& path, std::string_view bytes);
+void writeAllBytesSafely(const std::string& path, std::string_view bytes,
+                         Durability durability = Durability::Durable);
 
 }  // namespace quarnell

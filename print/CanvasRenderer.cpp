@@ -1,6 +1,7 @@
 #include "print/CanvasRenderer.h"
 
 #include "print/LineStep.h"
+#include "print/PageGroups.h"
 #include "print/PageReader.h"
 #include "print/PrinterDocument.h"
 
@@ -60,7 +61,8 @@ bool legalShaped(const Printer& printer) {
 
 void drawGroup(Printer& printer, const PageLines& page, const std::vector<Block>& blocks, const Group& group,
                int x, int top, int usableHeight) {
-    const int advance = std::min(divideRoundEven(usableHeight, group.height), MaxLineAdvance);
+    const int limit = scaledPixels(MaxLineAdvance, printer.resolution());
+    const int advance = std::min(divideRoundEven(usableHeight, group.height), limit);
     int y = top;
     for (int b = group.firstBlock; b <= group.lastBlock; ++b) {
         if (b != group.firstBlock) y += advance;  // the blank line between neighbouring blocks
@@ -75,10 +77,10 @@ void drawGroup(Printer& printer, const PageLines& page, const std::vector<Block>
 bool layOutPage(Printer& printer, const CanvasLayout& layout, const Grid& grid, const PageLines& page,
                 bool& legalPaper, bool& sheetUsed) {
     legalPaper = legalShaped(printer);
-    const std::vector<Block> blocks = findBlocks(page);
-    if (blocks.empty()) return false;  // an all-blank page prints nothing
-    const int g = groupCount(static_cast<int>(page.size()), layout.linesPerGroup);
-    const std::vector<Group> groups = selectGroups(blocks, g);
+    const PageGroups grouped = groupPage(page, layout.linesPerGroup);
+    const std::vector<Block>& blocks = grouped.blocks;
+    const std::vector<Group>& groups = grouped.groups;
+    if (groups.empty()) return false;  // an all-blank page prints nothing
     if (sheetUsed) printer.newPage();
     sheetUsed = true;
     const int shift = layout.landscape && legalPaper ? kLegalShiftUnits : 0;
@@ -105,13 +107,17 @@ void printOnCanvas(Printer& printer, const std::string& prnPath, char layoutCode
     printDocument(printer, [&] {
         printer.setFont({"Courier New", layout.fontSize, true});
         PageLines page;
-        page.reserve(MaxPageLines);
         // A sheet break comes before a page only when an earlier page drew on
         // the current sheet, so skipped and blank pages never leave an empty sheet.
         bool sheetUsed = false;
+        // A page of more than four groups' worth of lines is printed as
+        // pieces of at most that many, each laid out as a page of its own. A
+        // page of fewer than two lines is not printed; a piece that continues
+        // a page always is.
+        const std::size_t pieceLines = 4 * static_cast<std::size_t>(layout.linesPerGroup);
         while (!reader.atEnd()) {
-            reader.readPage(page);
-            if (page.size() < 2) continue;
+            const bool begins = reader.readPage(page, pieceLines);
+            if (begins && page.size() < 2) continue;
             layOutPage(printer, layout, grid, page, legalPaper, sheetUsed);
         }
     });

@@ -2,7 +2,8 @@
 // Prints a print file through the printer object: each page is cut into
 // groups (see PageReader) and each group is spread over the usable page
 // height in bold "Courier New", positioned on a fixed layout grid mapped onto
-// the printable area.
+// the printable area. A line advance is at most 120 device pixels of a
+// LayoutResolution printer (0.4 inch), scaled to the printer's resolution.
 #include "print/Printer.h"
 
 #include <string>

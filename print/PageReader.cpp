@@ -1,16 +1,14 @@
 #include "print/PageReader.h"
 
-#include "io/FileError.h"
-
 #include <algorithm>
 #include <array>
-#include <cstdint>
+#include <cstring>
 
 namespace quarnell {
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 16;
+constexpr std::size_t kChunk = 1 << 18;
 constexpr unsigned char kFormFeed = 0x0C;
 constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr unsigned char kLineFeed = 0x0A;
@@ -36,36 +34,26 @@ constexpr std::array<char, 128> makeCanvasTable() {
 
 constexpr std::array<char, 128> kCanvasTable = makeCanvasTable();
 
-enum class LineEnd { None, Line, Page };
-
 }  // namespace
 
 char canvasChar(unsigned char byte) {
     return byte >= 0x80 ? kCanvasTable[byte - 0x80u] : static_cast<char>(byte);
 }
 
-PageReader::PageReader(const std::string& path, ReadMode mode) : path_(path), mode_(mode), buffer_(kChunk) {
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) throwFileError("Cannot open", path);
-    try {
-        fill();
-    } catch (...) {
-        std::fclose(file_);
-        throw;
-    }
+PageReader::PageReader(const std::string& path, ReadMode mode)
+    : path_(path), mode_(mode), file_(openFileSource(path)), buffer_(kChunk) {
+    fill();
 }
 
-PageReader::~PageReader() {
-    if (file_ != nullptr) std::fclose(file_);
-}
+PageReader::~PageReader() = default;
 
 // Keeps the invariant that pos_ < len_ unless the file is at its end.
 bool PageReader::fill() {
     if (eof_) return false;
-    len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    len_ = file_->read(reinterpret_cast<char*>(buffer_.data()), buffer_.size());
     pos_ = 0;
+    pageEndKnown_ = false;
     if (len_ == 0) {
-        if (std::ferror(file_)) throwFileError("Cannot read", path_);
         eof_ = true;
         return false;
     }
@@ -73,135 +61,124 @@ bool PageReader::fill() {
 }
 
 bool PageReader::atEnd() const {
-    return pos_ >= len_;
-}
-
-int PageReader::nextByte() {
-    if (pos_ >= len_) return -1;
-    const unsigned char b = buffer_[pos_++];
-    if (pos_ >= len_) fill();
-    return b;
-}
-
-void PageReader::readPage(PageLines& page) {
-    std::size_t stored = 0;
-    std::string dropped;  // lines beyond the page limit are read into this
-    for (;;) {
-        if (atEnd()) break;
-        std::string* line = &dropped;
-        if (stored < static_cast<std::size_t>(MaxPageLines)) {
-            if (stored == page.size()) page.emplace_back();
-            line = &page[stored];
-        }
-        line->clear();
-        LineEnd end = LineEnd::None;
-        while (!atEnd()) {
-            const auto b = static_cast<unsigned char>(nextByte());
-            if (b == kFormFeed || (b == kPageMark && mode_ == ReadMode::Canvas)) {
-                end = LineEnd::Page;
-                break;
-            }
-            if (b == kCarriageReturn) {
-                end = LineEnd::Line;
-                break;
-            }
-            if (b == kLineFeed || line->size() >= MaxLineChars) continue;
-            line->push_back(mode_ == ReadMode::Canvas ? canvasChar(b) : static_cast<char>(b));
-        }
-        if (end == LineEnd::Page) break;
-        if (line != &dropped) ++stored;
-    }
-    page.resize(stored);
+    return carry_.empty() && pos_ >= len_;
 }
 
 namespace {
-bool isBlank(const std::string& line) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+
+// The first `byte` in [begin, end), or end.
+const unsigned char* find(const unsigned char* begin, const unsigned char* end, unsigned char byte) {
+    const void* found = std::memchr(begin, byte, static_cast<std::size_t>(end - begin));
+    return found != nullptr ? static_cast<const unsigned char*>(found) : end;
 }
+
+// Appends the bytes [begin, end) of a line's text to `line`: line feeds are
+// dropped, bytes beyond MaxLineChars too, and canvas mode translates.
+void appendLineText(std::string& line, const unsigned char* begin, const unsigned char* end, ReadMode mode) {
+    if (begin < end && *begin == kLineFeed) ++begin;  // the LF of a CR LF line end
+    while (begin < end && line.size() < MaxLineChars) {
+        const void* found = std::memchr(begin, kLineFeed, static_cast<std::size_t>(end - begin));
+        const unsigned char* stop = found != nullptr ? static_cast<const unsigned char*>(found) : end;
+        const std::size_t length =
+            std::min(static_cast<std::size_t>(stop - begin), MaxLineChars - line.size());
+        const std::size_t from = line.size();
+        line.append(reinterpret_cast<const char*>(begin), length);
+        if (mode == ReadMode::Canvas)
+            for (std::size_t i = from; i < line.size(); ++i)
+                line[i] = canvasChar(static_cast<unsigned char>(line[i]));
+        begin = stop + (stop < end ? 1 : 0);
+    }
+}
+
 }  // namespace
 
-std::vector<Block> findBlocks(const PageLines& page) {
-    std::vector<Block> blocks;
-    bool open = false;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        if (isBlank(page[i])) {
-            open = false;
+// The first page end at or after the read position in the buffer, or its
+// end. Found once for every page end, not for every line.
+const unsigned char* PageReader::pageEnd() {
+    if (!pageEndKnown_ || pageEnd_ < pos_) {
+        const unsigned char* begin = buffer_.data() + pos_;
+        const unsigned char* end = buffer_.data() + len_;
+        const unsigned char* stop = find(begin, end, kFormFeed);
+        if (mode_ == ReadMode::Canvas) stop = find(begin, stop, kPageMark);
+        pageEnd_ = static_cast<std::size_t>(stop - buffer_.data());
+        pageEndKnown_ = true;
+    }
+    return buffer_.data() + pageEnd_;
+}
+
+// Reads one line into `line` (at least one byte must be left in the file).
+PageReader::LineEnd PageReader::readLine(std::string& line) {
+    line.clear();
+    while (pos_ < len_) {
+        const unsigned char* begin = buffer_.data() + pos_;
+        const unsigned char* end = buffer_.data() + len_;
+        const unsigned char* stop = find(begin, pageEnd(), kCarriageReturn);
+        appendLineText(line, begin, stop, mode_);
+        if (stop == end) {
+            pos_ = len_;
+            fill();
             continue;
         }
-        if (!open) blocks.emplace_back();
-        open = true;
-        blocks.back().lines.push_back(static_cast<int>(i));
+        const LineEnd ended = *stop == kCarriageReturn ? LineEnd::Line : LineEnd::Page;
+        pos_ = static_cast<std::size_t>(stop - buffer_.data()) + 1;
+        if (pos_ >= len_) fill();  // overwrites the buffer
+        return ended;
     }
-    return blocks;
-}
-
-int groupCount(int lineCount, int linesPerGroup) {
-    return std::min(4, (lineCount - 1) / linesPerGroup + 1);
-}
-
-int runHeight(const std::vector<Block>& blocks, int first, int last) {
-    int height = last - first;
-    for (int b = first; b <= last; ++b)
-        height += static_cast<int>(blocks[static_cast<std::size_t>(b)].lines.size());
-    return height;
+    return LineEnd::None;
 }
 
 namespace {
 
-// Exhaustive search over the cut positions, in increasing order of the last
-// block of the first run, then the second, then the third. `prefix[i]` is the
-// total length of blocks 0..i-1.
-struct CutSearch {
-    const std::vector<int>& prefix;
-    int blocks;
-    int groups;
-    std::array<int, 4> cut{};  // last block of each run
-    std::array<int, 4> best{};
-    std::int64_t bestProduct = -1;
-
-    int height(int first, int last) const {
-        return prefix[static_cast<std::size_t>(last + 1)] - prefix[static_cast<std::size_t>(first)] +
-               (last - first);
+// Where a piece of the first maxLines lines of `lines` (which holds more)
+// ends: the last point c <= maxLines that does not fall between two
+// non-blank lines, else maxLines.
+std::size_t pieceEnd(const PageLines& lines, std::size_t maxLines) {
+    bool after = isBlank(lines[maxLines]);
+    for (std::size_t c = maxLines; c > 0; --c) {
+        const bool before = isBlank(lines[c - 1]);
+        if (before || after) return c;
+        after = before;
     }
-
-    void run(int k, int first, std::int64_t product) {
-        if (k == groups - 1) {
-            cut[static_cast<std::size_t>(k)] = blocks - 1;
-            const std::int64_t total = product * height(first, blocks - 1);
-            if (total > bestProduct) {
-                bestProduct = total;
-                best = cut;
-            }
-            return;
-        }
-        const int lastPossible = blocks - (groups - k);
-        for (int last = first; last <= lastPossible; ++last) {
-            cut[static_cast<std::size_t>(k)] = last;
-            run(k + 1, last + 1, product * height(first, last));
-        }
-    }
-};
+    return maxLines;
+}
 
 }  // namespace
 
-std::vector<Group> selectGroups(const std::vector<Block>& blocks, int groups) {
-    const int n = static_cast<int>(blocks.size());
-    std::vector<Group> result;
-    if (n == 0 || groups < 1) return result;
-    const int g = std::min({groups, n, 4});
-    std::vector<int> prefix(blocks.size() + 1, 0);
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-        prefix[i + 1] = prefix[i] + static_cast<int>(blocks[i].lines.size());
-    CutSearch search{prefix, n, g};
-    search.run(0, 0, 1);
-    int first = 0;
-    for (int k = 0; k < g; ++k) {
-        const int last = search.best[static_cast<std::size_t>(k)];
-        result.push_back({first, last, search.height(first, last)});
-        first = last + 1;
+bool PageReader::readPage(PageLines& page, std::size_t maxLines) {
+    const bool begins = !continuing_;
+    continuing_ = false;
+    // Lines taken from spare_ and given back to it keep their storage.
+    const auto newLine = [&] {
+        if (spare_.empty()) return page.emplace_back();
+        page.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        return page.back();
+    };
+    std::size_t stored = 0;
+    for (std::string& line : carry_) {
+        if (stored == page.size()) newLine();
+        page[stored++].swap(line);
     }
-    return result;
+    spare_.insert(spare_.end(), std::make_move_iterator(carry_.begin()),
+                  std::make_move_iterator(carry_.end()));
+    carry_.clear();
+    // One line more than a piece holds tells where the piece ends.
+    while (pos_ < len_ && stored <= maxLines) {
+        if (stored == page.size()) newLine();
+        if (readLine(page[stored]) == LineEnd::Page) break;
+        ++stored;
+    }
+    if (stored > maxLines) {
+        const std::size_t end = pieceEnd(page, maxLines);
+        for (std::size_t i = end; i < stored; ++i) carry_.push_back(std::move(page[i]));
+        stored = end;
+        continuing_ = true;
+    }
+    while (page.size() > stored) {
+        spare_.push_back(std::move(page.back()));
+        page.pop_back();
+    }
+    return begins;
 }
 
 }  // namespace quarnell

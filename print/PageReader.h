@@ -1,8 +1,10 @@
 #pragma once
 // The common front end of both page renderers: reads a print file one page at
-// a time, cuts a page into blocks of non-blank lines and distributes the
-// blocks over one to four groups so that the groups are as even as possible.
-#include <cstdio>
+// a time (print/PageGroups.h then cuts a page into blocks and groups).
+#include "io/ByteStream.h"
+#include "print/PageGroups.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,20 +15,17 @@ namespace quarnell {
 // Pcl: every byte passes unchanged; 0x02 is an ordinary byte.
 enum class ReadMode { Canvas, Pcl };
 
-// The stored lines of one page, at most MaxPageLines lines of at most
-// MaxLineChars bytes each.
-using PageLines = std::vector<std::string>;
-
-inline constexpr int MaxPageLines = 480;
 inline constexpr std::size_t MaxLineChars = 80;
+// No limit on the lines of a page: readPage returns whole pages.
+inline constexpr std::size_t WholePages = static_cast<std::size_t>(-1);
 
 // The canvas translation of one byte (bytes below 0x80 are returned as they are).
 char canvasChar(unsigned char byte);
 
 // Reads a print file page by page. A page ends at a form feed (and at 0x02 in
 // canvas mode); a line ends at CR, or at a page end, which loses that line.
-// Line feeds are ignored. The file is read in large chunks; the reader owns
-// the open file for its lifetime.
+// Line feeds are ignored. No line is ever dropped. The file is read in large
+// chunks; the reader owns the open file for its lifetime.
 class PageReader {
 public:
     PageReader(const std::string& path, ReadMode mode);  // throws FileError
@@ -35,47 +34,34 @@ public:
     PageReader& operator=(const PageReader&) = delete;
 
     bool atEnd() const;
-    // Replaces `page` with the next page's lines (reusing its storage).
+    // Replaces `page` with the next page's lines (reusing its storage). A
+    // page of more than maxLines lines comes as consecutive pieces of at most
+    // maxLines lines, one a call: a piece ends at the last point within its
+    // maxLines lines that is not inside a block (so its trailing blank lines
+    // stay with it), or after maxLines lines when one block runs through all
+    // of them; the rest of the page follows as the next piece. Returns true
+    // when `page` begins a page of the file, false when it continues one.
     // Throws FileError when a read fails.
-    void readPage(PageLines& page);
+    bool readPage(PageLines& page, std::size_t maxLines = WholePages);
 
 private:
+    enum class LineEnd { None, Line, Page };
     bool fill();
-    int nextByte();  // -1 at the end of the file
+    LineEnd readLine(std::string& line);
+    const unsigned char* pageEnd();
 
     std::string path_;
     ReadMode mode_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<ByteSource> file_;
     std::vector<unsigned char> buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool eof_ = false;
+    std::size_t pageEnd_ = 0;  // see pageEnd()
+    bool pageEndKnown_ = false;
+    PageLines carry_;  // the lines of a cut page after the piece last returned
+    PageLines spare_;  // line strings not in use, kept for their storage
+    bool continuing_ = false;
 };
-
-struct Block {
-    std::vector<int> lines;
-};  // 0-based page line indexes, in order
-
-// The blocks of non-blank lines of a page (a line is blank when every byte is
-// 0x20 or lower). There is no limit on the number or length of blocks.
-std::vector<Block> findBlocks(const PageLines& page);
-
-// min(4, (lineCount - 1) div linesPerGroup + 1), for lineCount >= 1.
-int groupCount(int lineCount, int linesPerGroup);
-
-struct Group {
-    int firstBlock = 0;
-    int lastBlock = 0;
-    int height = 0;
-};  // 0-based, inclusive
-
-// Height of blocks a..b (0-based, inclusive): their lengths plus one blank
-// line between neighbours.
-int runHeight(const std::vector<Block>& blocks, int first, int last);
-
-// Cuts the blocks into `groups` consecutive runs whose product of heights is
-// largest; on a tie the earliest cut wins. With fewer blocks than groups every
-// block is a group of its own; with no block the result is empty.
-std::vector<Group> selectGroups(const std::vector<Block>& blocks, int groups);
 
 }  // namespace quarnell

@@ -7,12 +7,6 @@ namespace quarnell::pcl {
 namespace {
 constexpr char kEsc = '\x1B';
 
-std::string decimal(int value) {
-    char text[16];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 std::string twoDecimals(double value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
@@ -45,7 +39,19 @@ std::string pc8SymbolSet() {
 }
 
 std::string cursorPosition(int y, int x) {
-    return std::string{kEsc} + "&a0" + decimal(y) + "v0" + decimal(x) + "H";
+    std::string out;
+    appendCursorPosition(out, y, x);
+    return out;
+}
+
+void appendCursorPosition(std::string& out, int y, int x) {
+    char text[32] = {kEsc, '&', 'a', '0'};
+    char* end = std::to_chars(text + 4, text + sizeof text, y).ptr;
+    *end++ = 'v';
+    *end++ = '0';
+    end = std::to_chars(end, text + sizeof text, x).ptr;
+    *end++ = 'H';
+    out.append(text, end);
 }
 
 }  // namespace quarnell::pcl

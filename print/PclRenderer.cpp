@@ -1,7 +1,8 @@
 #include "print/PclRenderer.h"
 
-#include "io/FileError.h"
+#include "io/TextFile.h"
 #include "print/LineStep.h"
+#include "print/PageGroups.h"
 #include "print/PageReader.h"
 #include "print/Pcl.h"
 
@@ -34,6 +35,7 @@ bool layoutFor(char code, PclLayout& layout) {
 }
 
 constexpr int kTopY = 90;
+constexpr std::size_t kWriteSize = 1 << 18;
 constexpr int kPortraitTextHeight = 7200;
 constexpr int kLandscapeTextHeight = 5400;
 
@@ -48,11 +50,11 @@ public:
         const int advance = std::min(step, MaxLineAdvance);
         for (int b = g.firstBlock; b <= g.lastBlock; ++b) {
             if (b != g.firstBlock) {  // the blank line between neighbouring blocks
-                out_ += pcl::cursorPosition(y, x);
+                pcl::appendCursorPosition(out_, y, x);
                 y += advance;
             }
             for (int index : blocks_[static_cast<std::size_t>(b)].lines) {
-                out_ += pcl::cursorPosition(y, x);
+                pcl::appendCursorPosition(out_, y, x);
                 out_ += page_[static_cast<std::size_t>(index)];
                 y += advance;
             }
@@ -101,10 +103,6 @@ void landscapePage(const PageLines& page, const std::vector<Block>& blocks, cons
     out += pcl::reset();
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 void renderPclJob(const std::string& prnPath, const std::string& pclPath, char layoutCode, bool legal,
@@ -114,33 +112,31 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
     const int linesPerGroup = legal ? layout.linesLegal : layout.linesLetter;
 
     PageReader reader(prnPath, ReadMode::Pcl);
-    std::unique_ptr<std::FILE, FileCloser> output(std::fopen(pclPath.c_str(), "wb"));
-    if (!output) throwFileError("Cannot create", pclPath);
-
-    PageLines page;
-    page.reserve(MaxPageLines);
+    LineWriter output(pclPath);
+    // The stream is gathered here and written in large pieces.
     std::string bytes;
-    while (!reader.atEnd()) {
-        reader.readPage(page);
-        if (page.empty()) continue;
-        const std::vector<Block> blocks = findBlocks(page);
-        if (blocks.empty()) continue;  // an all-blank page prints nothing
-        const int g = groupCount(static_cast<int>(page.size()), linesPerGroup);
-        const std::vector<Group> groups = selectGroups(blocks, g);
+    const auto write = [&] {
+        output.writeRaw(bytes);
         bytes.clear();
+    };
+
+    // A page of more than four groups' worth of lines is printed as pieces
+    // of at most that many, each laid out as a page of its own.
+    const std::size_t pieceLines = 4 * static_cast<std::size_t>(linesPerGroup);
+    PageLines page;
+    while (!reader.atEnd()) {
+        reader.readPage(page, pieceLines);
+        if (page.empty()) continue;
+        const PageGroups grouped = groupPage(page, linesPerGroup);
+        if (grouped.groups.empty()) continue;  // an all-blank page prints nothing
         if (layout.landscape)
-            landscapePage(page, blocks, groups, legal, bytes);
+            landscapePage(page, grouped.blocks, grouped.groups, legal, bytes);
         else
-            portraitPage(layout, page, blocks, groups, legal, duplex, bytes);
-        if (std::fwrite(bytes.data(), 1, bytes.size(), output.get()) != bytes.size())
-            throwFileError("Cannot write", pclPath);
+            portraitPage(layout, page, grouped.blocks, grouped.groups, legal, duplex, bytes);
+        if (bytes.size() >= kWriteSize) write();
     }
-    std::FILE* f = output.release();
-    if (std::fflush(f) != 0) {
-        std::fclose(f);
-        throwFileError("Cannot write", pclPath);
-    }
-    if (std::fclose(f) != 0) throwFileError("Cannot close", pclPath);
+    write();
+    output.close();
 }
 
 }  // namespace quarnell

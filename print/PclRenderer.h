@@ -6,9 +6,8 @@
 
 namespace quarnell {
 
-// Layout codes: 'H' portrait 16.67 cpi, 'J' portrait 12 cpi, 'I' as 'J' with
-// the first printed page grouped at 105 lines (135 on legal), 'G' landscape
-// two-up. Any other code writes nothing (pclPath is not created).
+// Layout codes: 'H' portrait 16.67 cpi, 'J' portrait 12 cpi, 'I' exactly as
+// 'J', 'G' landscape two-up. Any other code writes nothing (pclPath is not created).
 // Reads prnPath, creates or empties pclPath and writes the stream page by page.
 // Throws FileError on any read or write failure (a cut-short output stays).
 void renderPclJob(const std::string& prnPath, const std::string& pclPath, char layoutCode, bool legal,

@@ -25,6 +25,10 @@ public:
 
 enum class Orientation { Portrait, Landscape };
 
+// The resolution (dots per inch) for which the layouts' fixed distances in
+// device pixels are given; see scaledPixels in print/LineStep.h.
+inline constexpr int LayoutResolution = 300;
+
 struct FontSpec {
     std::string name = "Courier New";
     int sizePoints = 12;
@@ -40,6 +44,9 @@ public:
     virtual void setOrientation(Orientation orientation) = 0;
     virtual int pageWidth() const = 0;   // printable width, device pixels
     virtual int pageHeight() const = 0;  // printable height, device pixels
+    // Device pixels per inch, the same across and down. A printer that does
+    // not tell is taken to have LayoutResolution.
+    virtual int resolution() const { return LayoutResolution; }
 
     virtual void beginDoc() = 0;
     virtual void newPage() = 0;

@@ -1,5 +1,6 @@
 #include "schedule/SchedulePrint.h"
 
+#include "print/LineStep.h"
 #include "print/PrinterDocument.h"
 
 namespace quarnell {
@@ -10,6 +11,7 @@ constexpr std::size_t kEntryTrackAt = 3;  // characters 4-6 of a report tag
 constexpr std::size_t kTrackLength = 3;
 constexpr std::size_t kPrintedFrom = 8;  // characters 9-40 are printed
 constexpr std::size_t kPrintedLength = 32;
+// Device pixels at LayoutResolution, scaled to the printer's resolution.
 constexpr int kHeadingX = 525;
 constexpr int kHeadingY = 75;
 constexpr int kTopMargin = 325;
@@ -46,9 +48,11 @@ namespace {
 void printPages(Printer& printer, const std::vector<std::string>& lines, const std::string& heading,
                 const ScheduleLayout& layout, bool twoUp) {
     const int pageWidth = printer.pageWidth();
+    const int dpi = printer.resolution();
+    const int headingX = scaledPixels(kHeadingX, dpi), headingY = scaledPixels(kHeadingY, dpi);
     const int step = static_cast<int>(15LL * printer.pageHeight() / (17LL * layout.linesPerPage));
     const int gap = step / 4;
-    const int top = gap / 2 + kTopMargin;
+    const int top = gap / 2 + scaledPixels(kTopMargin, dpi);
     int half = 0;
     int onPage = 0;
     int y = top;
@@ -64,7 +68,7 @@ void printPages(Printer& printer, const std::vector<std::string>& lines, const s
         }
         if (onPage == 0) {
             printer.setFont({"Courier New", 18, true});
-            printer.textOut(half + kHeadingX, kHeadingY, heading);
+            printer.textOut(half + headingX, headingY, heading);
             printer.setFont({"Courier New", 12, true});
             y = top;
         }

@@ -19,7 +19,9 @@ std::vector<std::string> selectScheduleLines(const std::vector<std::string>& sch
 // each line as eight spaces + its characters 9-40 in "Courier New" 12 bold,
 // linesPerPage lines per page with an extra gap after every fourth line. With
 // layoutCase 2 and twoUp the second page stands on the right half of the
-// first sheet. Positions are device pixels. Empty `lines` print nothing (no
+// first sheet. Positions are device pixels; the heading's position and the
+// first line's distance from the top (325) are those of a LayoutResolution
+// printer, scaled to the printer's resolution. Empty `lines` print nothing (no
 // document is begun). Throws PrinterError; a begun document is ended first.
 void printSchedule(Printer& printer, const std::vector<std::string>& lines, const std::string& heading,
                    const ScheduleLayout& layout, bool twoUp);

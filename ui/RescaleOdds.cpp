@@ -1,5 +1,6 @@
 #include "ui/RescaleOdds.h"
 
+#include "io/FileError.h"
 #include "io/TextFile.h"
 
 #include <charconv>
@@ -80,7 +81,7 @@ void rewrite(const std::string& reportPath, const std::string& workPath) {
         inTable = false;
     }
     if (inTable) writeRescaled(out, entries, s1, s2);
-    out.close();
+    out.close(Durability::Durable);
 }
 
 }  // namespace
@@ -138,11 +139,17 @@ std::string formatOddsField(double value) {
 void rescaleOdds(const std::string& reportPath, const std::string& workPath) {
     try {
         rewrite(reportPath, workPath);
-    } catch (...) {
+        // An edited report exists nowhere else: it goes to the disk durably.
+        renameFile(workPath, reportPath, Durability::Durable);
+    } catch (const FileError& e) {
         std::remove(workPath.c_str());  // the report itself is untouched
+        // The user knows the report, not the work file: its failures name the report.
+        if (e.path() == workPath) throwFileError("Cannot write", reportPath, e.reason());
+        throw;
+    } catch (...) {
+        std::remove(workPath.c_str());
         throw;
     }
-    renameFile(workPath, reportPath);
 }
 
 }  // namespace quarnell

@@ -17,7 +17,7 @@ namespace quarnell {
 
 // Rewrites the report at reportPath through the work file workPath, which is
 // then renamed over the report (the report stays as it was if anything fails on
-// the way). Throws FileError naming the file.
+// the way). Throws FileError naming the report (or the file it could not read).
 void rescaleOdds(const std::string& reportPath, const std::string& workPath);
 
 // The pieces of the rule, for tests and for the editor.

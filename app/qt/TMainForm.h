@@ -36,6 +36,10 @@ public:
     // The number of start-up steps that completed (14 when the whole chain ran).
     int completedSteps() const { return completedSteps_; }
 
+    // Follows the file error of a close whose settings could not be written.
+    static constexpr const char* SettingsNotSavedNote =
+        "The settings were not saved. Close the window again to close it without saving them.";
+
     // MainView
     QWidget* window() override { return this; }
     std::vector<ListEntry> listEntries() const override;
@@ -112,6 +116,8 @@ private:
     AppState& state_;
     std::unique_ptr<Ui::MainForm> ui_;
     int completedSteps_ = 0;
+    bool settingsOwned_ = false;        // read in full, or a first start's defaults
+    bool settingsCloseWarned_ = false;  // a close already stopped at the settings
 };
 
 }  // namespace quarnell

@@ -75,8 +75,15 @@ void TMainForm::stepFolders() {
     resolveFolders(state_);
 }
 
+// An identification file that cannot be read is told; the start goes on with
+// the default identification.
 void TMainForm::stepIdLabel() {
-    state_.installationId = loadInstallationId(state_.baseFolder);
+    try {
+        state_.installationId = loadInstallationId(state_.baseFolder);
+    } catch (const FileError& e) {
+        state_.installationId = "0000";
+        showMessage(std::string(e.what()) + "\nThe start goes on with the identification 0000.");
+    }
     showInstallationId(state_.installationId);
 }
 
@@ -84,11 +91,16 @@ void TMainForm::stepObsoleteFiles() {
     removeObsoleteFiles(state_.profileFolder);
 }
 
+// The settings are written at close only once they are this run's own: read
+// in full, or the defaults of a first start. A file that could not be read
+// stays as it is.
 void TMainForm::stepSettings() {
     const std::string path = state_.path(SettingsFile);
     if (fileExists(path)) {
         readSettings(path, state_.settings);
+        settingsOwned_ = true;
     } else {
+        settingsOwned_ = true;
         writeSettings(path, state_.settings);
     }
 }
@@ -120,8 +132,14 @@ void TMainForm::stepArchiveButtons() {
     ui_->LoadButton->setEnabled(haveText);
 }
 
+// A counter file that cannot be read is told; the start goes on counting from 0.
 void TMainForm::stepPrintCounter() {
-    state_.printCount = loadPrintCount(state_.baseFolder);
+    try {
+        state_.printCount = loadPrintCount(state_.baseFolder);
+    } catch (const FileError& e) {
+        state_.printCount = 0;
+        showMessage(std::string(e.what()) + "\nThe start goes on with the print count 0000.");
+    }
     setPrintCounterText(QStringLiteral("    "));
 }
 
@@ -134,8 +152,10 @@ void TMainForm::writeBuiltInTexts() {
                                                "\" for \"" + state_.path(text.file) + "\"");
         }
         const QByteArray bytes = resource.readAll();
+        // Rewritten at every start: nothing to keep durably.
         writeAllBytesSafely(state_.path(text.file),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                            Durability::Rebuildable);
     }
 }
 
@@ -145,7 +165,9 @@ void TMainForm::stepDecode() {
     // The race date shows before the text is written, also when writing fails.
     state_.raceDate = quarnell::raceDateText(readDayFileHeader(dayFile).raceDay);
     ui_->RaceDate->setText(fromCp437(state_.raceDate));
-    decodeDayFile(dayFile, state_.path(DayTextFile), state_.installationId);
+    const DecodedDay day = decodeDayFile(dayFile, state_.path(DayTextFile), state_.installationId);
+    // A cut download is told, and the start goes on with the reports it holds.
+    if (day.cutShort()) showMessage(cutShortMessage(dayFile, day));
 }
 
 void TMainForm::stepSplitAndIndex() {
@@ -165,14 +187,25 @@ void TMainForm::stepFirstReport() {
 }
 
 // The shut-down: the reports are joined back into the day text, then the
-// settings are written. False when a file error stopped it.
+// settings are written. False when a file error stopped it. Settings that
+// cannot be written hold the close up once: the message says so, and the next
+// close tries again and, failing, closes without them (a missing Exec/ folder
+// never keeps the window open for good).
 bool TMainForm::cleanUp() {
     try {
         joinReports(state_.baseFolder, state_.reportNames);
+    } catch (const std::exception& e) {
+        showMessage(e.what());
+        return false;
+    }
+    if (!settingsOwned_) return true;
+    try {
         writeSettings(state_.path(SettingsFile), state_.settings);
         return true;
     } catch (const std::exception& e) {
-        showMessage(e.what());
+        if (settingsCloseWarned_) return true;
+        settingsCloseWarned_ = true;
+        showMessage(std::string(e.what()) + "\n\n" + SettingsNotSavedNote);
         return false;
     }
 }

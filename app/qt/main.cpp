@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
 
-    InstanceLock lock(profileFolderFrom(state.env));
+    InstanceLock lock(baseFolderFrom(profileFolderFrom(state.env)));
     if (!lock.acquire(2000)) {
         refuse(lock.error().empty() ? QString::fromLatin1(kOneInstance)
                                     : QString::fromLocal8Bit(lock.error().c_str()));

@@ -26,11 +26,6 @@ struct FileCloser {
 using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
 using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
 
-std::string cupsError() {
-    const char* text = cupsLastErrorString();
-    return text && *text ? text : "unknown CUPS error";
-}
-
 SpoolResult result(Status status, const std::string& printerName, const std::string& reason = {}) {
     SpoolResult spooled;
     spooled.status = status;
@@ -45,13 +40,18 @@ SpoolResult fileFailure(const std::string& printerName, const std::string& path,
     return spooled;
 }
 
-// The reason a CUPS call failed: the user's cancel, a silent server, or
-// the server's own error text.
+// The reason a CUPS call failed: a silent server given up, the server's own
+// error text, or, when the failure lay below IPP (libcups then still says
+// "Success"), the error of the connection's failed system call.
 std::string reasonOf(const CupsConnection& connection) {
     if (connection.gaveUp())
         return "the print server did not answer for " + std::to_string(connection.silentLimitSeconds()) +
                " seconds";
-    return cupsError();
+    const char* text = cupsLastErrorString();
+    if (cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST && text && *text) return text;
+    if (connection.http())
+        if (const int error = httpError(connection.http()); error != 0) return std::strerror(error);
+    return "the print server broke off the connection";
 }
 
 // Looks the destination up on the server and asks for its capabilities.

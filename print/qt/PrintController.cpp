@@ -4,6 +4,7 @@
 #include "app/qt/MainView.h"
 #include "print/PrintModes.h"
 #include "print/qt/CommandGuard.h"
+#include "print/qt/JobProgress.h"
 #include "print/qt/PrinterSetup.h"
 #include "print/qt/PrinterXForm.h"
 #include "print/qt/ProgressPrinter.h"
@@ -97,6 +98,7 @@ void PrintController::spinFontDblClick() {
     if (!isPclMode(state_.printMode)) {
         if (setup_) setup_->run(view_.window());
     } else {
+        printerXForm_.setDuplexOffered(layoutCode(state_.printMode) != 'G');
         printerXForm_.exec();  // the dialog applies the printer itself
     }
 }
@@ -116,8 +118,9 @@ PrintRequest PrintController::request(PrintRequest::Source source, bool legal, b
 PrintOutcome PrintController::run(const PrintRequest& request, bool counting) {
     WindowEvents events(state_, view_, storeCount_);
     events.counting = counting;
-    ProgressPrinter canvas(canvas_, request.printerName, view_.window());
-    ProgressSpooler spooler(spooler_, view_.window());
+    JobProgress progress(view_.window());
+    ProgressPrinter canvas(canvas_, request.printerName, progress);
+    ProgressSpooler spooler(spooler_, progress);
     return runPrintJob(request, canvas, spooler, events);
 }
 

@@ -2,7 +2,9 @@
 
 #include "print/qt/QtPrinter.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -13,7 +15,11 @@ void QtPrinterSetup::run(QWidget* parent) {
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // A set-up dialog: its accept button keeps the settings, it prints nothing.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
     if (dialog.exec() != QDialog::Accepted) return;
+    printer_.paperChosen();
     // The printer chosen there becomes the current printer of both renderers.
     const std::string chosen = printer_.qprinter().printerName().toStdString();
     const std::vector<std::string> names = printer_.printerNames();

@@ -14,8 +14,10 @@ public:
     virtual void run(QWidget* parent) = 0;
 };
 
-// The set-up dialog over a QtPrinter's QPrinter: the printer chosen there
-// becomes the QtPrinter's current printer.
+// The set-up dialog "Printer Setup" over a QtPrinter's QPrinter: printer,
+// paper and orientation, accepted with "OK". The printer chosen there becomes
+// the QtPrinter's current printer, and the paper shown there is the paper
+// printed on from then on.
 class QtPrinterSetup : public PrinterSetup {
 public:
     explicit QtPrinterSetup(QtPrinter& printer) : printer_(printer) {}  // must outlive this

@@ -3,7 +3,10 @@
 #include "ui_PrinterXForm.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace quarnell {
 
@@ -52,7 +55,7 @@ TPrinterXForm::TPrinterXForm(PrinterChoice& printer, QWidget* parent)
     selectInGroup(*darknessGroup_, -1);
 
     appliedPrinterIndex_ = printer_.printerIndex();
-    selectInGroup(*printerGroup_, appliedPrinterIndex_);
+    selectInGroup(*printerGroup_, currentPrinterItem());
     connect(ui_->SelectOK, &QPushButton::clicked, this, &TPrinterXForm::selectOkClick);
 }
 
@@ -79,8 +82,26 @@ void TPrinterXForm::selectOkClick() {
 
 void TPrinterXForm::done(int result) {
     // A printer chosen without OK is undone; the check boxes keep their state.
-    selectInGroup(*printerGroup_, appliedPrinterIndex_);
+    selectInGroup(*printerGroup_, currentPrinterItem());
     QDialog::done(result);
+}
+
+void TPrinterXForm::showEvent(QShowEvent* event) {
+    // The printer set-up dialog of the WIN modes may have chosen another one meanwhile.
+    appliedPrinterIndex_ = printer_.printerIndex();
+    selectInGroup(*printerGroup_, currentPrinterItem());
+    QDialog::showEvent(event);
+}
+
+int TPrinterXForm::currentPrinterItem() const {
+    if (appliedPrinterIndex_ >= 0) return appliedPrinterIndex_;
+    const std::vector<std::string> names = printer_.printerNames();
+    const auto found = std::find(names.begin(), names.end(), printer_.currentPrinterName());
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
+void TPrinterXForm::setDuplexOffered(bool offered) {
+    ui_->DuplexBox->setVisible(offered);
 }
 
 }  // namespace quarnell

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QShowEvent;
 
 namespace Ui {
 class TPrinterXForm;
@@ -32,13 +33,23 @@ public:
     // and kept for the run only; nothing reads it.
     int darknessIndex() const;
 
+    // The landscape PCL layout has no duplex command: there the Duplex box is
+    // not offered (hidden; its state is kept for the portrait modes).
+    void setDuplexOffered(bool offered);
+
     // Every close (OK or the title bar) selects the applied printer again.
     void done(int result) override;
+
+protected:
+    // Each opening shows the current printer selected: the one chosen, or
+    // the system's default printer until one is.
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void selectOkClick();
 
 private:
+    int currentPrinterItem() const;  // -1 when the current printer is not listed
     PrinterChoice& printer_;
     std::unique_ptr<Ui::TPrinterXForm> ui_;
     QButtonGroup* printerGroup_ = nullptr;   // ids = printer list indexes

@@ -1,16 +1,12 @@
 #include "print/qt/ProgressPrinter.h"
 
-#include "print/qt/JobProgressDialog.h"
+#include "print/qt/JobProgress.h"
 #include "print/PrintFailure.h"
-
-#include <QCoreApplication>
 
 namespace quarnell {
 
-ProgressPrinter::ProgressPrinter(Printer& target, const std::string& printerName, QWidget* parent)
-    : target_(target), parent_(parent), printerName_(printerName) {}
-
-ProgressPrinter::~ProgressPrinter() = default;
+ProgressPrinter::ProgressPrinter(Printer& target, const std::string& printerName, JobProgress& progress)
+    : target_(target), progress_(progress), printerName_(printerName) {}
 
 Orientation ProgressPrinter::orientation() const {
     return target_.orientation();
@@ -23,6 +19,9 @@ int ProgressPrinter::pageWidth() const {
 }
 int ProgressPrinter::pageHeight() const {
     return target_.pageHeight();
+}
+int ProgressPrinter::resolution() const {
+    return target_.resolution();
 }
 
 void ProgressPrinter::setFont(const FontSpec& font) {
@@ -39,69 +38,41 @@ void ProgressPrinter::beginDoc() {
     target_.beginDoc();
     label_ = printerLabel(printerName_);
     sheets_ = 1;
-    cancelled_ = false;
-    dialog_ = std::make_unique<JobProgressDialog>(QString(), QStringLiteral("PrintProgress"), parent_);
-    QObject::connect(dialog_.get(), &QProgressDialog::canceled, dialog_.get(), [this] {
-        cancelled_ = true;
-        dialog_->setLabelText(QStringLiteral("Cancelling the job ..."));
-        dialog_->disableCancel();
-    });
+    aborted_ = false;
     showSheet();
-    dialog_->show();
-    pumpEvents();
+    progress_.pumpEvents();
 }
 
 void ProgressPrinter::newPage() {
-    pumpEvents();
-    if (cancelled_) throw PrintCancelled(cancelledText(printerName_));
+    progress_.pumpEvents();
+    if (progress_.cancelled()) throw PrintCancelled(cancelledText(printerName_));
     target_.newPage();
     ++sheets_;
     showSheet();
-    pumpEvents();
+    progress_.pumpEvents();
 }
 
 void ProgressPrinter::endDoc() {
-    if (dialog_ && !cancelled_) {
-        pumpEvents();  // a Cancel pressed on the last sheet still counts
-        if (!cancelled_) {
-            dialog_->setLabelText(QString::fromStdString("Sending the job to " + label_ + " ..."));
-            dialog_->disableCancel();
-            pumpEvents();
-        }
-    }
-    const bool cancelled = cancelled_;
-    finish(cancelled);
+    progress_.pumpEvents();  // a Cancel pressed on the last sheet still counts
+    const bool cancelled = progress_.cancelled();
+    if (cancelled)
+        abortDoc();
+    else
+        target_.endDoc();
     // After a cancelled sheet this goes to printDocument's clean-up, which
     // keeps the first error; after the last sheet it is the job's outcome.
     if (cancelled) throw PrintCancelled(cancelledText(printerName_));
 }
 
 void ProgressPrinter::abortDoc() {
-    cancelled_ = true;
-    finish(true);
-}
-
-void ProgressPrinter::finish(bool cancelled) {
-    try {
-        if (cancelled)
-            target_.abortDoc();
-        else
-            target_.endDoc();
-    } catch (...) {
-        dialog_.reset();
-        throw;
-    }
-    dialog_.reset();
+    aborted_ = true;
+    target_.abortDoc();
 }
 
 void ProgressPrinter::showSheet() {
-    if (!dialog_ || cancelled_) return;
-    dialog_->setLabelText(
+    progress_.show(
+        QStringLiteral("PrintProgress"),
         QString::fromStdString("Printing on " + label_ + " ...\nSheet " + std::to_string(sheets_)));
-}
-
-void ProgressPrinter::pumpEvents() {
-    if (dialog_) QCoreApplication::processEvents();
 }
 
 }  // namespace quarnell

@@ -1,33 +1,28 @@
 #pragma once
-// A Printer that forwards every call to another one and shows the job's
-// progress meanwhile, for the jobs drawn on the GUI thread through the printer
-// driver (the canvas renderer, the schedule print): the window is busy while
-// they draw, and this keeps it painting and lets the user stop the job.
+// A Printer that forwards the drawing to another one and shows the job's
+// progress meanwhile, for the jobs drawn on the GUI thread (the canvas
+// renderer, the schedule print): the window is busy while they draw, and this
+// keeps it painting and lets the user stop the job.
 //
-// From beginDoc to endDoc a modal JobProgressDialog (objectName
-// "PrintProgress") stands over parent: "Printing on "NAME" ..." with the
-// number of the sheet being drawn, then "Sending the job to "NAME" ..." while
-// the target hands the document over (CUPS may take its time). Events are
-// processed at every sheet. Cancel stops the job at the next sheet: newPage
-// throws PrintCancelled("The job for "NAME" was cancelled."), and the endDoc
-// that follows ends the target's document with abortDoc.
+// From beginDoc on, the job's progress dialog (JobProgress, objectName
+// "PrintProgress" when this makes it) says "Printing on "NAME" ..." with the
+// number of the sheet being drawn. Events are processed at every sheet.
+// Cancel stops the job at the next sheet: newPage throws
+// PrintCancelled("The job for "NAME" was cancelled."), and the endDoc that
+// follows ends the target's document with abortDoc, so nothing is delivered.
 #include "print/Printer.h"
 
-#include <memory>
 #include <string>
-
-class QWidget;
 
 namespace quarnell {
 
-class JobProgressDialog;
+class JobProgress;
 
 class ProgressPrinter : public Printer {
 public:
-    // target and parent must outlive this object; printerName is the
+    // target and progress must outlive this object; printerName is the
     // destination the texts name ("" = the default printer).
-    ProgressPrinter(Printer& target, const std::string& printerName, QWidget* parent);
-    ~ProgressPrinter() override;
+    ProgressPrinter(Printer& target, const std::string& printerName, JobProgress& progress);
     ProgressPrinter(const ProgressPrinter&) = delete;
     ProgressPrinter& operator=(const ProgressPrinter&) = delete;
 
@@ -35,16 +30,17 @@ public:
     void setOrientation(Orientation orientation) override;
     int pageWidth() const override;
     int pageHeight() const override;
+    int resolution() const override;
 
     // Begins the target's document, then shows the dialog.
     void beginDoc() override;
     // Throws PrintCancelled when the user cancelled the job.
     void newPage() override;
-    // Ends the target's document and closes the dialog, also when that throws.
-    // When the user cancelled (on the last sheet too) the document is ended
-    // with the target's abortDoc and PrintCancelled is thrown.
+    // Ends the target's document. When the user cancelled (on the last sheet
+    // too) the document is ended with the target's abortDoc and
+    // PrintCancelled is thrown.
     void endDoc() override;
-    // Ends the target's document with its abortDoc and closes the dialog.
+    // Ends the target's document with its abortDoc.
     void abortDoc() override;
     void setFont(const FontSpec& font) override;
     void textOut(int x, int y, const std::string& text) override;
@@ -52,20 +48,17 @@ public:
 
     // Sheets begun in the current (or last) document.
     int sheets() const { return sheets_; }
-    bool cancelled() const { return cancelled_; }
+    bool aborted() const { return aborted_; }
 
 private:
     void showSheet();
-    void finish(bool cancelled);  // ends (or aborts) the target's document, closes the dialog
-    void pumpEvents();
 
     Printer& target_;
-    QWidget* parent_;
+    JobProgress& progress_;
     std::string printerName_;
-    std::unique_ptr<JobProgressDialog> dialog_;  // open between beginDoc and endDoc
-    std::string label_;                          // the printer as the texts name it
+    std::string label_;  // the printer as the texts name it
     int sheets_ = 0;
-    bool cancelled_ = false;
+    bool aborted_ = false;
 };
 
 }  // namespace quarnell

@@ -2,16 +2,17 @@
 
 #include "ui/qt/Cp437.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
-#include <cups/cups.h>
-
-#include <set>
 #include <vector>
 
 namespace quarnell {
@@ -22,14 +23,13 @@ std::string toStd(const QString& text) {
     return text.toStdString();
 }
 
-// The ids of this user's jobs on queue that are still waiting or printing.
-std::set<int> activeOwnJobs(const std::string& queue) {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
-    std::set<int> ids;
-    for (int i = 0; i < count; ++i) ids.insert(jobs[i].id);
-    cupsFreeJobs(count, jobs);
-    return ids;
+// A new, empty file of ours for one document: created exclusively, so no
+// file planted under the name is written through.
+QString newDocumentFile() {
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/quarnell-XXXXXX.pdf"));
+    file.setAutoRemove(false);
+    if (!file.open()) return {};
+    return file.fileName();
 }
 
 }  // namespace
@@ -40,6 +40,7 @@ QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {
     // Qt picks the first printer when there is no default: that counts as
     // no choice of ours (index -1), which is what the spooler gets too.
     appliedName_ = printer_.printerName();
+    if (!appliedName_.isEmpty()) selectPrinter(appliedName_);  // on its own default paper
     setFont(FontSpec{});
 }
 
@@ -55,7 +56,8 @@ QtPrinter::QtPrinter(const QString& pdfPath) : QtPrinter() {
 }
 
 QtPrinter::~QtPrinter() {
-    if (painter_ && painter_->isActive()) painter_->end();
+    dropDocument();
+    if (!delivery_.isEmpty()) QFile::remove(delivery_);
 }
 
 std::vector<std::string> QtPrinter::printerNames() const {
@@ -94,9 +96,18 @@ std::string QtPrinter::currentPrinterName() const {
 
 void QtPrinter::selectPrinter(const QString& name) {
     const QPageLayout::Orientation kept = printer_.pageLayout().orientation();
+    const QPageSize chosen = printer_.pageLayout().pageSize();
     printer_.setPrinterName(name);
+    // The destination's own default paper (a fresh QPrinter says A4 whatever
+    // the queue says), unless the user chose one in the set-up dialog.
+    const QPageSize paper = paperChosen_ ? chosen : QPrinterInfo(printer_).defaultPageSize();
+    if (paper.isValid()) printer_.setPageSize(paper);
     printer_.setPageOrientation(kept);
     appliedName_ = printer_.printerName();
+}
+
+void QtPrinter::paperChosen() {
+    paperChosen_ = true;
 }
 
 Orientation QtPrinter::orientation() const {
@@ -113,78 +124,79 @@ int QtPrinter::pageWidth() const {
     return printer_.pageLayout().paintRectPixels(printer_.resolution()).width();
 }
 
+int QtPrinter::resolution() const {
+    return printer_.resolution();
+}
+
 int QtPrinter::pageHeight() const {
     return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
 }
 
 void QtPrinter::beginDoc() {
-    // A document left open by a job that failed midway is ended first.
-    if (painter_ && painter_->isActive()) painter_->end();
+    dropDocument();  // a document left open by a job that failed midway
+    if (!delivery_.isEmpty()) QFile::remove(delivery_);
+    delivery_.clear();
     if (!pdf_) {
         const QString name = QString::fromStdString(currentPrinterName());
         if (name.isEmpty())
             throw PrinterError(names_.empty() ? "no printer is installed"
                                               : "no printer is chosen and there is no default printer");
         if (name != printer_.printerName()) selectPrinter(name);
+        documentPath_ = newDocumentFile();
+        if (documentPath_.isEmpty())
+            throw PrinterError("cannot create a document file in \"" + toStd(QDir::tempPath()) + "\"");
     }
+    // A QPdfWriter, not a second QPrinter: making a QPrinter asks the print
+    // server for its printers, and a hung server would block the window.
+    // The printer's page, printable area and resolution, so that the sizes
+    // read before the document hold on it.
+    const QString file = pdf_ ? pdfPath_ : documentPath_;
+    document_ = std::make_unique<QPdfWriter>(file);
+    document_->setResolution(printer_.resolution());
+    document_->setPageLayout(printer_.pageLayout());
+    document_->setTitle(QStringLiteral("Quarnell"));
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(&printer_)) {
-        painter_.reset();
-        throw PrinterError(pdf_ ? "cannot write the PDF file \"" + toStd(pdfPath_) + "\""
-                                : "the printer cannot begin a document");
+    if (!painter_->begin(document_.get())) {
+        dropDocument();
+        throw PrinterError("cannot write the PDF file \"" + toStd(file) + "\"");
     }
     painter_->setFont(font_);
 }
 
 void QtPrinter::newPage() {
     if (!painter_ || !painter_->isActive()) throw PrinterError("no print job is open");
-    if (!printer_.newPage()) throw PrinterError("the printer refused a new page");
+    if (!document_->newPage()) throw PrinterError("the printer refused a new page");
 }
 
 void QtPrinter::endDoc() {
     if (!painter_) return;
-    // For a real printer, Qt hands the finished document to CUPS inside end()
-    // and drops the answer: end() returns true and printerState() is Idle
-    // whether or not the server took the job. The answer stays behind as this
-    // thread's libcups status, which the hand-over always sets.
-    const bool toCups = printsThroughCups();
     const bool ended = painter_->end();
     painter_.reset();
-    if (!ended) throw PrinterError("the printer could not finish the job");
-    if (toCups && cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST) {
-        const char* reason = cupsLastErrorString();
-        throw PrinterError(std::string("the print server did not take the job: ") +
-                           (reason != nullptr && *reason != '\0' ? reason : "no reason given"));
+    document_.reset();
+    const QString file = pdf_ ? pdfPath_ : documentPath_;
+    if (!ended) {
+        if (!pdf_) QFile::remove(documentPath_);
+        documentPath_.clear();
+        throw PrinterError("cannot write the PDF file \"" + toStd(file) + "\"");
     }
+    if (!pdf_) delivery_ = documentPath_;
+    documentPath_.clear();
 }
 
 void QtPrinter::abortDoc() {
-    if (!painter_) return;
-    if (!printsThroughCups()) {
-        painter_->end();
-        painter_.reset();
-        return;
-    }
-    // The job the hand-over makes is the one of ours that was not there before.
-    const std::string queue = cupsQueue();
-    const std::set<int> before = activeOwnJobs(queue);
-    painter_->end();
+    dropDocument();
+}
+
+void QtPrinter::dropDocument() {
+    if (painter_ && painter_->isActive()) painter_->end();
     painter_.reset();
-    std::vector<int> made;
-    for (int id : activeOwnJobs(queue))
-        if (before.count(id) == 0) made.push_back(id);
-    // Another job of ours may have come in meanwhile: cancel only when it is plain which one is this.
-    if (made.size() == 1) cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), made.front(), 0);
+    document_.reset();
+    if (!documentPath_.isEmpty()) QFile::remove(documentPath_);
+    documentPath_.clear();
 }
 
-bool QtPrinter::printsThroughCups() const {
-    return !pdf_ && printer_.outputFormat() == QPrinter::NativeFormat && printer_.outputFileName().isEmpty();
-}
-
-std::string QtPrinter::cupsQueue() const {
-    // Qt names a printer instance "queue/instance"; the queue is the first part.
-    const QString name = printer_.printerName();
-    return toStd(name.section(QLatin1Char('/'), 0, 0));
+std::string QtPrinter::deliveryFile() const {
+    return toStd(delivery_);
 }
 
 void QtPrinter::setFont(const FontSpec& font) {

@@ -1,6 +1,12 @@
 #pragma once
 // The printer object over QPrinter, QPainter and QPrinterInfo: the choice of
-// the destination and the page drawn on.
+// the destination, its page, and the document drawn for it.
+//
+// A document is never handed to the printer here: it is drawn into a PDF file
+// of ours, on the destination's page size and printable area, and
+// deliveryFile() names the finished file, which the print job sends through
+// the spooler (print/cups) like every other job. So nothing half-drawn ever
+// reaches a queue, and a hung server never blocks the drawing.
 //
 // Positions are device pixels of the printable area of the page at the
 // printer's resolution (QPrinter::HighResolution); fonts are in points. Texts
@@ -15,20 +21,23 @@
 #include <memory>
 
 class QPainter;
+class QPdfWriter;
 
 namespace quarnell {
 
 class QtPrinter : public Printer, public PrinterChoice {
 public:
-    // The system's printers; the default printer is current. The printer list
-    // is taken here, once, so that indexes stay valid for the whole run.
+    // The system's printers; the default printer is current, on its default
+    // paper. The printer list is taken here, once, so that indexes stay valid
+    // for the whole run. Documents go into a new file in the temporary folder
+    // each time (see deliveryFile).
     QtPrinter();
-    // Prints into the PDF file at pdfPath, on letter paper with a printable
-    // area of 8 by 10.5 inches. The printer list and index work as for the
-    // real printers (the spooler sends raw jobs to the chosen one), but the
-    // drawing always goes into the PDF file.
+    // Keeps every document in the PDF file at pdfPath, on letter paper with a
+    // printable area of 8 by 10.5 inches, and delivers nothing. The printer
+    // list and index work as for the real printers (the spooler sends raw
+    // jobs to the chosen one).
     explicit QtPrinter(const QString& pdfPath);
-    ~QtPrinter() override;
+    ~QtPrinter() override;  // removes a document file still here
     QtPrinter(const QtPrinter&) = delete;
     QtPrinter& operator=(const QtPrinter&) = delete;
 
@@ -42,37 +51,45 @@ public:
     void setOrientation(Orientation orientation) override;
     int pageWidth() const override;
     int pageHeight() const override;
+    int resolution() const override;
 
-    // Throws PrinterError when the printer cannot begin a document (no
-    // printer, a PDF file that cannot be written). A document still open from
-    // a job that failed midway is ended first.
+    // Throws PrinterError when no document can be begun (no printer, a PDF
+    // file that cannot be written). A document still open from a job that
+    // failed midway is dropped first.
     void beginDoc() override;
     // Throws PrinterError when the printer refuses the new sheet.
     void newPage() override;
-    // Ends the document; for a real printer that hands it to CUPS, and throws
-    // PrinterError (with the server's reason) when the server refuses it.
+    // Finishes the document's file; throws PrinterError when it cannot be written.
     void endDoc() override;
-    // Qt cannot drop a document once begun (QPrinter::abort() is not
-    // supported), so it is ended; for a real printer the job that made at the
-    // server is then cancelled there, when it is still waiting or printing.
+    // Drops the document: its file is removed and nothing is delivered.
     void abortDoc() override;
     void setFont(const FontSpec& font) override;
     // Draws text with its top-left corner at (x, y); does nothing outside a document.
     void textOut(int x, int y, const std::string& text) override;
+    // The finished PDF of the last document ("" before, after abortDoc, and
+    // for the PDF constructor, which keeps its file). Whoever sends it removes it.
+    std::string deliveryFile() const override;
 
-    // The underlying printer, for the set-up dialog and for the PDF tests.
+    // The printer's settings (its name, paper, orientation), which the set-up
+    // dialog shows and changes, and the PDF tests read.
     QPrinter& qprinter() { return printer_; }
+    // The set-up dialog was accepted: its paper is the user's choice and is
+    // kept from now on, instead of each destination's default.
+    void paperChosen();
 
 private:
     void selectPrinter(const QString& name);
-    bool printsThroughCups() const;
-    std::string cupsQueue() const;  // the CUPS queue of the QPrinter's printer
+    void dropDocument();  // ends the painter and removes an unfinished file
 
     QPrinter printer_;
-    std::unique_ptr<QPainter> painter_;  // open between beginDoc and endDoc
-    std::vector<std::string> names_;     // the printer list, taken at construction
+    std::unique_ptr<QPdfWriter> document_;  // the PDF being drawn
+    std::unique_ptr<QPainter> painter_;     // open between beginDoc and endDoc
+    std::vector<std::string> names_;        // the printer list, taken at construction
     bool pdf_ = false;
+    bool paperChosen_ = false;
     QString pdfPath_;
+    QString documentPath_;  // the file of the document being drawn
+    QString delivery_;      // the finished file, until the next document
     int index_ = -1;
     QString appliedName_;  // the QPrinter's printer as we last set it
     QFont font_;

@@ -1,44 +1,40 @@
 #include "print/qt/SpoolProgress.h"
 
-#include "print/qt/JobProgressDialog.h"
 #include "print/PrintFailure.h"
+#include "print/qt/JobProgress.h"
 
 #include <QEventLoop>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 
 namespace quarnell {
 
 SpoolResult spoolWithProgress(RawSpooler& spooler, const std::string& printerName, const std::string& path,
-                              DocumentFormat format, QWidget* parent) {
-    std::atomic<bool> cancel{false};
+                              DocumentFormat format, JobProgress& progress) {
     SpoolResult result;
-    JobProgressDialog dialog(
-        QStringLiteral("Sending the job to %1 ...").arg(QString::fromStdString(printerLabel(printerName))),
-        QStringLiteral("SpoolProgress"), parent);
-    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
-        cancel = true;
-        dialog.setLabelText(QStringLiteral("Cancelling the job ..."));
-        dialog.disableCancel();
-    });
-
+    result.printer = printerName;
+    progress.show(
+        QStringLiteral("SpoolProgress"),
+        QStringLiteral("Sending the job to %1 ...").arg(QString::fromStdString(printerLabel(printerName))));
+    if (progress.cancelled()) {
+        result.status = SpoolResult::Status::Cancelled;
+        return result;
+    }
+    const std::atomic<bool>* cancel = &progress.cancelFlag();
     std::unique_ptr<QThread> worker(
-        QThread::create([&] { result = spooler.spoolFile(printerName, path, format, &cancel); }));
+        QThread::create([&] { result = spooler.spoolFile(printerName, path, format, cancel); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
-    dialog.show();
     if (!worker->isFinished()) loop.exec();
     worker->wait();
-    dialog.hide();
     return result;
 }
 
 SpoolResult ProgressSpooler::spoolFile(const std::string& printerName, const std::string& path,
                                        DocumentFormat format, const std::atomic<bool>*) {
-    return spoolWithProgress(target_, printerName, path, format, parent_);
+    return spoolWithProgress(target_, printerName, path, format, progress_);
 }
 
 }  // namespace quarnell

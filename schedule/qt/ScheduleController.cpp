@@ -4,6 +4,7 @@
 #include "io/TextFile.h"
 #include "print/PrintJob.h"
 #include "print/qt/CommandGuard.h"
+#include "print/qt/JobProgress.h"
 #include "print/qt/ProgressPrinter.h"
 #include "print/qt/SpoolProgress.h"
 #include "schedule/ScheduleLayout.h"
@@ -39,8 +40,9 @@ void ScheduleController::printSimoClick() {
         const std::vector<std::string> lines = readAllLines(path);
         const bool twoUp = layout.layoutCase == 2 && simoOpts_.twoUpChecked();
         const std::string printerName = choice_.currentPrinterName();
-        ProgressPrinter canvas(canvas_, printerName, view_.window());
-        ProgressSpooler spooler(spooler_, view_.window());
+        JobProgress progress(view_.window());
+        ProgressPrinter canvas(canvas_, printerName, progress);
+        ProgressSpooler spooler(spooler_, progress);
         const PrintOutcome outcome = deliverCanvas(canvas, spooler, printerName, [&] {
             printSchedule(canvas, lines, view_.raceDateText(), layout, twoUp);
         });

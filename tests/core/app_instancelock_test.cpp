@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +95,43 @@ TEST(InstanceLock, OtherProfilesDoNotCollide) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     std::filesystem::remove(a.lockPath());
     std::filesystem::remove(b.lockPath());
+}
+
+// Two copies on one base folder meet at its own lock file, however the folder
+// is spelled and whether or not XDG_RUNTIME_DIR is set.
+TEST(InstanceLock, CopiesOnOneBaseFolderSeeEachOtherWhateverTheirEnvironment) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-lock-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string base = pattern + "/Marrowfen/Quarnell/";
+    std::filesystem::create_directories(base);
+    std::filesystem::create_directory_symlink(pattern, pattern + "-link");
+    const std::string runtime = pattern + "/run";
+    std::filesystem::create_directories(runtime);
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = oldRuntime ? oldRuntime : "";
+
+    const std::string spellings[] = {
+        pattern + "//Marrowfen/Quarnell/",  // a profile with a trailing slash
+        pattern + "/Marrowfen/Quarnell",    // no final slash
+        pattern + "/./Marrowfen/../Marrowfen/Quarnell/",
+        pattern + "-link/Marrowfen/Quarnell/",  // through a link
+    };
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::chmod(runtime.c_str(), 0700);
+    pid_t child = holdInChild(base);
+    ASSERT_GT(child, 0);
+    ::unsetenv("XDG_RUNTIME_DIR");  // an su or ssh login
+    for (const std::string& spelling : spellings) {
+        InstanceLock second(spelling);
+        EXPECT_FALSE(second.acquire(0)) << spelling;
+        EXPECT_EQ(second.lockPath(), pattern + "/Marrowfen/Quarnell/Quarnell.LCK") << spelling;
+    }
+    killChild(child);
+    InstanceLock after(base + "/");
+    EXPECT_TRUE(after.acquire(0));
+    if (oldRuntime) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    std::filesystem::remove(pattern + "-link");
+    std::filesystem::remove_all(pattern);
 }
 
 TEST(InstanceLock, SymbolicLinkAtTheNameIsRefused) {

@@ -73,13 +73,38 @@ TEST_F(DayFixture, NoDataBlocksGivesAnEmptyText) {
     EXPECT_TRUE(dir.exists("Quarnell.TXT"));
 }
 
-TEST_F(DayFixture, MissingBlocksRepeatTheBlockReadLast) {
-    const std::string h = header(2, 0);
-    EXPECT_TRUE(decode(h) == encode(h) + encode(h));  // header only, N = 2
-
+// A cut download: only the blocks the file holds are decoded, and the result
+// says how many of how many there were.
+TEST_F(DayFixture, CutDayFileDecodesTheBlocksItHolds) {
+    struct Case {
+        const char* what;
+        std::uint16_t promised;
+        std::string body;
+        std::string text;
+        std::uint16_t decoded;
+    };
     const std::string block1 = encode(std::string(B, 'x'));
-    EXPECT_TRUE(decode(header(3, 0) + block1 + std::string(100, 'y')) ==
-                std::string(3 * B, 'x'));  // the piece after block 1 is not a block
+    const std::string block2 = encode(std::string(B, 'y'));
+    const Case cases[] = {
+        {"header only, N = 2", 2, "", "", 0},
+        {"the piece after block 1 is not a block", 3, block1 + std::string(100, 'y'), std::string(B, 'x'), 1},
+        {"cut at block 2 of 5", 5, block1 + block2, std::string(B, 'x') + std::string(B, 'y'), 2},
+        {"whole file", 2, block1 + block2, std::string(B, 'x') + std::string(B, 'y'), 2},
+    };
+    for (const Case& c : cases) {
+        dir.write("Quarnell.DAT", header(c.promised, 0) + c.body);
+        const DecodedDay day = decodeDayFile(dat(), txt(), "0000");
+        EXPECT_TRUE(dir.read("Quarnell.TXT") == c.text) << c.what;
+        EXPECT_EQ(day.blockCount, c.promised) << c.what;
+        EXPECT_EQ(day.blocksDecoded, c.decoded) << c.what;
+        EXPECT_EQ(day.cutShort(), c.decoded < c.promised) << c.what;
+    }
+    DecodedDay cut;
+    cut.blockCount = 431;
+    cut.blocksDecoded = 200;
+    const std::string message = cutShortMessage(dat(), cut);
+    EXPECT_NE(message.find("\"" + dat() + "\" is cut short"), std::string::npos) << message;
+    EXPECT_NE(message.find("200 of its 431 blocks"), std::string::npos) << message;
 }
 
 TEST_F(DayFixture, MarkerRuns) {

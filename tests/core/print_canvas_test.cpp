@@ -92,6 +92,26 @@ TEST(PrintCanvas, LineStepsAndLimit) {
     }
 }
 
+TEST(PrintCanvas, StepLimitMeasuresTheSameAtAnyResolution) {
+    // a letter page (printable 8 x 10.5 inches) at each resolution; 10 lines
+    // would get a tenth of the usable height, but the limit is 0.4 inch
+    struct Case {
+        int dpi;
+        int limit;
+    };
+    for (const Case c : {Case{300, 120}, Case{600, 240}, Case{1200, 480}}) {
+        TempFolder folder;
+        RecordingPrinter printer(8 * c.dpi, 21 * c.dpi / 2);
+        printer.dpi = c.dpi;
+        bool legal = false;
+        printOnCanvas(printer, folder.write("Quarnell.PRN", blockedLines(10, 1000)), 'J', legal);
+        const auto texts = printer.texts();
+        ASSERT_EQ(texts.size(), 10u);
+        EXPECT_EQ(texts[1].y - texts[0].y, c.limit) << c.dpi;
+        EXPECT_EQ(texts[0].y, c.dpi / 8) << c.dpi;  // 90 grid units of 7200 over 10 inches
+    }
+}
+
 TEST(PrintCanvas, BlankLineBetweenBlocksIsOneAdvance) {
     const auto run = print("A\r\nB\r\n\r\n\r\n\r\nC\r\n", 'J');  // height 4: step 750, limited
     ASSERT_EQ(run->texts.size(), 3u);
@@ -109,8 +129,33 @@ TEST(PrintCanvas, PortraitSheetBreaks) {
     // 121 lines in the 7-point layout give two groups; 119 + the extra empty line one
     EXPECT_EQ(print(blockedLines(120, 9), 'H')->printer.count(Kind::NewPage), 1);
     EXPECT_EQ(print(blockedLines(119, 9), 'H')->printer.count(Kind::NewPage), 0);
-    // 400 lines in layout 'J': four groups, not five
-    EXPECT_EQ(print(blockedLines(400, 9), 'J')->printer.count(Kind::NewPage), 3);
+    // 360 lines in layout 'J': four groups, not five
+    EXPECT_EQ(print(blockedLines(359, 9), 'J')->printer.count(Kind::NewPage), 3);
+    // 401 lines: more than 4 x 90, so a piece of 360 lines in four groups, then one of 41
+    EXPECT_EQ(print(blockedLines(400, 9), 'J')->printer.count(Kind::NewPage), 4);
+}
+
+TEST(PrintCanvas, LongPageKeepsEveryLineInPieces) {
+    // 1016 lines in blocks of 11 (and the empty last line): pieces of 360,
+    // 360 and 297 lines, four groups on four sheets each
+    const auto run = print(blockedLines(1016, 11), 'J');
+    std::vector<std::string> drawn, expected;
+    for (const auto& t : run->texts) drawn.push_back(t.text);
+    for (int k = 1; k <= 1016; ++k)
+        if (k % 12 != 0) expected.push_back("R" + std::to_string(k));
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(run->printer.count(Kind::NewPage), 11);
+    for (const auto& t : run->texts) EXPECT_LT(t.y, kLetterH - 40) << t.text;  // on the sheet
+}
+
+TEST(PrintCanvas, OneLongBlockStillGetsItsGroups) {
+    // 97 lines and the empty last line in layout 'J': two groups of 49 and 48 lines
+    const auto run = print(blockedLines(97, 1000), 'J');
+    ASSERT_EQ(run->texts.size(), 97u);
+    EXPECT_EQ(run->printer.count(Kind::NewPage), 1);
+    EXPECT_EQ(run->texts[49].sheet, 1);
+    EXPECT_EQ(run->texts[49].y, run->texts[0].y);
+    EXPECT_EQ(run->texts[1].y - run->texts[0].y, 61);  // 3000 / 49 = 61.2
 }
 
 TEST(PrintCanvas, NewPageOnlyBetweenPrintedPages) {
@@ -130,6 +175,9 @@ TEST(PrintCanvas, NewPageOnlyBetweenPrintedPages) {
          "C\r\nD\r\n",
          1, 4},
         {"empty file", "", 0, 0},
+        // 361 lines in one block: a piece of 360 in four groups, then the last
+        // line alone, which continues the page and is printed
+        {"one-line piece of a long page", blockedLines(360, 1000) + "LAST", 4, 361},
     };
     for (const auto& c : cases) {
         const auto run = print(c.prn, 'J');

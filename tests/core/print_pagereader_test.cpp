@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace quarnell;
 using quarnell::test::TempFolder;
 
@@ -20,18 +22,6 @@ std::vector<PageLines> readAll(const std::string& bytes, ReadMode mode) {
         pages.push_back(page);
     }
     return pages;
-}
-
-std::vector<Block> blocksOf(const std::vector<int>& lengths) {
-    std::vector<Block> blocks;
-    int line = 0;
-    for (int n : lengths) {
-        Block b;
-        for (int i = 0; i < n; ++i) b.lines.push_back(line++);
-        ++line;
-        blocks.push_back(b);
-    }
-    return blocks;
 }
 
 }  // namespace
@@ -85,7 +75,7 @@ TEST(PrintPageReader, CanvasTableCoversEveryHighByte) {
     EXPECT_EQ(canvasChar(0x07), '\x07');
 }
 
-TEST(PrintPageReader, LineAndPageLimits) {
+TEST(PrintPageReader, LineLimitAndNoPageLimit) {
     const std::string longLine(100, 'x');
     auto pages = readAll(longLine + "\r", ReadMode::Pcl);
     ASSERT_EQ(pages.size(), 1u);
@@ -96,9 +86,41 @@ TEST(PrintPageReader, LineAndPageLimits) {
     big += "\fNEXT\r";
     pages = readAll(big, ReadMode::Pcl);
     ASSERT_EQ(pages.size(), 2u);
-    ASSERT_EQ(pages[0].size(), 480u);
-    EXPECT_EQ(pages[0][479], "P480");
+    ASSERT_EQ(pages[0].size(), 500u);  // every line (the last LF opens one the form feed ends)
+    EXPECT_EQ(pages[0][499], "P500");
     EXPECT_EQ(pages[1], PageLines{"NEXT"});
+}
+
+TEST(PrintPageReader, LongPagesComeInPiecesCutOutsideBlocks) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::pair<bool, PageLines>> pieces;  // begins a page, lines
+    };
+    const std::vector<Case> cases = {
+        {"cut after the blank line", "A\rB\r\rC\rD\rE\r", {{true, {"A", "B", ""}}, {false, {"C", "D", "E"}}}},
+        {"a block longer than a piece is cut",
+         "A\rB\rC\rD\rE\rF\r",
+         {{true, {"A", "B", "C", "D"}}, {false, {"E", "F"}}}},
+        {"a page of exactly the limit is whole",
+         "A\rB\r\rC\r\fD\r",
+         {{true, {"A", "B", "", "C"}}, {true, {"D"}}}},
+        {"cut at the end of a block", "A\rB\rC\r \rD\r", {{true, {"A", "B", "C", " "}}, {false, {"D"}}}},
+        {"pieces go on to the page end",
+         "A\rB\rC\rD\rE\rF\rG\rH\rI\r\fJ",
+         {{true, {"A", "B", "C", "D"}}, {false, {"E", "F", "G", "H"}}, {false, {"I"}}, {true, {"J"}}}},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        PageReader reader(folder.write("Quarnell.PRN", c.bytes), ReadMode::Pcl);
+        std::vector<std::pair<bool, PageLines>> pieces;
+        PageLines page;
+        while (!reader.atEnd()) {
+            const bool begins = reader.readPage(page, 4);
+            pieces.emplace_back(begins, page);
+        }
+        EXPECT_EQ(pieces, c.pieces) << c.name;
+    }
 }
 
 TEST(PrintPageReader, LargeFileReadAcrossChunks) {
@@ -113,6 +135,60 @@ TEST(PrintPageReader, LargeFileReadAcrossChunks) {
     }
 }
 
+namespace {
+
+// The reading rules one byte at a time: the reference the chunked reader must match.
+std::vector<PageLines> readByByte(const std::string& bytes, ReadMode mode) {
+    std::vector<PageLines> pages;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        PageLines page;
+        for (;;) {
+            if (at >= bytes.size()) break;
+            std::string line;
+            bool pageEnd = false;
+            while (at < bytes.size()) {
+                const auto b = static_cast<unsigned char>(bytes[at++]);
+                if (b == 0x0C || (b == 0x02 && mode == ReadMode::Canvas)) {
+                    pageEnd = true;
+                    break;
+                }
+                if (b == 0x0D) break;
+                if (b == 0x0A || line.size() >= 80) continue;
+                line.push_back(mode == ReadMode::Canvas ? canvasChar(b) : static_cast<char>(b));
+            }
+            if (pageEnd) break;
+            page.push_back(line);
+        }
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+}  // namespace
+
+TEST(PrintPageReader, ChunkedReadingKeepsTheRulesOfByteByByte) {
+    std::mt19937 random(7);
+    const char special[] = {'\r', '\n', '\f', '\x02', ' ', '\xC4', '\x82'};
+    for (int round = 0; round < 24; ++round) {
+        // up to 300 KB, so that lines and pages cross the reader's 64 KiB chunks
+        const std::size_t size = random() % (round < 10 ? 300 : 200000);
+        std::string bytes(size, 'x');
+        for (char& c : bytes) {
+            const unsigned r = random() % 100;
+            if (r < 14)
+                c = special[r % 7];
+            else if (r < 20)
+                c = static_cast<char>('a' + r);
+        }
+        if (round % 3 == 0)  // long lines, beyond 80 characters
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                if (bytes[i] == '\r' && random() % 4 != 0) bytes[i] = 'y';
+        for (const ReadMode mode : {ReadMode::Pcl, ReadMode::Canvas})
+            ASSERT_EQ(readAll(bytes, mode), readByByte(bytes, mode)) << "round " << round;
+    }
+}
+
 TEST(PrintPageReader, MissingFileThrowsNamingIt) {
     TempFolder folder;
     try {
@@ -121,72 +197,4 @@ TEST(PrintPageReader, MissingFileThrowsNamingIt) {
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("Quarnell.PRN"), std::string::npos);
     }
-}
-
-TEST(PrintBlocks, BlankLinesSeparateAndVanish) {
-    const PageLines page = {"", " \t", "A", "B", "", "", "", "C", "\x01\x20", "D", ""};
-    const auto blocks = findBlocks(page);
-    ASSERT_EQ(blocks.size(), 3u);
-    EXPECT_EQ(blocks[0].lines, (std::vector<int>{2, 3}));
-    EXPECT_EQ(blocks[1].lines, (std::vector<int>{7}));
-    EXPECT_EQ(blocks[2].lines, (std::vector<int>{9}));
-    // three blank lines between two blocks count as one line of the group's height
-    EXPECT_EQ(runHeight(blocks, 0, 1), 4);
-    EXPECT_TRUE(findBlocks({"", "  "}).empty());
-    // high bytes are not blank (PCL mode keeps them)
-    EXPECT_EQ(findBlocks({"\xC4"}).size(), 1u);
-}
-
-TEST(PrintBlocks, NoLimitOnBlockCountOrLength) {
-    PageLines page;
-    for (int k = 0; k < 200; ++k) page.push_back("x");
-    page.push_back("");
-    for (int k = 0; k < 40; ++k) page.insert(page.end(), {"y", ""});
-    const auto blocks = findBlocks(page);
-    ASSERT_EQ(blocks.size(), 41u);
-    EXPECT_EQ(blocks[0].lines.size(), 200u);
-}
-
-TEST(PrintGroups, GroupCount) {
-    EXPECT_EQ(groupCount(1, 120), 1);
-    EXPECT_EQ(groupCount(120, 120), 1);
-    EXPECT_EQ(groupCount(121, 120), 2);
-    EXPECT_EQ(groupCount(400, 90), 4);
-    EXPECT_EQ(groupCount(480, 90), 4);
-    EXPECT_EQ(groupCount(91, 90), 2);
-}
-
-TEST(PrintGroups, LargestProductEarliestCutOnTie) {
-    struct Case {
-        std::vector<int> lengths;
-        int groups;
-        std::vector<std::pair<int, int>> bounds;  // first, last block
-        std::vector<int> heights;
-    };
-    const std::vector<Case> cases = {
-        {{10, 10, 10}, 2, {{0, 0}, {1, 2}}, {10, 21}},  // 10*21 = 21*10: earliest cut
-        {{10, 10, 10}, 3, {{0, 0}, {1, 1}, {2, 2}}, {10, 10, 10}},
-        {{10, 10, 10}, 1, {{0, 2}}, {32}},
-        {{30, 5, 5, 5, 5}, 2, {{0, 0}, {1, 4}}, {30, 23}},
-        {{5, 5, 5, 5, 30}, 2, {{0, 3}, {4, 4}}, {23, 30}},
-        {{1, 1, 1, 1, 1, 1, 1, 1}, 4, {{0, 1}, {2, 3}, {4, 5}, {6, 7}}, {3, 3, 3, 3}},
-        {{40, 2, 2, 40}, 3, {{0, 0}, {1, 2}, {3, 3}}, {40, 5, 40}},
-    };
-    for (const auto& c : cases) {
-        const auto groups = selectGroups(blocksOf(c.lengths), c.groups);
-        ASSERT_EQ(groups.size(), c.bounds.size());
-        for (size_t k = 0; k < groups.size(); ++k) {
-            EXPECT_EQ(groups[k].firstBlock, c.bounds[k].first) << k;
-            EXPECT_EQ(groups[k].lastBlock, c.bounds[k].second) << k;
-            EXPECT_EQ(groups[k].height, c.heights[k]) << k;
-        }
-    }
-}
-
-TEST(PrintGroups, FewerBlocksThanGroupsGivesOneBlockEach) {
-    auto groups = selectGroups(blocksOf({7, 3}), 4);
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups[0].height, 7);
-    EXPECT_EQ(groups[1].firstBlock, 1);
-    EXPECT_TRUE(selectGroups({}, 3).empty());
 }

@@ -133,10 +133,12 @@ TEST(PrintPclRenderer, GroupCountsGiveSheets) {
         long sheets;
     };
     const Case cases[] = {
-        {'H', false, 120, 1}, {'H', false, 121, 2}, {'H', true, 156, 1}, {'H', true, 157, 2},
-        {'J', false, 90, 1},  {'J', false, 91, 2},  {'J', true, 117, 1}, {'J', true, 118, 2},
-        {'J', false, 480, 4}, {'I', false, 91, 2},  {'G', false, 90, 1}, {'G', false, 181, 2},
-        {'G', true, 181, 2},  {'G', true, 91, 1},
+        {'H', false, 120, 1}, {'H', false, 121, 2}, {'H', true, 156, 1},
+        {'H', true, 157, 2},  {'J', false, 90, 1},  {'J', false, 91, 2},
+        {'J', true, 117, 1},  {'J', true, 118, 2},  {'J', false, 360, 4},
+        {'I', false, 91, 2},  {'G', false, 90, 1},  {'G', false, 181, 2},
+        {'G', true, 181, 2},  {'G', true, 91, 1},   {'H', true, 624, 4},
+        {'J', false, 480, 6},  // more than 4 x 90 lines: a piece of 360 in four groups, one of 120 in two
     };
     for (const Case& c : cases)
         EXPECT_EQ(sheets(render(blockedPage(c.lines, 5), c.code, c.legal)), c.sheets)
@@ -180,11 +182,55 @@ TEST(PrintPclRenderer, PagesWithoutPrintableLinesWriteNothing) {
 }
 
 TEST(PrintPclRenderer, FewerBlocksThanGroups) {
-    // 200 lines in layout 'J' need 3 groups, but there are only 2 blocks
+    // 199 lines in layout 'J' need 3 groups, but there are only 2 blocks: the
+    // longer one is cut in two
     std::string text = blockedPage(100, 1000) + "\r\n\r\n" + blockedPage(98, 1000);
-    const std::string out = render(text, 'J');
-    EXPECT_EQ(sheets(out), 2);
+    std::string out = render(text, 'J');
+    EXPECT_EQ(sheets(out), 3);
     EXPECT_EQ(positions(out).size(), 198u);
+    // one block of 97 lines gets its two groups, 49 and 48 lines
+    out = render(blockedPage(97, 1000), 'J');
+    EXPECT_EQ(sheets(out), 2);
+    const auto pos = positions(out);
+    ASSERT_EQ(pos.size(), 97u);
+    EXPECT_EQ(pos[48].text, "R49");
+    EXPECT_EQ(pos[49].text, "R50");
+    EXPECT_EQ(pos[49].y, 90);             // the second group starts its own sheet
+    EXPECT_EQ(pos[1].y - pos[0].y, 120);  // 7200 / 49 = 147, limited
+}
+
+TEST(PrintPclRenderer, LongPageKeepsEveryLineInPieces) {
+    // 1016 lines in blocks of 11; with L = 90 pieces of 360, 360 and 296 lines in
+    // four groups each, with L = 120 pieces of 480, 480 and 56 lines
+    const std::string page = blockedPage(1016, 11);
+    struct Case {
+        char code;
+        int linesPerGroup;
+        long sheets;
+    };
+    for (const Case& c : {Case{'J', 90, 12}, Case{'H', 120, 9}, Case{'G', 90, 6}}) {
+        const char code = c.code;
+        const int linesPerGroup = c.linesPerGroup;
+        const std::string out = render(page, code);
+        std::vector<std::string> printed;
+        for (const Position& p : positions(out))
+            if (!p.text.empty()) printed.push_back(p.text);
+        std::vector<std::string> expected;
+        for (int k = 1; k <= 1016; ++k)
+            if (k % 12 != 0) expected.push_back("R" + std::to_string(k));
+        EXPECT_EQ(printed, expected) << code;
+        // each self-contained piece (reset to reset) holds at most 4 x L lines
+        const std::string start = ESC + "E" + ESC + "&l";
+        std::size_t pieces = 0;
+        for (std::size_t at = out.find(start); at != std::string::npos; ++pieces) {
+            const std::size_t next = out.find(start, at + 1);
+            const auto lines = positions(out.substr(at, next == std::string::npos ? next : next - at));
+            EXPECT_LE(static_cast<int>(lines.size()), 4 * linesPerGroup) << code;
+            at = next;
+        }
+        EXPECT_EQ(pieces, 3u) << code;
+        EXPECT_EQ(sheets(out), c.sheets) << code;
+    }
 }
 
 TEST(PrintPclRenderer, UnknownLayoutWritesNoFile) {

@@ -84,6 +84,22 @@ TEST(SchedulePrint, OnePagePositionsAndGap) {
     EXPECT_EQ(p->rows[0].text, "        " + lines(1)[0].substr(8, 32));
 }
 
+TEST(SchedulePrint, FixedDistancesMeasureTheSameAtAnyResolution) {
+    // printable letter at 1200 dpi: the heading and the first line stand
+    // where they stand at 300 dpi, in inches
+    RecordingPrinter printer(9600, 12600);
+    printer.dpi = 1200;
+    printSchedule(printer, lines(30), "Wed 12-Mar-2025", chooseScheduleLayout(32, 64, 30), true);
+    const auto texts = printer.texts();
+    ASSERT_EQ(texts.size(), 31u);
+    EXPECT_EQ(texts[0].x, 4 * 525);
+    EXPECT_EQ(texts[0].y, 4 * 75);
+    // S = 15 * 12600 div (17 * 32) = 347, G = 86, Y0 = 43 + 4 * 325
+    EXPECT_EQ(texts[1].y, 43 + 1300);
+    EXPECT_EQ(texts[2].y - texts[1].y, 347);
+    EXPECT_EQ(texts[1].x, 0);
+}
+
 TEST(SchedulePrint, TwoUpPutsTheSecondPageOnTheRightHalf) {
     auto p = print(100, 32, 64, true);  // L = 52, C = 2
     EXPECT_EQ(p->printer.count(Kind::NewPage), 0);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -249,6 +250,41 @@ TEST(CupsSpoolerStoppedServer, IsReportedWithoutHanging) {
     EXPECT_NE(spoolFailureText(result).find("\"gone\""), std::string::npos) << spoolFailureText(result);
     EXPECT_NE(spoolFailureText(result).find(server.socketPath()), std::string::npos)
         << spoolFailureText(result);
+}
+
+// The server goes away in the middle of a long transfer: the message gives the
+// failed call's own reason, never "Success".
+TEST(CupsSpoolerKilledServer, MidTransferGivesTheRealReason) {
+    CupsServer server;
+    server.addQueue("late");
+    const std::string path = writeJobFile(server, "long.pcl", byteRun(4096 * CupsSpooler::PieceSize));
+    SpoolResult result;
+    std::thread worker([&] { result = CupsSpooler().spoolRawFile("late", path); });
+    // Once the document has begun to arrive, freeze the server so that the
+    // transfer is still under way, then kill it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool arriving = false;
+    while (!arriving && std::chrono::steady_clock::now() < deadline) {
+        std::error_code ignored;
+        // The server takes a document into a numbered file of its spool folder.
+        for (const auto& entry : std::filesystem::directory_iterator(server.folder() + "/spool", ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file(ignored) && !name.empty() &&
+                std::isdigit(static_cast<unsigned char>(name[0])))
+                arriving = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    server.freeze();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    server.kill();
+    worker.join();
+    ASSERT_TRUE(arriving) << "the document never began to arrive";
+    EXPECT_FALSE(result.ok());
+    const std::string message = spoolFailureText(result);
+    EXPECT_NE(message.find("\"late\""), std::string::npos) << message;
+    EXPECT_EQ(message.find("Success"), std::string::npos) << message;
+    EXPECT_FALSE(result.reason.empty()) << message;
 }
 
 // A private server with the queue "hung" and a job file for it, frozen: it

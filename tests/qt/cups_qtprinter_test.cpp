@@ -10,14 +10,17 @@
 #include "tests/support/RecordingPrinter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPageSize>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cups/cups.h>
-
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <memory>
 
 using namespace quarnell;
 
@@ -42,9 +45,9 @@ private slots:
     void printerListIsTheServersQueues();
     void defaultPrinterWhenNoneChosen();
     void chosenPrinterReceivesRawJobs();
-    void driverPathJobReachesTheQueue();
-    void refusedHandOverIsAPrinterError();
-    void abortedDocumentIsCancelledAtTheServer();
+    void realPrinterDrawsIntoAPdfOfOursOnTheQueuesPaper();
+    void abortedDocumentLeavesNothing();
+    void paperIsTheQueuesUnlessTheUserChoseOne();
 
 private:
     QString pdfPath(const char* name) const { return dir_.filePath(name); }
@@ -109,8 +112,8 @@ void QtPrinterTest::pdfLinesStandWhereTheyWereDrawn() {
 }
 
 // A print file through the canvas renderer into a PDF: every line stands where
-// the renderer put it (the same job on a recording printer of the same page
-// size says where), and each group has a sheet of its own.
+// the renderer put it (the same job on a recording printer of the same page size and
+// resolution says where), and each group has a sheet of its own.
 void QtPrinterTest::canvasJobPrintsEachGroupOnItsSheet() {
     // Page 1: 150 lines in blocks of 9 (L = 90: two groups); page 2: 20 lines.
     std::string prn;
@@ -127,6 +130,7 @@ void QtPrinterTest::canvasJobPrintsEachGroupOnItsSheet() {
     printer.setOrientation(Orientation::Landscape);  // the renderer sets portrait itself
     const int res = printer.qprinter().resolution();
     test::RecordingPrinter recorder(8 * res, res * 21 / 2);
+    recorder.dpi = res;
     bool recordedLegal = true;
     printOnCanvas(recorder, prnPath, 'J', recordedLegal);
     bool legal = true;
@@ -295,89 +299,91 @@ void QtPrinterTest::chosenPrinterReceivesRawJobs() {
                                                    "E raw bytes \x0C"));
 }
 
-// A real printer, not a file: Qt's CUPS print engine sends the pages as PDF
-// to the chosen queue, whose device file then holds them.
-void QtPrinterTest::driverPathJobReachesTheQueue() {
-    QtPrinter printer;
+// A real printer draws into a PDF file of ours, on the queue's own paper
+// (letter with a quarter inch all round, as the queue's PPD says), and hands
+// nothing to the queue itself; the spooler then sends that file as it is.
+void QtPrinterTest::realPrinterDrawsIntoAPdfOfOursOnTheQueuesPaper() {
+    auto owned = std::make_unique<QtPrinter>();
+    QtPrinter& printer = *owned;
     printer.setPrinterIndex(indexOf(printer.printerNames(), "alpha"));
     QCOMPARE(printer.qprinter().outputFormat(), QPrinter::NativeFormat);
     printer.setOrientation(Orientation::Portrait);
     const int res = printer.qprinter().resolution();
+    QCOMPARE(printer.pageWidth(), 8 * res);
+    QCOMPARE(printer.pageHeight(), res * 21 / 2);
+    QCOMPARE(printer.deliveryFile(), std::string());
     printer.beginDoc();
     printer.setFont(FontSpec{"Courier New", 9, true});
     printer.textOut(res, res, "DRIVER first");
     printer.newPage();
     printer.textOut(res, 2 * res, "DRIVER second");
     printer.endDoc();
+    const std::string file = printer.deliveryFile();
+    QVERIFY(!file.empty());
     QVERIFY(server_.waitForJobs());
-    const std::string pdf = server_.outputOf("alpha");
-    QCOMPARE(pdf.substr(0, 5), std::string("%PDF-"));
-    const std::string copy = dir_.filePath("driver.pdf").toStdString();
-    std::ofstream(copy, std::ios::binary) << pdf;
-    const auto pages = test::readPdfText(copy);
+    QCOMPARE(server_.outputOf("alpha"), std::string());  // nothing went to the queue by itself
+
+    const auto pages = test::readPdfText(file);
     QCOMPARE(pages.size(), std::size_t{2});
-    QCOMPARE(pages[0].words.size(), std::size_t{2});
-    QCOMPARE(pages[0].words[0].text, std::string("DRIVER"));
-    QCOMPARE(pages[0].words[1].text, std::string("first"));
-    QCOMPARE(pages[1].words.size(), std::size_t{2});
-    QCOMPARE(pages[1].words[1].text, std::string("second"));
-    QVERIFY(pages[1].words[0].yMin > pages[0].words[0].yMin + 60);
-}
+    QCOMPARE(pages[0].width, 612.0);
+    QCOMPARE(pages[0].height, 792.0);
+    QCOMPARE(QString::fromStdString(test::lineAt(pages[0], toPoints(res, res), 1.5)),
+             QString("DRIVER first"));
+    QCOMPARE(QString::fromStdString(test::lineAt(pages[1], toPoints(2 * res, res), 1.5)),
+             QString("DRIVER second"));
 
-// Qt reports success for a job the server refused; the printer object does not.
-void QtPrinterTest::refusedHandOverIsAPrinterError() {
-    server_.rejectJobs("gamma");
-    QtPrinter printer;
-    printer.setPrinterIndex(indexOf(printer.printerNames(), "gamma"));
-    QCOMPARE(printer.currentPrinterName(), std::string("gamma"));
-    printer.beginDoc();
-    printer.textOut(0, 0, "REFUSED");
-    try {
-        printer.endDoc();
-        QFAIL("endDoc took a refused job for printed");
-    } catch (const PrinterError& error) {
-        const std::string text = error.what();
-        QVERIFY2(text.find("the print server did not take the job: ") == 0, text.c_str());
-        QVERIFY2(text.find("gamma") != std::string::npos || text.find("accept") != std::string::npos,
-                 text.c_str());
-    }
+    const SpoolResult sent = CupsSpooler().spoolFile("alpha", file, DocumentFormat::Pdf);
+    QVERIFY2(sent.ok(), spoolFailureText(sent).c_str());
     QVERIFY(server_.waitForJobs());
-    QCOMPARE(server_.outputOf("gamma"), std::string());
-
-    // The refusal does not stick to the next job.
-    printer.setPrinterIndex(indexOf(printer.printerNames(), "beta"));
+    std::ifstream in(file, std::ios::binary);
+    QCOMPARE(server_.outputOf("alpha"), std::string(std::istreambuf_iterator<char>(in), {}));
+    // The next document replaces the file; the printer object removes the last one.
     printer.beginDoc();
-    printer.textOut(0, 0, "ACCEPTED");
+    QVERIFY(!QFile::exists(QString::fromStdString(file)));
     printer.endDoc();
-    QVERIFY(server_.waitForJobs());
-    QCOMPARE(server_.outputOf("beta").substr(0, 5), std::string("%PDF-"));  // it replaced the raw job's bytes
+    const std::string next = printer.deliveryFile();
+    QVERIFY(QFile::exists(QString::fromStdString(next)));
+    owned.reset();
+    QVERIFY(!QFile::exists(QString::fromStdString(next)));
 }
 
-// The states of the jobs queue has had, in job order.
-std::vector<ipp_jstate_t> jobStates(const std::string& queue) {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
-    std::vector<std::pair<int, ipp_jstate_t>> found;
-    for (int i = 0; i < count; ++i) found.emplace_back(jobs[i].id, jobs[i].state);
-    cupsFreeJobs(count, jobs);
-    std::sort(found.begin(), found.end());
-    std::vector<ipp_jstate_t> states;
-    for (const auto& job : found) states.push_back(job.second);
-    return states;
-}
-
-// A job given up midway does not wait at the server to be printed.
-void QtPrinterTest::abortedDocumentIsCancelledAtTheServer() {
-    server_.stopQueue("delta");  // jobs wait there, so the cancel can be seen
+// A document given up midway leaves no file and nothing for the queue.
+void QtPrinterTest::abortedDocumentLeavesNothing() {
     QtPrinter printer;
     printer.setPrinterIndex(indexOf(printer.printerNames(), "delta"));
     printer.beginDoc();
-    printer.textOut(0, 0, "KEPT");
-    printer.endDoc();
-    printer.beginDoc();
     printer.textOut(0, 0, "GIVEN UP");
     printer.abortDoc();
-    QCOMPARE(jobStates("delta"), (std::vector<ipp_jstate_t>{IPP_JSTATE_PENDING, IPP_JSTATE_CANCELED}));
+    QCOMPARE(printer.deliveryFile(), std::string());
+    QVERIFY(QDir(QDir::tempPath()).entryList({QStringLiteral("quarnell-*.pdf")}).isEmpty());
+    QCOMPARE(server_.outputOf("delta"), std::string());
+}
+
+// A fresh QPrinter says A4; the queue says letter, and letter it is. Paper
+// chosen in the set-up dialog stays, on any printer, and the canvas renderer's
+// legal rule sees it.
+void QtPrinterTest::paperIsTheQueuesUnlessTheUserChoseOne() {
+    QtPrinter printer;
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "alpha"));
+    QCOMPARE(printer.qprinter().pageLayout().pageSize().id(), QPageSize::Letter);
+    printer.qprinter().setPageSize(QPageSize(QPageSize::A4));  // looked at in the dialog, not accepted
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "beta"));
+    QCOMPARE(printer.qprinter().pageLayout().pageSize().id(), QPageSize::Letter);
+
+    printer.qprinter().setPageSize(QPageSize(QPageSize::Legal));
+    printer.paperChosen();  // what the accepted dialog does
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "alpha"));
+    QCOMPARE(printer.qprinter().pageLayout().pageSize().id(), QPageSize::Legal);
+
+    const std::string prnPath = dir_.filePath("legal.PRN").toStdString();
+    std::ofstream(prnPath, std::ios::binary) << "LEGAL first\r\nLEGAL second\r\n";
+    bool legal = false;
+    printOnCanvas(printer, prnPath, 'G', legal);
+    QVERIFY(legal);
+    const auto pages = test::readPdfText(printer.deliveryFile());
+    QCOMPARE(pages.size(), std::size_t{1});
+    QCOMPARE(pages[0].width, 1008.0);
+    QCOMPARE(pages[0].height, 612.0);
 }
 
 int main(int argc, char** argv) {
@@ -388,6 +394,11 @@ int main(int argc, char** argv) {
     server.addQueue("gamma");
     server.addQueue("delta");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A temporary folder of the test's own, so that the document files seen
+    // there are this test's.
+    const QString tmp = QString::fromStdString(server.folder()) + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", tmp.toLocal8Bit());
     QApplication app(argc, argv);
     QtPrinterTest test(server);
     return QTest::qExec(&test, argc, argv);

@@ -101,6 +101,39 @@ private slots:
         QCOMPARE(printer.printerIndex(), -1);
         QCOMPARE(form.appliedPrinterIndex(), -1);
     }
+
+    // Until the user chooses, the current printer is the system's default:
+    // the dialog opens with it selected, and again after a close without OK.
+    void opensWithTheCurrentPrinterSelected() {
+        test::RecordingPrinter printer;
+        choose(printer, {"laser-one", "office", "laser-two"}, -1);
+        printer.defaultName = "office";
+        TPrinterXForm form(printer);
+        bool selected = false;
+        whenModal([&](QWidget* dialog) {
+            selected = printerItem(dialog, 1)->isChecked();
+            printerItem(dialog, 2)->click();
+            dialog->close();
+        });
+        form.exec();
+        QVERIFY(selected);
+        QCOMPARE(printer.setIndexCalls, 0);
+        whenModal([&](QWidget* dialog) {
+            selected = printerItem(dialog, 1)->isChecked();
+            dialog->close();
+        });
+        form.exec();
+        QVERIFY(selected);
+        // The WIN modes' set-up dialog chose another printer meanwhile.
+        printer.index = 2;
+        whenModal([&](QWidget* dialog) {
+            selected = printerItem(dialog, 2)->isChecked();
+            clickOk(dialog);
+        });
+        form.exec();
+        QVERIFY(selected);
+        QCOMPARE(printer.printerIndex(), 2);
+    }
 };
 
 QTEST_MAIN(DialogsPrinterXTest)

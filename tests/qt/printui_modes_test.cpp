@@ -12,8 +12,11 @@
 #include <QCheckBox>
 #include <QPrintDialog>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <utility>
 
 using namespace quarnell;
 
@@ -130,6 +133,21 @@ void PrintModeTest::spinFontOpensTheOptionsOfTheMode() {
     rig.controller.spinFontDblClick();
     QCOMPARE(setup.runs, 1);
     QCOMPARE(shown, QStringLiteral("quarnell::TPrinterXForm"));
+
+    // The landscape stream has no duplex command: there the box is not offered.
+    auto* duplex = rig.form.findChild<QCheckBox*>(QStringLiteral("DuplexBox"));
+    const std::pair<int, bool> offered[] = {
+        {0, false}, {1, true}, {3, true}};  // positions 0, 1, 3: modes 7, 6, 4
+    for (const auto& [position, expected] : offered) {
+        rig.controller.fontSelectClick(position);
+        bool visible = !expected;
+        QTimer::singleShot(0, [&] {
+            visible = duplex->isVisible();
+            rig.form.reject();
+        });
+        rig.controller.spinFontDblClick();
+        QCOMPARE(visible, expected);
+    }
 }
 
 void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
@@ -148,17 +166,23 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
 
     QPrinter* dialogPrinter = nullptr;
     QString shown;
+    QStringList buttons;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (dialog != nullptr) {
             shown = dialog->windowTitle();
             dialogPrinter = dialog->printer();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->isVisible()) buttons << button->text();
             dialog->reject();
         }
     });
     controller.spinFontDblClick();
     QCOMPARE(shown, QStringLiteral("Printer Setup"));
     QCOMPARE(dialogPrinter, &printer.qprinter());
+    // A set-up dialog: it accepts with OK and offers nothing that says "Print".
+    QVERIFY2(buttons.contains(QStringLiteral("OK")), qPrintable(buttons.join('|')));
+    for (const QString& text : buttons) QVERIFY2(!text.contains(QStringLiteral("Print")), qPrintable(text));
 }
 
 QTEST_MAIN(PrintModeTest)

@@ -4,6 +4,7 @@
 #include "print/PrintFailure.h"
 #include "print/qt/QtPrinter.h"
 #include "tests/qt/printui_ControllerRig.h"
+#include "tests/qt/printui_PagedReport.h"
 #include "tests/qt/printui_ProgressWatch.h"
 #include "tests/qt/printui_TestClock.h"
 #include "tests/support/PdfText.h"
@@ -19,17 +20,6 @@ namespace {
 
 constexpr int Pages = 5;
 
-// A report of Pages pages of six lines each, "PAGE k LINE j", form feeds between.
-std::string pagedReport() {
-    std::string bytes;
-    for (int page = 1; page <= Pages; ++page) {
-        for (int line = 1; line <= 6; ++line)
-            bytes += "PAGE " + std::to_string(page) + " LINE " + std::to_string(line) + "\r\n";
-        if (page < Pages) bytes += "\f\r\n";
-    }
-    return bytes;
-}
-
 // The controller over any printer, in a fresh profile, WIN Portrait 9pt, with
 // the paged report checked.
 struct ProgressRig {
@@ -37,7 +27,7 @@ struct ProgressRig {
     explicit ProgressRig(AnyPrinter& thePrinter) : choice(thePrinter), printer(thePrinter) {
         state.baseFolder = profile.baseFolder();
         state.printMode = 0;
-        profile.write("A01Tam", pagedReport());
+        profile.write("A01Tam", test::pagedReport(Pages));
         view.entries = {{"A01Tam", true}};
         controller.setClock(test::wednesdayAfternoon);
     }
@@ -78,7 +68,8 @@ void PrintProgressTest::winJobCountsTheSheetsAndPrintsToPdf() {
                  qPrintable(watch.labels.join('|')));
         QVERIFY2(watch.sawLabelContaining(QStringLiteral("Sheet %1").arg(Pages)),
                  qPrintable(watch.labels.join('|')));
-        QCOMPARE(watch.labels.back(), QStringLiteral("Sending the job to %1 ...").arg(name));
+        // This printer keeps its PDF: there is no hand-over to show.
+        QCOMPARE(watch.labels.back(), QStringLiteral("Printing on %1 ...\nSheet %2").arg(name).arg(Pages));
     }
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(rig.view.messages, std::vector<std::string>{});

@@ -1,6 +1,5 @@
 // "Print Simo Schedule" and "line spacing options".
 #include "io/TextFile.h"
-#include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
 #include "schedule/qt/ScheduleController.h"
 #include "schedule/qt/SimoOpts.h"
@@ -8,6 +7,7 @@
 #include "tests/qt/printui_TestView.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingPrinter.h"
+#include "tests/support/RecordingSpooler.h"
 #include "tests/support/TempProfile.h"
 
 #include <QCheckBox>
@@ -50,7 +50,7 @@ struct ScheduleRig {
     AppState state;
     test::TestView view{state};
     TSimoOpts simoOpts{state, view.window()};
-    CupsSpooler spooler;
+    test::RecordingSpooler spooler;
 
     ScheduleRig() {
         state.baseFolder = profile.baseFolder();
@@ -161,7 +161,8 @@ void ScheduleTest::printShowsProgressAndCancelStopsIt() {
     rig.view.entries = {{"A01Tam", true}, {"X01Aqu", true}, {"E01Bel", true}};
     rig.state.simoMaximum = 32;  // 61 lines: two sheets
     test::RecordingPrinter printer;
-    printer.index = 1;  // "Laser"
+    printer.index = 1;                                        // "Laser"
+    printer.deliveryPath = rig.profile.path("schedule.pdf");  // handed over through the spooler
     ScheduleController controller(rig.state, rig.view, printer, printer, rig.spooler, rig.simoOpts);
     {
         bool optionsShown = false;
@@ -178,7 +179,12 @@ void ScheduleTest::printShowsProgressAndCancelStopsIt() {
         QCOMPARE(watch.objectName, QStringLiteral("PrintProgress"));
         QVERIFY2(watch.sawLabelContaining(QStringLiteral("Printing on \"Laser\" ...\nSheet 2")),
                  qPrintable(watch.labels.join('|')));
+        // The hand-over is shown in the same dialog.
         QCOMPARE(watch.labels.back(), QStringLiteral("Sending the job to \"Laser\" ..."));
+        QCOMPARE(watch.objectName, QStringLiteral("PrintProgress"));
+        QCOMPARE(rig.spooler.sent.size(), std::size_t{1});
+        QVERIFY(rig.spooler.sent[0].format == DocumentFormat::Pdf);
+        QVERIFY(!rig.profile.exists("schedule.pdf"));
         QVERIFY(!optionsShown);
         QCOMPARE(printer.count(test::PrinterCall::Kind::BeginDoc), 1);
         QVERIFY(rig.view.messages.empty());
@@ -192,6 +198,7 @@ void ScheduleTest::printShowsProgressAndCancelStopsIt() {
     QCOMPARE(printer.count(test::PrinterCall::Kind::NewPage), 0);
     QCOMPARE(printer.count(test::PrinterCall::Kind::EndDoc), 1);
     QCOMPARE(printer.aborts, 1);
+    QCOMPARE(rig.spooler.sent.size(), std::size_t{1});         // nothing more was sent
     QCOMPARE(rig.view.viewerFile, controller.schedulePath());  // what did not print stays in view
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }

@@ -23,7 +23,8 @@ private slots:
     void cleanup();
 
 private:
-    void startProgram(QProcess& process, const TempProfile& profile, const QString& screenshot = {});
+    void startProgram(QProcess& process, const TempProfile& profile, const QString& screenshot = {},
+                      bool otherLogin = false);
     QString exe_;
     std::vector<std::string> profiles_;
 };
@@ -34,10 +35,14 @@ void ShellInstanceTest::initTestCase() {
     QVERIFY(QFileInfo::exists(exe_));
 }
 
-void ShellInstanceTest::startProgram(QProcess& process, const TempProfile& profile,
-                                     const QString& screenshot) {
+// otherLogin: the profile spelled with a trailing slash and no XDG_RUNTIME_DIR,
+// as an su or ssh login may have it.
+void ShellInstanceTest::startProgram(QProcess& process, const TempProfile& profile, const QString& screenshot,
+                                     bool otherLogin) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("USERPROFILE", QString::fromStdString(profile.profileFolder()).chopped(1));
+    const QString folder = QString::fromStdString(profile.profileFolder());
+    env.insert("USERPROFILE", otherLogin ? folder : folder.chopped(1));
+    if (otherLogin) env.remove("XDG_RUNTIME_DIR");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     if (!screenshot.isEmpty()) env.insert("QUARNELL_SCREENSHOT", screenshot);
     process.setProcessEnvironment(env);
@@ -55,6 +60,17 @@ static bool waitForStart(const TempProfile& profile) {
     return false;
 }
 
+// Whoa! shows on the second copy's stderr within the wait.
+static bool refused(QProcess& second) {
+    second.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    for (int i = 0; i < 100 && !err.contains("Whoa!"); ++i) {
+        second.waitForReadyRead(100);
+        err += second.readAllStandardError();
+    }
+    return err.contains("Whoa!  Only one instance of Quarnell.EXE at a time.");
+}
+
 void ShellInstanceTest::secondInstanceIsRefused() {
     TempProfile profile;
     QProcess first;
@@ -63,16 +79,18 @@ void ShellInstanceTest::secondInstanceIsRefused() {
 
     QProcess second;
     startProgram(second, profile);
-    second.setReadChannel(QProcess::StandardError);
-    QByteArray err;
-    for (int i = 0; i < 100 && !err.contains("Whoa!"); ++i) {
-        second.waitForReadyRead(100);
-        err += second.readAllStandardError();
-    }
-    QVERIFY2(err.contains("Whoa!  Only one instance of Quarnell.EXE at a time."), err.constData());
+    QVERIFY(refused(second));
     QCOMPARE(first.state(), QProcess::Running);  // the first copy is untouched
     second.kill();
     second.waitForFinished(5000);
+
+    // Another login on the same folder: the profile spelled with a trailing
+    // slash, no XDG_RUNTIME_DIR.
+    QProcess other;
+    startProgram(other, profile, {}, true);
+    QVERIFY(refused(other));
+    other.kill();
+    other.waitForFinished(5000);
 
     // A screenshot run is refused on stderr alone and ends by itself.
     QProcess unattended;
@@ -134,7 +152,7 @@ void ShellInstanceTest::screenshotRunReportsOnStderr() {
 // The lock files of this test's profiles.
 void ShellInstanceTest::cleanup() {
     for (const std::string& profile : profiles_)
-        std::filesystem::remove(quarnell::InstanceLock::lockPathFor(profile));
+        std::filesystem::remove(quarnell::InstanceLock::fallbackPathFor(profile + "Marrowfen/Quarnell/"));
     profiles_.clear();
 }
 

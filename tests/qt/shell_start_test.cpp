@@ -3,6 +3,7 @@
 
 #include "app/InstallFiles.h"
 #include "data/Decoder.h"
+#include "tests/support/IoFaults.h"
 #include "tools/sample/SampleDay.h"
 #include "ui/qt/Cp437.h"
 #include "ui/qt/MainMemo.h"
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <optional>
+#include <set>
 
 using namespace quarnell;
 using namespace quarnell::testing;
@@ -29,10 +32,15 @@ private slots:
     void missingHelpFolderStopsTheChain();
     void missingFoldersStopTheChainAtTheirStep();
     void shortDayFileIsNamed();
+    void cutDayFileIsToldAndItsBlocksShown();
     void unwritableLauncherDoesNotStopTheChain();
     void unwritableDayTextStillShowsTheRaceDate();
     void closingJoinsTheDayBack();
     void failingCloseKeepsTheWindowOpen();
+    void unreadableIdOrCounterIsToldAndTheStartGoesOn();
+    void unreadSettingsAreNotWrittenAtClose();
+    void missingExecLetsTheSecondCloseGo();
+    void plantedLinksAreNeverFollowed();
 };
 
 void ShellStartTest::startWithoutDayFile() {
@@ -212,6 +220,31 @@ void ShellStartTest::shortDayFileIsNamed() {
     QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString("Race Date"));
 }
 
+// A download cut at block 3: the three blocks there are decoded and split, each
+// report once, and the message names the file and the blocks.
+void ShellStartTest::cutDayFileIsToldAndItsBlocksShown() {
+    TempProfile profile;
+    SampleDayOptions day;
+    day.reports = 60;
+    day.seed = 5;
+    writeSampleDayFile(profile.path("Data/Quarnell.DAT"), day);
+    const std::string whole = profile.read("Data/Quarnell.DAT");
+    const std::size_t promised = whole.size() / DayFileBlockSize - 1;
+    QVERIFY(promised > 4);
+    profile.write("Data/Quarnell.DAT", whole.substr(0, 4 * DayFileBlockSize + 100));
+    StartedWindow w;
+    QCOMPARE(w.messages.size(), 1);
+    const QString expected =
+        QString::fromStdString("The day file \"" + profile.path("Data/Quarnell.DAT") +
+                               "\" is cut short: it holds 3 of its " + std::to_string(promised) + " blocks.");
+    QVERIFY2(w.messages[0].startsWith(expected), qPrintable(w.messages[0]));
+    QCOMPARE(w.form->completedSteps(), 14);
+    QCOMPARE(fs::file_size(profile.path("Quarnell.TXT")), std::uintmax_t(3 * DayFileBlockSize));
+    const std::vector<std::string>& names = w.state.reportNames;
+    QVERIFY(!names.empty());
+    QCOMPARE(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
 void ShellStartTest::unwritableDayTextStillShowsTheRaceDate() {
     TempProfile profile;
     writeTestDayFile(profile);
@@ -271,6 +304,105 @@ void ShellStartTest::failingCloseKeepsTheWindowOpen() {
     fs::remove_all(profile.path("Exec/Quarnell.OPT"));
     QVERIFY(w.form->close());
     QVERIFY(profile.exists("Exec/Quarnell.OPT"));
+}
+
+void ShellStartTest::unreadableIdOrCounterIsToldAndTheStartGoesOn() {
+    const std::string settings = "0000\r\nAXEB\r\n@A\r\nD7\r\n";
+    for (const char* file : {"Exec/Quarnell.ID", "Exec/Quarnell.CNT"}) {
+        TempProfile profile;
+        writeTestDayFile(profile);
+        profile.write("Exec/Quarnell.OPT", settings);
+        profile.write("Exec/Quarnell.ID", "K123\r\n");
+        profile.write("Exec/Quarnell.CNT", "0042\r\n");
+        std::optional<StartedWindow> w;
+        {
+            ScopedSeam seam(failReadsOf(file));
+            w.emplace();
+        }
+        QCOMPARE(w->messages.size(), 1);
+        QVERIFY2(
+            w->messages[0].startsWith(QString::fromStdString("Cannot read file \"" + profile.path(file))),
+            qPrintable(w->messages[0]));
+        QCOMPARE(w->form->completedSteps(), 14);
+        const bool id = std::string(file).ends_with(".ID");
+        QCOMPARE(w->state.installationId, std::string(id ? "0000" : "K123"));
+        QCOMPARE(w->state.printCount, std::uint16_t(id ? 42 : 0));
+        QCOMPARE(w->state.settings.trackLetters, std::string("@AG"));
+        QCOMPARE(w->form->listEntries().empty(), false);
+        w->form->show();
+        QVERIFY(w->form->close());
+        QCOMPARE(profile.read("Exec/Quarnell.OPT"), std::string("0000\r\nAXEB\r\n@AG\r\nD7\r\n"));
+    }
+}
+
+// A settings file that could not be read is not replaced at close.
+void ShellStartTest::unreadSettingsAreNotWrittenAtClose() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    const std::string settings = "0000\r\nAX\r\n@K\r\n3A\r\n";
+    profile.write("Exec/Quarnell.OPT", settings);
+    std::optional<StartedWindow> w;
+    {
+        ScopedSeam seam(failReadsOf("Exec/Quarnell.OPT", 8));
+        w.emplace();
+    }
+    QCOMPARE(w->messages.size(), 1);
+    QVERIFY2(w->messages[0].contains("Quarnell.OPT"), qPrintable(w->messages[0]));
+    QCOMPARE(w->form->completedSteps(), 4);
+    w->form->show();
+    QVERIFY(w->form->close());
+    QCOMPARE(profile.read("Exec/Quarnell.OPT"), settings);
+}
+
+// Without Exec/ the settings can never be written: the first close says so and
+// stays open, the second one closes.
+void ShellStartTest::missingExecLetsTheSecondCloseGo() {
+    TempProfile profile;
+    fs::remove_all(profile.path("Exec"));
+    StartedWindow w;
+    QCOMPARE(w.messages.size(), 1);
+    w.form->show();
+    QVERIFY(!w.form->close());
+    QVERIFY(w.form->isVisible());
+    QCOMPARE(w.messages.size(), 2);
+    QVERIFY2(w.messages[1].contains(QString::fromStdString(profile.path("Exec/Quarnell.OPT"))),
+             qPrintable(w.messages[1]));
+    QVERIFY2(w.messages[1].endsWith(TMainForm::SettingsNotSavedNote), qPrintable(w.messages[1]));
+    QVERIFY(w.form->close());
+    QVERIFY(!w.form->isVisible());
+    QCOMPARE(w.messages.size(), 2);
+}
+
+// Links planted at every file the start and the close write point outside the
+// base folder; the file they point at keeps its bytes.
+void ShellStartTest::plantedLinksAreNeverFollowed() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    const std::string victim = profile.profileFolder() + "victim";
+    const std::string bytes = "not the program's: must stay as it is\n";
+    std::ofstream(victim) << bytes;
+    const auto plant = [&](const std::string& name) {
+        fs::remove(profile.path(name));
+        fs::create_symlink(victim, profile.path(name));
+    };
+    for (const char* name : {"Quarnell.TXT.part", "Exec/Quarnell.OPT.part", "SimoDump.LST",
+                             "SimoDump.LST.part", "A01Tam", "A0~1Tam", "E01Tam01", "E0~1Tam01"})
+        plant(name);
+    for (const char* kind : {"A", "X", "E", "B"}) {
+        plant(std::string("Help/") + kind + "-Report.HLP");
+        plant(std::string("Help/") + kind + "-Report.HLP.part");
+    }
+    StartedWindow w;
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    QCOMPARE(w.form->completedSteps(), 14);
+    plant("Quarnell.TXT.part");
+    plant("Exec/Quarnell.OPT.part");
+    w.form->show();
+    QVERIFY(w.form->close());
+    QCOMPARE(profile.read("../../victim"), bytes);
+    QVERIFY(fs::is_regular_file(fs::symlink_status(profile.path("Quarnell.TXT"))));
+    QVERIFY(profile.read("Quarnell.TXT").find("@A01Tam") != std::string::npos);
+    QVERIFY(fs::is_regular_file(fs::symlink_status(profile.path("Exec/Quarnell.OPT"))));
 }
 
 QTEST_MAIN(ShellStartTest)

@@ -190,6 +190,12 @@ void CupsServer::addQueue(const std::string& name) {
                                  errorLog());
 }
 
+void CupsServer::removeQueue(const std::string& name) {
+    const std::string log = dir_ + "/log/lpadmin.out";
+    if (runProgram({LpadminPath, "-x", name}, log) != 0)
+        throw std::runtime_error("CupsServer: lpadmin could not remove " + name + ":\n" + readText(log));
+}
+
 void CupsServer::rejectJobs(const std::string& name) {
     const std::string log = dir_ + "/log/cupsreject.out";
     if (runProgram({CupsrejectPath, name}, log) != 0)
@@ -243,6 +249,14 @@ void CupsServer::freeze() {
 
 void CupsServer::thaw() {
     if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
+void CupsServer::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 void CupsServer::stop() {

@@ -28,6 +28,8 @@ public:
     void use() const;
     // Adds an enabled queue NAME whose device is the file outputPath(NAME).
     void addQueue(const std::string& name);
+    // Deletes queue NAME, as an administrator removing a printer would.
+    void removeQueue(const std::string& name);
     // Makes the queue refuse new jobs.
     void rejectJobs(const std::string& name);
     // Stops the queue: it still takes jobs but keeps them waiting.
@@ -45,6 +47,8 @@ public:
     void thaw();
     // Stops the server (by its PID) and waits for it; the folder stays.
     void stop();
+    // Kills the server outright (SIGKILL), frozen or not, as a crash would.
+    void kill();
 
     const std::string& folder() const { return dir_; }
     const std::string& socketPath() const { return socket_; }

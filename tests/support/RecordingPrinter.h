@@ -50,6 +50,7 @@ public:
     void setOrientation(Orientation o) override;
     int pageWidth() const override;
     int pageHeight() const override;
+    int resolution() const override { return dpi; }
 
     void beginDoc() override;
     void newPage() override;
@@ -66,6 +67,7 @@ public:
     // Configuration, free to change between calls.
     int portraitWidth;
     int portraitHeight;
+    int dpi = LayoutResolution;  // device pixels per inch
     std::vector<std::string> names{"Office", "Laser"};
     int index = -1;
     std::string defaultName = "Office";
