@@ -107,11 +107,6 @@ std::vector<std::string> textLines(std::string_view bytes) {
     return lines;
 }
 
-bool blankLine(std::string_view line) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
-}
-
 std::vector<std::string> printedLines(const std::string& prnPath, ReadMode mode, std::size_t fewestLines) {
     std::vector<std::string> lines;
     PageReader reader(prnPath, mode);
@@ -120,7 +115,7 @@ std::vector<std::string> printedLines(const std::string& prnPath, ReadMode mode,
         reader.readPage(page);
         if (page.size() < fewestLines) continue;
         for (const std::string& line : page)
-            if (!blankLine(line)) lines.push_back(line);
+            if (!isBlank(line)) lines.push_back(line);
     }
     return lines;
 }

@@ -75,9 +75,6 @@ private:
 // targets compare file contents with.
 std::vector<std::string> textLines(std::string_view bytes);
 
-// A print file line is blank when every byte is 0x20 or below.
-bool blankLine(std::string_view line);
-
 // The non-blank lines of the print file at prnPath, in order, as the page
 // reader gives them in `mode`, of the pages of at least fewestLines lines:
 // what a renderer must put on paper.

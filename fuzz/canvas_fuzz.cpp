@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int dpi = options & 16 ? 300 : 1200;
     // The printable area of letter (8 x 10.5 inches) or legal (8 x 13.5).
     RecordingPrinter printer(8 * dpi, (options & 8 ? 27 : 21) * dpi / 2);
+    printer.dpi = dpi;
 
     const FuzzFolder& folder = FuzzFolder::instance();
     folder.clear();

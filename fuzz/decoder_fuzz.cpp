@@ -1,13 +1,12 @@
 // The day file decoder. Input: the installation identification up to the
 // first LF, then the bytes of "Data/Quarnell.DAT".
 //
-// Checked: a decoded text is whole 4096-byte blocks, never more than the
-// header promises; every block the file holds decodes byte for byte by the
-// plain rule (each byte transformed; a marker byte and the three bytes after
-// it, across blocks, become the identification's first four characters);
-// every refusal names the day file. A header that promises far more blocks
-// than the file holds is cut down to a few more than it holds, so that one
-// run never writes hundreds of megabytes.
+// Checked: the decoded text is exactly the blocks the file holds, up to the
+// number the header promises, and each decodes byte for byte by the plain
+// rule (each byte transformed; a marker byte and the three bytes after it,
+// across blocks, become the identification's first four characters); a file
+// holding fewer blocks than promised is reported cut short, with a message
+// naming the file and both counts; every refusal names the day file.
 #include "data/Decoder.h"
 #include "fuzz/FuzzSupport.h"
 #include "io/FileError.h"
@@ -42,22 +41,14 @@ std::string plainDecoding(const std::string& file, std::size_t count, const std:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput input(data, size);
     const std::string id(input.until('\n'));
-    std::string file(input.rest());
+    const std::string file(input.rest());
     const std::size_t held = file.size() / DayFileBlockSize;  // the header block included
-    if (held > 0) {
-        const unsigned promised = static_cast<std::uint8_t>(file[0]) | static_cast<std::uint8_t>(file[1])
-                                                                           << 8;
-        if (promised > held + 2) {
-            file[0] = static_cast<char>((held + 2) & 0xFF);
-            file[1] = static_cast<char>((held + 2) >> 8);
-        }
-    }
 
     const FuzzFolder& folder = FuzzFolder::instance();
     folder.clear();
     folder.write("Quarnell.DAT", file);
     const std::string datPath = folder / "Quarnell.DAT";
-    DayFileHeader header;
+    DecodedDay header;
     try {
         header = decodeDayFile(datPath, folder / "Quarnell.TXT", id);
     } catch (const FileError& error) {
@@ -68,12 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(held > 0, "a day file shorter than one block is refused");
     check(folder.read("Quarnell.DAT") == file, "the day file is only read");
     const std::string text = folder.read("Quarnell.TXT");
-    check(text.size() % DayFileBlockSize == 0, "the day text is whole blocks");
-    check(text.size() / DayFileBlockSize <= header.blockCount, "no more blocks than the header promises");
     const std::size_t present = std::min<std::size_t>(held - 1, header.blockCount);
-    const std::size_t compared = std::min(present, text.size() / DayFileBlockSize);
-    check(text.compare(0, compared * DayFileBlockSize, plainDecoding(file, compared, id)) == 0,
-          "every block the file holds decodes by the marker rule");
+    check(header.blocksDecoded == present && text.size() == present * DayFileBlockSize,
+          "the day text is the blocks the file holds, up to the number promised");
+    check(header.cutShort() == (held - 1 < header.blockCount), "a file with fewer blocks is cut short");
+    if (header.cutShort()) {
+        const std::string message = cutShortMessage(datPath, header);
+        check(message.find(datPath) != std::string::npos &&
+                  message.find(std::to_string(present)) != std::string::npos &&
+                  message.find(std::to_string(header.blockCount)) != std::string::npos,
+              "the cut-short message names the file and both counts", message);
+    }
+    check(text == plainDecoding(file, present, id), "every block the file holds decodes by the marker rule");
     check(raceDateText(header.raceDay).size() >= 15, "the race date has its 15 characters");
     return 0;
 }

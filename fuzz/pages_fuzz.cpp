@@ -3,15 +3,19 @@
 // 120 or 156, bits 3-5: a group count 0 to 7 tried beside the computed one),
 // then the bytes of the print file "Quarnell.PRN".
 //
-// Checked: a page holds at most 480 lines of at most 80 bytes, none with a
-// page or line end in it (nor, in canvas mode, a byte 0x80 or above); every
-// line of a page is in exactly one block or blank, blocks are runs of
-// non-blank lines kept apart by blank ones; the groups are consecutive and
-// cover every block, as many as asked for (at most 4 and at most one a
-// block), with their heights right; and on pages of up to 40 blocks the cut
-// is the one of largest product of heights, the earliest one on a tie.
+// Checked: a line holds at most 80 bytes, no page or line end (nor, in canvas
+// mode, a byte 0x80 or above); read in pieces of at most four groups' worth
+// of lines, a page comes back whole, each piece cut where no block is, or
+// after a block running through all of it; every line of a page is in
+// exactly one block or blank, blocks are runs of non-blank lines kept apart
+// by blank ones; the groups are consecutive and cover every block, as many as
+// asked for (at most 4 and at most one a block), with their heights right; on
+// pages of up to 40 blocks the cut is the one of largest product of heights,
+// the earliest one on a tie; a grouped page gets its group count unless it
+// has fewer non-blank lines, its blocks cut at line boundaries.
 #include "fuzz/FuzzSupport.h"
 #include "io/FileError.h"
+#include "print/PageGroups.h"
 #include "print/PageReader.h"
 
 #include <algorithm>
@@ -25,8 +29,12 @@ using namespace quarnell::fuzz;
 
 namespace {
 
+bool blankLine(const std::string& line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+}
+
 void checkPage(const PageLines& page, ReadMode mode) {
-    check(page.size() <= static_cast<std::size_t>(MaxPageLines), "a page holds at most 480 lines");
     for (const std::string& line : page) {
         check(line.size() <= MaxLineChars, "a line holds at most 80 bytes");
         check(line.find_first_of("\r\n\f") == std::string::npos, "no line or page end inside a line");
@@ -104,6 +112,62 @@ void checkGroups(const std::vector<Block>& blocks, int asked) {
               "the groups are the most even cut, the earliest on a tie");
 }
 
+// groupPage: blocks cut to make up the group count where there are fewer.
+void checkGroupedPage(const PageLines& page, int linesPerGroup) {
+    const PageGroups grouped = groupPage(page, linesPerGroup);
+    std::vector<int> nonBlank;
+    for (std::size_t i = 0; i < page.size(); ++i)
+        if (!blankLine(page[i])) nonBlank.push_back(static_cast<int>(i));
+    std::vector<int> inBlocks;
+    for (const Block& block : grouped.blocks) {
+        check(!block.lines.empty(), "no empty block part");
+        for (std::size_t i = 1; i < block.lines.size(); ++i)
+            check(block.lines[i] == block.lines[i - 1] + 1, "a block part is a run of consecutive lines");
+        inBlocks.insert(inBlocks.end(), block.lines.begin(), block.lines.end());
+    }
+    check(inBlocks == nonBlank, "the block parts hold every non-blank line once, in order");
+    if (nonBlank.empty()) {
+        check(grouped.groups.empty(), "a blank page has no group");
+        return;
+    }
+    const int wanted = groupCount(static_cast<int>(page.size()), linesPerGroup);
+    check(static_cast<int>(grouped.groups.size()) == std::min<int>(wanted, static_cast<int>(nonBlank.size())),
+          "a page gets its group count unless it has fewer non-blank lines");
+    int next = 0;
+    for (const Group& group : grouped.groups) {
+        check(group.firstBlock == next && group.lastBlock >= group.firstBlock,
+              "grouped parts are consecutive");
+        next = group.lastBlock + 1;
+    }
+    check(next == static_cast<int>(grouped.blocks.size()), "the groups cover the page");
+}
+
+// Reads the file again in pieces of at most maxLines lines: they make up the
+// whole pages, each cut where no block is or after a block filling the piece.
+void checkPieces(const std::string& path, ReadMode mode, std::size_t maxLines,
+                 const std::vector<PageLines>& pages) {
+    PageReader reader(path, mode);
+    std::vector<PageLines> joined;
+    PageLines piece;
+    PageLines previous;
+    while (!reader.atEnd()) {
+        const bool begins = reader.readPage(piece, maxLines);
+        check(piece.size() <= maxLines, "a piece holds at most its lines");
+        if (!begins) {
+            check(!joined.empty() && !piece.empty(), "a continuing piece follows a page");
+            const bool atGap = blankLine(previous.back()) || blankLine(piece.front());
+            const bool fullBlock =
+                previous.size() == maxLines && std::none_of(previous.begin(), previous.end(), blankLine);
+            check(atGap || fullBlock, "a piece ends where no block is, or after a block filling it");
+            joined.back().insert(joined.back().end(), piece.begin(), piece.end());
+        } else {
+            joined.push_back(piece);
+        }
+        previous = piece;
+    }
+    check(joined == pages, "the pieces make up the whole pages");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,10 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.write("Quarnell.PRN", input.rest());
     PageReader reader(folder / "Quarnell.PRN", mode);
     PageLines page;
-    int pages = 0;
+    std::vector<PageLines> pages;
     while (!reader.atEnd()) {
-        reader.readPage(page);
-        check(++pages <= static_cast<int>(size) + 1, "every page read takes at least one byte");
+        check(reader.readPage(page), "a whole page begins a page");
+        check(pages.size() <= size, "every page read takes at least one byte");
+        pages.push_back(page);
         checkPage(page, mode);
         const std::vector<Block> blocks = findBlocks(page);
         checkBlocks(page, blocks);
@@ -131,6 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(g >= 1 && g <= 4, "one to four groups");
         checkGroups(blocks, g);
         if (extraGroups != g) checkGroups(blocks, extraGroups);
+        checkGroupedPage(page, linesPerGroup);
     }
+    checkPieces(folder / "Quarnell.PRN", mode, 4 * static_cast<std::size_t>(linesPerGroup), pages);
     return 0;
 }

@@ -1,6 +1,6 @@
 // The schedule selection, layout and print on a recording printer. Input: the
 // optimum and maximum lines per page (16-bit little-endian each), one byte
-// (bit 0: 2-up, bit 1: landscape), the checked report tags (separated by
+// (bit 0: 2-up, bit 1: landscape, bit 2: 300 instead of 1200 dots per inch), the checked report tags (separated by
 // spaces) up to the first LF, then the bytes of "SimoDump.LST".
 //
 // Checked: the lines per page are 32 to 64 in steps of 4 and the case fits
@@ -83,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkLayout(chooseScheduleLayout(optimum, maximum, static_cast<std::uint16_t>(size)),
                 static_cast<int>(size & 0xFFFF));
 
-    // A 1200 dots per inch letter page.
-    RecordingPrinter printer(9600, 12600);
+    // A letter page of 8 x 10.5 printable inches.
+    const int dpi = flags & 4 ? 300 : 1200;
+    RecordingPrinter printer(8 * dpi, 21 * dpi / 2);
+    printer.dpi = dpi;
     if (flags & 2) printer.setOrientation(Orientation::Landscape);
     printer.clear();
     const std::string heading = "Wed 28-Nov-1973";
