@@ -22,6 +22,13 @@ void twoDigits(std::string& out, int value) {
 }
 }  // namespace
 
+std::tm localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
 Stamp makeStamp(const std::tm& localTime, const std::string& printCountText) {
     Stamp stamp;
     // tm_wday counts from Sunday = 0; the stamp counts from Monday = 1 to Sunday = 7.

@@ -24,6 +24,9 @@ struct Stamp {
 
 Stamp makeStamp(const std::tm& localTime, const std::string& printCountText);
 
+// The local time now, for a job's stamp.
+std::tm localTimeNow();
+
 // A line whose first "ID: " begins at position 17 or later (counting from 1)
 // keeps "ID: " and the four characters after it, then gets
 // "    " weekday " " time "  " number. Other lines are returned unchanged.

@@ -1,8 +1,10 @@
 #include "app/qt/ProgramWindows.h"
 
+#include "app/qt/PreviewController.h"
 #include "app/qt/TMainForm.h"
 #include "print/qt/PrintController.h"
 #include "print/qt/PrinterSetup.h"
+#include "print/qt/PreviewPages.h"
 #include "print/qt/PrinterXForm.h"
 #include "print/qt/QtPrinter.h"
 #include "schedule/qt/ScheduleController.h"
@@ -44,13 +46,16 @@ ProgramWindows::ProgramWindows(AppState& state, TMainForm& form, QtPrinter& prin
       printerSetup_(std::make_unique<QtPrinterSetup>(printer)),
       browse_(std::make_unique<BrowseController>(state, form, *optionsForm_, *editForm_, *prompter_)),
       print_(std::make_unique<PrintController>(state, form, printer, printer, spooler, *printerXForm_)),
-      schedule_(std::make_unique<ScheduleController>(state, form, printer, printer, spooler, *simoOpts_)) {
+      schedule_(std::make_unique<ScheduleController>(state, form, printer, printer, spooler, *simoOpts_)),
+      preview_(std::make_unique<PreviewController>(state, form, *print_, *schedule_, *simoOpts_,
+                                                   [&printer] { return previewPaper(printer); })) {
     print_->setPrinterSetup(printerSetup_.get());
     connectCommands(form);
 }
 
 // The controllers go first: they refer to the dialogs.
 ProgramWindows::~ProgramWindows() {
+    preview_.reset();
     schedule_.reset();
     print_.reset();
     browse_.reset();
@@ -73,6 +78,9 @@ void ProgramWindows::connectCommands(TMainForm& form) {
     connectCommand(f, &TMainForm::printSimoClicked, print_.get(), [&schedule] { schedule.printSimoClick(); });
     connectCommand(f, &TMainForm::scheduleOptionsClicked, print_.get(),
                    [&schedule] { schedule.optionsClick(); });
+    PreviewController& preview = *preview_;
+    QObject::connect(f, &TMainForm::previewClicked, print_.get(),
+                     [f, &preview](PreviewSource source) { guarded(*f, [&] { preview.preview(source); }); });
 }
 
 }  // namespace quarnell

@@ -10,6 +10,7 @@
 namespace quarnell {
 
 class BrowseController;
+class PreviewController;
 class PrintController;
 class PrinterSetup;
 class QtPrinter;
@@ -35,6 +36,7 @@ public:
     TPrinterXForm& printerXForm() { return *printerXForm_; }
     TSimoOpts& simoOpts() { return *simoOpts_; }
     PrintController& printController() { return *print_; }
+    PreviewController& previewController() { return *preview_; }
 
 private:
     void connectCommands(TMainForm& form);
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<BrowseController> browse_;
     std::unique_ptr<PrintController> print_;
     std::unique_ptr<ScheduleController> schedule_;
+    std::unique_ptr<PreviewController> preview_;
 };
 
 }  // namespace quarnell

@@ -208,6 +208,12 @@ void TMainForm::connectControls() {
     connect(ui_->LoadButton, &QPushButton::clicked, this, &TMainForm::archiveLoadClicked);
     connect(ui_->MenuEdit, &QAction::triggered, this, &TMainForm::scratchClicked);
     connect(ui_->OptionsMenu, &QAction::triggered, this, &TMainForm::optionsMenuClicked);
+    connect(ui_->PreviewPrintJob, &QAction::triggered, this,
+            [this] { emit previewClicked(PreviewSource::PrintJob); });
+    connect(ui_->PreviewCurrentView, &QAction::triggered, this,
+            [this] { emit previewClicked(PreviewSource::CurrentView); });
+    connect(ui_->PreviewSchedule, &QAction::triggered, this,
+            [this] { emit previewClicked(PreviewSource::Schedule); });
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

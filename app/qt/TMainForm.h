@@ -6,6 +6,7 @@
 // each and the program entry connects them to their controllers.
 #include "app/AppState.h"
 #include "app/qt/MainView.h"
+#include "print/PreviewSource.h"
 
 #include <QMainWindow>
 
@@ -62,16 +63,17 @@ public:
 
 signals:
     // The commands the controllers run (each is the named handler's event).
-    void printButtonClicked();                // "&PRINT"
-    void fontSelectClicked(int newPosition);  // FontSelect stepped
-    void spinFontClicked();                   // SpinFont click or double click
-    void printCurrentViewClicked();           // "PRINT Current View  Only" (Quickie)
-    void printSimoClicked();                  // "Print Simo Schedule"
-    void scheduleOptionsClicked();            // "line spacing options"
-    void archiveSaveClicked();                // "&Archive" "&Save", SaveButton
-    void archiveLoadClicked();                // "&Archive" "&Load", LoadButton
-    void scratchClicked();                    // "&ScratchX"
-    void optionsMenuClicked();                // "&Options"
+    void printButtonClicked();                            // "&PRINT"
+    void fontSelectClicked(int newPosition);              // FontSelect stepped
+    void spinFontClicked();                               // SpinFont click or double click
+    void printCurrentViewClicked();                       // "PRINT Current View  Only" (Quickie)
+    void printSimoClicked();                              // "Print Simo Schedule"
+    void scheduleOptionsClicked();                        // "line spacing options"
+    void archiveSaveClicked();                            // "&Archive" "&Save", SaveButton
+    void archiveLoadClicked();                            // "&Archive" "&Load", LoadButton
+    void scratchClicked();                                // "&ScratchX"
+    void optionsMenuClicked();                            // "&Options"
+    void previewClicked(quarnell::PreviewSource source);  // "Pre&view", one of its three items
 
 public slots:
     void reportBoxClick();

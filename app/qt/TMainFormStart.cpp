@@ -5,6 +5,8 @@
 
 #include "app/DesktopLauncher.h"
 #include "app/Folders.h"
+#include "app/StartSteps.h"
+#include "app/qt/BuiltInTexts.h"
 #include "app/InstallFiles.h"
 #include "data/Decoder.h"
 #include "io/FileError.h"
@@ -32,16 +34,6 @@ QString local(const std::string& bytes) {
 std::string local(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
-
-// The built-in texts: resource, file under the base folder.
-struct BuiltInText {
-    const char* resource;
-    const char* file;
-};
-constexpr BuiltInText kBuiltInTexts[] = {
-    {":/A", AReportHelpFile}, {":/X", XReportHelpFile}, {":/E", EReportHelpFile},
-    {":/B", BReportHelpFile}, {":/Z", ScheduleFile},
-};
 }  // namespace
 
 // The start-up chain, in this order. A failing step ends it; the window opens
@@ -95,14 +87,10 @@ void TMainForm::stepObsoleteFiles() {
 // in full, or the defaults of a first start. A file that could not be read
 // stays as it is.
 void TMainForm::stepSettings() {
-    const std::string path = state_.path(SettingsFile);
-    if (fileExists(path)) {
-        readSettings(path, state_.settings);
-        settingsOwned_ = true;
-    } else {
-        settingsOwned_ = true;
-        writeSettings(path, state_.settings);
-    }
+    // A first start's defaults are this run's own even when writing them fails.
+    if (!fileExists(state_.path(SettingsFile))) settingsOwned_ = true;
+    loadOrWriteSettings(state_);
+    settingsOwned_ = true;
 }
 
 void TMainForm::stepLauncher() {
@@ -118,9 +106,7 @@ void TMainForm::writeLauncher(const std::string& target) {
 }
 
 void TMainForm::stepPrintState() {
-    state_.printMode = state_.settings.printFlags & 7;
-    state_.legalPaper = (state_.settings.printFlags & 8) != 0;
-    state_.duplexPrinting = (state_.settings.printFlags & 16) != 0;
+    derivePrintState(state_);
     setPrintButtonEnabled(true);
     setFontSelectPosition(7 - state_.printMode);
     setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.printMode)]));
@@ -145,29 +131,15 @@ void TMainForm::stepPrintCounter() {
 
 // Every start replaces the help texts and the sample schedule.
 void TMainForm::writeBuiltInTexts() {
-    for (const BuiltInText& text : kBuiltInTexts) {
-        QFile resource(QString::fromLatin1(text.resource));
-        if (!resource.open(QIODevice::ReadOnly)) {
-            throw FileError(text.resource, std::string("Cannot find the built-in text \"") + text.resource +
-                                               "\" for \"" + state_.path(text.file) + "\"");
-        }
-        const QByteArray bytes = resource.readAll();
-        // Rewritten at every start: nothing to keep durably.
-        writeAllBytesSafely(state_.path(text.file),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                            Durability::Rebuildable);
-    }
+    quarnell::writeBuiltInTexts(state_);
 }
 
+// The race date shows before the text is written, also when writing fails.
 void TMainForm::stepDecode() {
-    const std::string dayFile = findDayFile(state_.path(DataFolder));
-    if (dayFile.empty()) return;
-    // The race date shows before the text is written, also when writing fails.
-    state_.raceDate = quarnell::raceDateText(readDayFileHeader(dayFile).raceDay);
-    ui_->RaceDate->setText(fromCp437(state_.raceDate));
-    const DecodedDay day = decodeDayFile(dayFile, state_.path(DayTextFile), state_.installationId);
+    const std::string cutShort =
+        decodeDay(state_, [this] { ui_->RaceDate->setText(fromCp437(state_.raceDate)); });
     // A cut download is told, and the start goes on with the reports it holds.
-    if (day.cutShort()) showMessage(cutShortMessage(dayFile, day));
+    if (!cutShort.empty()) showMessage(cutShort);
 }
 
 void TMainForm::stepSplitAndIndex() {

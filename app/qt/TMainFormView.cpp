@@ -1,6 +1,7 @@
 // TMainForm: the report list, the viewer, the print controls and the help menu
 // (what the controllers reach through MainView).
 #include "app/qt/TMainForm.h"
+#include "app/StartSteps.h"
 
 #include "ui_MainForm.h"
 
@@ -31,10 +32,7 @@ void TMainForm::setListEntries(const std::vector<ListEntry>& entries, int select
 
 void TMainForm::rebuildIndex() {
     ui_->ReportListBox->setEntries({}, -1);
-    const std::vector<std::string> display =
-        buildIndex(state_.baseFolder, state_.reportNames, state_.settings, state_.perfLinesChanged);
-    std::vector<ListEntry> entries = entriesFrom(display);
-    applyDefaultChecks(entries);
+    const std::vector<ListEntry> entries = buildReportList(state_);
     setListEntries(entries, firstNonEmpty(entries));
 }
 

@@ -2,11 +2,16 @@
 // the splash, the main window (its creation runs the start-up chain), the four
 // dialogs, the command controllers, then the event loop.
 //
+// With --print (see app/PrintCommand.h) it prints the day without a window on
+// the offscreen platform and exits; --help and --version answer on stdout.
+//
 // QUARNELL_SCREENSHOT=PATH: once the main window shows, it is saved to PATH as
 // a PNG image and the window is closed (the demo run without a display uses it).
 #include "app/AppState.h"
 #include "app/Folders.h"
 #include "app/InstanceLock.h"
+#include "app/PrintCommand.h"
+#include "app/qt/PrintCommandQt.h"
 #include "app/qt/ProgramWindows.h"
 #include "app/qt/TMainForm.h"
 #include "app/qt/TSplash.h"
@@ -20,12 +25,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
 
 using namespace quarnell;
 
 namespace {
-
-constexpr const char* kOneInstance = "Whoa!  Only one instance of Quarnell.EXE at a time.";
 
 const char* screenshotTarget() {
     const char* target = std::getenv("QUARNELL_SCREENSHOT");
@@ -62,9 +68,35 @@ void arrangeScreenshot(TMainForm& form) {
     });
 }
 
+// The command line's way: the job without a window, its messages on stderr.
+int runCommandLine(int argc, char** argv, CommandLine kind, const PrintCommandOptions& options,
+                   const std::string& error) {
+    const std::string program = argc > 0 ? argv[0] : "Quarnell";
+    switch (kind) {
+        case CommandLine::Help: std::cout << usageText(program); return ExitHandedOver;
+        case CommandLine::Version: std::cout << versionText(); return ExitHandedOver;
+        case CommandLine::Error:
+            std::cerr << program << ": " << error << "\nTry \"" << program << " --help\".\n";
+            return ExitUsage;
+        default: break;
+    }
+    AppState state;
+    state.env = Environment::capture();
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // no display is needed, none is used
+    QApplication app(argc, argv);
+    QtPrintCommandPlatform platform;
+    return runPrintCommand(options, state, platform, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrintCommandOptions options;
+    std::string error;
+    const CommandLine kind =
+        parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), options, error);
+    if (kind != CommandLine::Window) return runCommandLine(argc, argv, kind, options, error);
+
     AppState state;
     state.env = Environment::capture();
 
@@ -72,7 +104,7 @@ int main(int argc, char** argv) {
 
     InstanceLock lock(baseFolderFrom(profileFolderFrom(state.env)));
     if (!lock.acquire(2000)) {
-        refuse(lock.error().empty() ? QString::fromLatin1(kOneInstance)
+        refuse(lock.error().empty() ? QString::fromLatin1(OneInstanceMessage)
                                     : QString::fromLocal8Bit(lock.error().c_str()));
         return 1;
     }

@@ -15,13 +15,6 @@ namespace quarnell {
 
 namespace {
 
-std::tm localNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 // The job's fixed points as the window shows them.
 class WindowEvents : public PrintJobEvents {
 public:
@@ -55,14 +48,14 @@ PrintController::PrintController(AppState& state, MainView& view, PrinterChoice&
       spooler_(spooler),
       printerXForm_(printerXForm),
       storeCount_(std::move(storeCount)),
-      clock_(localNow) {
+      clock_(localTimeNow) {
     if (!storeCount_) {
         storeCount_ = [this](std::uint16_t count) { savePrintCount(state_.baseFolder, count); };
     }
 }
 
 void PrintController::setClock(Clock clock) {
-    clock_ = clock ? std::move(clock) : Clock(localNow);
+    clock_ = clock ? std::move(clock) : Clock(localTimeNow);
 }
 
 void PrintController::setPrinterSetup(PrinterSetup* setup) {
@@ -124,15 +117,41 @@ PrintOutcome PrintController::run(const PrintRequest& request, bool counting) {
     return runPrintJob(request, canvas, spooler, events);
 }
 
-void PrintController::printButtonClick() {
-    if (state_.printJobRunning) return;
-    CommandGuard guard(state_.printJobRunning, &view_);
+PrintRequest PrintController::printJobRequest() const {
     PrintRequest job = request(PrintRequest::Source::CheckedReports, printerXForm_.legalChecked(),
                                printerXForm_.duplexChecked());
     job.entries = view_.listEntries();
     job.baseFolder = state_.baseFolder;
     job.localTime = clock_();
     job.printCount = state_.printCount;
+    return job;
+}
+
+PrintRequest PrintController::currentViewRequest() const {
+    PrintRequest view = request(PrintRequest::Source::CurrentView, state_.legalPaper, state_.duplexPrinting);
+    view.viewPath = state_.currentViewPath;
+    return view;
+}
+
+void PrintController::printButtonClick() {
+    if (state_.printJobRunning) return;
+    print(printJobRequest());
+}
+
+void PrintController::quickie() {
+    if (state_.printJobRunning) return;
+    print(currentViewRequest());
+}
+
+void PrintController::print(const PrintRequest& job) {
+    if (state_.printJobRunning) return;
+    CommandGuard guard(state_.printJobRunning, &view_);
+    if (job.source == PrintRequest::Source::CurrentView) {
+        const PrintOutcome outcome = run(job, false);
+        state_.legalPaper = outcome.legalPaper;
+        if (outcome.status != PrintOutcome::Status::Printed) view_.showMessage(outcome.message);
+        return;
+    }
     const PrintOutcome outcome = run(job, true);
     if (outcome.status == PrintOutcome::Status::NothingChecked) return;
     // The program-wide flags follow the dialog's boxes at every job; the canvas
@@ -143,16 +162,6 @@ void PrintController::printButtonClick() {
         view_.setPrintCounterText(QStringLiteral("-OK-"));
     else
         view_.showMessage(outcome.message);
-}
-
-void PrintController::quickie() {
-    if (state_.printJobRunning) return;
-    CommandGuard guard(state_.printJobRunning, &view_);
-    PrintRequest view = request(PrintRequest::Source::CurrentView, state_.legalPaper, state_.duplexPrinting);
-    view.viewPath = state_.currentViewPath;
-    const PrintOutcome outcome = run(view, false);
-    state_.legalPaper = outcome.legalPaper;
-    if (outcome.status != PrintOutcome::Status::Printed) view_.showMessage(outcome.message);
 }
 
 }  // namespace quarnell

@@ -53,6 +53,12 @@ public:
     // "PRINT Current View  Only": the file the viewer shows, unstamped, uncounted.
     void quickie();
 
+    // The jobs the two print commands would run now (the preview shows them),
+    // and running one of them as its command does (the preview's Print).
+    PrintRequest printJobRequest() const;
+    PrintRequest currentViewRequest() const;
+    void print(const PrintRequest& request);
+
     // Replaces the local clock (tests).
     void setClock(Clock clock);
     // The WIN modes' set-up dialog (none: SpinFont does nothing in those modes).

@@ -220,7 +220,7 @@ void ShellMenuTest::menuBarOrder() {
             QVERIFY(qobject_cast<QWidgetAction*>(a) != nullptr);
         }
     }
-    QCOMPARE(spacers, 28);
+    QCOMPARE(spacers, 27);
     const QList<QAction*> archive = w.form->findChild<QMenu*>("FileMenu")->actions();
     QCOMPARE(archive.size(), 2);
     QCOMPARE(archive[0]->text(), QString("&Save"));

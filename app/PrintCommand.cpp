@@ -1,0 +1,254 @@
+#include "app/PrintCommand.h"
+
+#include "app/DayLoad.h"
+#include "app/Folders.h"
+#include "app/InstallFiles.h"
+#include "app/InstanceLock.h"
+#include "app/StartSteps.h"
+#include "data/Decoder.h"
+#include "data/Split.h"
+#include "io/ProgramFiles.h"
+#include "io/TextFile.h"
+#include "print/PrintModes.h"
+#include "schedule/ScheduleJob.h"
+#include "schedule/SchedulePrint.h"
+#include "settings/Settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <ostream>
+
+namespace quarnell {
+
+namespace {
+
+bool parseMode(const std::string& text, int& mode) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), mode);
+    return error == std::errc() && end == text.data() + text.size() && mode >= 0 && mode <= 7;
+}
+
+// The job's count goes to the count file as it does in the window.
+class CommandEvents : public PrintJobEvents {
+public:
+    explicit CommandEvents(AppState& state) : state_(state) {}
+    void storeCount(std::uint16_t count) override {
+        state_.printCount = count;
+        savePrintCount(state_.baseFolder, count);
+    }
+
+private:
+    AppState& state_;
+};
+
+// The start-up chain without its window steps (caption, labels, buttons, the
+// desktop launcher, the first report in the viewer). Returns the report list.
+// settingsOwned turns true once the settings are this run's own (read in full,
+// or a first start's defaults written): only then may the close write them.
+// What the user must be told on the way (a cut-short day file) goes to err.
+std::vector<ListEntry> startDay(AppState& state, PrintCommandPlatform& platform, bool& settingsOwned,
+                                std::ostream& err) {
+    state.installationId = loadInstallationId(state.baseFolder);
+    removeObsoleteFiles(state.profileFolder);
+    loadOrWriteSettings(state);
+    settingsOwned = true;
+    derivePrintState(state);
+    state.printCount = loadPrintCount(state.baseFolder);
+    platform.writeBuiltInTexts(state);
+    const std::string cutShort = decodeDay(state);
+    if (!cutShort.empty()) err << cutShort << "\n";
+    std::vector<ListEntry> entries;
+    if (fileExists(state.path(DayTextFile)))
+        loadDayReports(state, ScheduleLoad::Always, [&] { entries = buildReportList(state); });
+    return entries;
+}
+
+// Picks the named printer for the canvas; false when the system has none of that name.
+bool choosePrinter(PrinterChoice& choice, const std::string& name) {
+    if (name.empty()) {
+        choice.setPrinterIndex(-1);
+        return true;
+    }
+    const std::vector<std::string> names = choice.printerNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end()) return false;
+    choice.setPrinterIndex(static_cast<int>(found - names.begin()));
+    return true;
+}
+
+PrintRequest reportRequest(const AppState& state, const PrintCommandOptions& options,
+                           const std::vector<ListEntry>& entries) {
+    PrintRequest request;
+    request.source = PrintRequest::Source::CheckedReports;
+    request.entries = entries;
+    request.baseFolder = state.baseFolder;
+    request.localTime = localTimeNow();
+    request.printCount = state.printCount;
+    request.printMode = options.mode >= 0 ? options.mode : state.printMode;
+    request.legal = state.legalPaper;
+    request.duplex = state.duplexPrinting;
+    request.printerName = options.printer;
+    request.prnPath = state.path(PrintFile);
+    request.pclPath = state.path(PclFile);
+    return request;
+}
+
+// Prints (or writes as PDF) what the options ask for. Returns the exit status.
+int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPlatform& platform,
+             const std::vector<ListEntry>& entries, std::ostream& err) {
+    const bool anyChecked = std::any_of(entries.begin(), entries.end(),
+                                        [](const ListEntry& e) { return e.checked && !e.text.empty(); });
+    if (!anyChecked) {
+        err << "Nothing to print: no report of \"" << state.path(DataFolder) << DayFileName
+            << "\" is checked by the default rules.\n";
+        return ExitFailed;
+    }
+    const bool toPdf = !options.pdf.empty();
+    const int mode = options.mode >= 0 ? options.mode : state.printMode;
+    if (!toPdf && (options.schedule || !isPclMode(mode)) &&
+        !choosePrinter(platform.choice(), options.printer)) {
+        err << "There is no printer \"" << options.printer << "\".\n";
+        return ExitFailed;
+    }
+    PreparedJob job;
+    PrintOutcome outcome;
+    if (options.schedule) {
+        const std::vector<std::string> lines = selectScheduleLines(state.scheduleLines, entries);
+        if (lines.empty()) {
+            err << "Nothing to print: the schedule \"" << state.path(ScheduleFile)
+                << "\" has no race of a checked track.\n";
+            return ExitFailed;
+        }
+        job = prepareScheduleJob(lines, state.raceDate, state.simoOptimum, state.simoMaximum, state.simoTwoUp,
+                                 platform.page());
+        if (!toPdf) {
+            const std::string printer = platform.choice().currentPrinterName();
+            outcome = deliverCanvas(platform.canvas(), platform.spooler(), printer,
+                                    [&] { job.canvas->replay(platform.canvas()); });
+        }
+    } else {
+        const PrintRequest request = reportRequest(state, options, entries);
+        if (toPdf) {
+            job = prepareJob(request, platform.page());
+            outcome = job.outcome;
+        } else {
+            CommandEvents events(state);
+            outcome = runPrintJob(request, platform.canvas(), platform.spooler(), events);
+        }
+    }
+    if (outcome.status != PrintOutcome::Status::Printed) {
+        err << outcome.message << "\n";
+        return ExitFailed;
+    }
+    if (toPdf) {
+        const std::string failure = platform.writePdf(std::move(job), options.pdf);
+        if (!failure.empty()) {
+            err << failure << "\n";
+            return ExitFailed;
+        }
+    }
+    return ExitHandedOver;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args, PrintCommandOptions& options,
+                             std::string& error) {
+    // Qt's own options (-platform, -style, ...) begin with a single dash.
+    const bool ours =
+        std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("--"); });
+    if (!ours) return CommandLine::Window;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        const bool hasValue = k + 1 < args.size();
+        if (arg == "--help" || arg == "-h") return CommandLine::Help;
+        if (arg == "--version") return CommandLine::Version;
+        if (arg == "--print") {
+            options.print = true;
+        } else if (arg == "--schedule") {
+            options.schedule = true;
+        } else if (arg == "--printer" || arg == "--mode" || arg == "--pdf") {
+            if (!hasValue || args[k + 1].empty()) {
+                error = arg + " needs a value";
+                return CommandLine::Error;
+            }
+            const std::string& value = args[++k];
+            if (arg == "--printer") options.printer = value;
+            if (arg == "--pdf") options.pdf = value;
+            if (arg == "--mode" && !parseMode(value, options.mode)) {
+                error = "--mode takes a print mode from 0 to 7, not \"" + value + "\"";
+                return CommandLine::Error;
+            }
+        } else {
+            error = "unknown argument \"" + arg + "\"";
+            return CommandLine::Error;
+        }
+    }
+    if (!options.print) {
+        error = "--printer, --mode, --pdf and --schedule go with --print";
+        return CommandLine::Error;
+    }
+    return CommandLine::Print;
+}
+
+std::string usageText(const std::string& programName) {
+    return "Usage: " + programName +
+           " [--print [--printer NAME] [--mode N] [--pdf FILE] [--schedule]]\n"
+           "Without arguments the program opens its window.\n"
+           "\n"
+           "  --print          decode the day file in Data/, check the reports by the default\n"
+           "                   rules and print them in the saved print mode, without a window\n"
+           "  --printer NAME   print to NAME (default: the CUPS default destination)\n"
+           "  --mode N         print mode 0-7 for this run (0-3 WIN, 4-7 PCL)\n"
+           "  --pdf FILE       write the job to the PDF file FILE instead of printing it\n"
+           "  --schedule       print the post-time schedule of the checked tracks instead\n"
+           "                   of the reports\n"
+           "  --help           show this text\n"
+           "  --version        show the program's version and build\n"
+           "\n"
+           "Exit status: 0 the job was handed to the printer (or the PDF written); 1 a file,\n"
+           "the printer or the print server failed, or there was nothing to print; 2 the\n"
+           "command line was wrong; 3 another copy of the program holds the base folder.\n";
+}
+
+std::string versionText() {
+    return "Quarnell 1.0 (build " + AppState{}.buildNumber + ")\n";
+}
+
+int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCommandPlatform& platform,
+                    std::ostream& err) {
+    InstanceLock lock(baseFolderFrom(profileFolderFrom(state.env)));
+    if (!lock.acquire(2000)) {
+        err << (lock.error().empty() ? OneInstanceMessage : lock.error()) << "\n";
+        return ExitRefused;
+    }
+    int status = ExitFailed;
+    bool settingsOwned = false;
+    try {
+        resolveFolders(state);
+        // Without today's file the day text on disk is an old one: nothing is printed.
+        if (findDayFile(state.path(DataFolder)).empty()) {
+            err << "There is no day file \"" << state.path(DataFolder) << DayFileName << "\".\n";
+            return ExitFailed;
+        }
+        const std::vector<ListEntry> entries = startDay(state, platform, settingsOwned, err);
+        status = printDay(options, state, platform, entries, err);
+    } catch (const std::exception& error) {
+        err << error.what() << "\n";
+        status = ExitFailed;
+    }
+    // As the window's close: the reports go back into the day text, then the settings are written.
+    try {
+        if (!state.baseFolder.empty()) {
+            joinReports(state.baseFolder, state.reportNames);
+            // Settings never read are never written: the user's file stays as it is.
+            if (settingsOwned) writeSettings(state.path(SettingsFile), state.settings);
+        }
+    } catch (const std::exception& error) {
+        err << error.what() << "\n";
+        status = ExitFailed;
+    }
+    return status;
+}
+
+}  // namespace quarnell

@@ -1,0 +1,30 @@
+#pragma once
+// The steps of the start-up chain that need no window, shared by the main
+// window's start and the command line's --print. Each throws FileError.
+#include "app/AppState.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quarnell {
+
+// Reads Exec/Quarnell.OPT, or writes the defaults there at the first start.
+void loadOrWriteSettings(AppState& state);
+
+// printMode, legalPaper and duplexPrinting from the saved PrintFlags.
+void derivePrintState(AppState& state);
+
+// Decodes the day file in Data/ (any letter case) into the day text, when
+// there is one; state.raceDate is set, and raceDateKnown runs, before the
+// text is written. Returns what the user must be told of a day file that is
+// cut short (which file, how many of how many blocks), or "" when the whole
+// file was there or there is no day file.
+std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {});
+
+// The report list the index build gives for the state: the index of the
+// reports (trimming the E reports when perfLinesChanged) with the default
+// check marks.
+std::vector<ListEntry> buildReportList(AppState& state);
+
+}  // namespace quarnell

@@ -1,0 +1,26 @@
+#pragma once
+// The platform of `Quarnell --print`: the system's printers through QtPrinter,
+// the CUPS spooler, the built-in texts from the program's resources and the
+// PDF writer of the preview. Needs a QGuiApplication (the offscreen platform
+// will do); shows no window.
+#include "app/PrintCommand.h"
+#include "print/cups/CupsSpooler.h"
+#include "print/qt/QtPrinter.h"
+
+namespace quarnell {
+
+class QtPrintCommandPlatform : public PrintCommandPlatform {
+public:
+    void writeBuiltInTexts(const AppState& state) override;
+    PrinterChoice& choice() override { return printer_; }
+    Printer& canvas() override { return printer_; }
+    RawSpooler& spooler() override { return spooler_; }
+    CanvasPage page() override;
+    std::string writePdf(PreparedJob job, const std::string& path) override;
+
+private:
+    QtPrinter printer_;
+    CupsSpooler spooler_;
+};
+
+}  // namespace quarnell

@@ -1,0 +1,108 @@
+// The preview of a 500-sheet PCL job: reading the stream into its sheets
+// (opening the preview) and drawing its first and last sheet onto an image the
+// size of the preview window's sheet, beside rendering the same job to PCL.
+// Runs on Qt's offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "io/TextFile.h"
+#include "print/PclRenderer.h"
+#include "print/qt/PreviewPages.h"
+
+namespace {
+
+constexpr int kSheets = 500;
+std::string folder;
+std::string prnPath;
+std::string pclPath;
+std::string stream;
+
+// 500 report pages of 110 lines each (one sheet each in layout 'H'), with
+// box-drawing bytes as the reports have them.
+void writePrintFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-preview-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern + "/";
+    prnPath = folder + "Quarnell.PRN";
+    pclPath = folder + "Quarnell.PCL";
+    std::ofstream out(prnPath, std::ios::binary);
+    for (int page = 0; page < kSheets; ++page) {
+        for (int line = 1; line <= 110; ++line) {
+            if (line % 12 == 0) {
+                out << "\r\n";
+                continue;
+            }
+            out << "\xB3"
+                << "28Aug25 \xB3"
+                << "APx +9 sy 9.5f  85 91 88  87  \xB3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xFE\xB3"
+                << "   \xB3  9/ 1 88 99 91\xB3 line " << line << "\r\n";
+        }
+        out << "\x0C";
+    }
+}
+
+void BM_RenderPcl(benchmark::State& state) {
+    for (auto _ : state) quarnell::renderPclJob(prnPath, pclPath, 'H', false, false);
+    stream = quarnell::readAllBytes(pclPath);
+    state.counters["sheets"] = static_cast<double>(std::count(stream.begin(), stream.end(), '\x0C'));
+    state.counters["pcl_MB"] = static_cast<double>(stream.size()) / 1e6;
+}
+
+// Opening: the index of the sides; drawing: the first and the last sheet at
+// the preview's scale (a letter page about 900 pixels high).
+void BM_PreviewFirstAndLast(benchmark::State& state) {
+    if (stream.empty()) {
+        quarnell::renderPclJob(prnPath, pclPath, 'H', false, false);
+        stream = quarnell::readAllBytes(pclPath);
+    }
+    QImage image(700, 900, QImage::Format_RGB32);
+    int sides = 0;
+    for (auto _ : state) {
+        quarnell::PclPreviewPages pages(stream);
+        sides = pages.count();
+        for (int index : {0, sides - 1}) {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            const double scale = 900.0 / pages.paperSize(index).height();
+            painter.scale(scale, scale);
+            pages.draw(painter, index);
+        }
+    }
+    state.counters["sheets"] = sides;
+}
+
+void BM_PreviewOpenOnly(benchmark::State& state) {
+    int sides = 0;
+    for (auto _ : state) {
+        const quarnell::PclSheets sheets(stream);
+        sides = sheets.sideCount();
+    }
+    state.counters["sheets"] = sides;
+}
+
+BENCHMARK(BM_RenderPcl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewFirstAndLast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewOpenOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    writePrintFile();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Reads a PCL 5 stream back into the sheets a printer would put out, for the
+// preview and the PDF of the PCL modes: what they show is what the printer is
+// sent, not a second layout.
+//
+// The reader knows the commands the PCL renderer writes: printer reset (ESC E),
+// page orientation (ESC&l#O), page size (ESC&l#A: 2 letter, 3 legal, 26 A4),
+// duplex (ESC&l#S), the primary font's spacing, pitch, height, style, stroke
+// weight and typeface (ESC(s...), the symbol set (ESC(#<letter>), absolute and
+// relative cursor positions in decipoints (ESC&a#V, ESC&a#H), text and the
+// form feed. Every other command or control byte becomes a mark on the sheet,
+// with its bytes, so that nothing the printer is sent goes unseen.
+//
+// Units: positions are decipoints (1/720 inch), as the cursor commands give
+// them: x from the left edge of the printer's logical page, y (the text's
+// baseline) from the top margin. pageGeometry() places them on the paper.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quarnell {
+
+// The page set-up and font in force, as the stream's commands left them. A
+// reset returns to the printer's defaults (PclSheets' `defaults`: the
+// member initialisers below, with the paper the printer is set up for).
+struct PclSetup {
+    bool landscape = false;
+    int paperSize = 2;     // the page size command's value: 2 letter, 3 legal, 26 A4
+    int duplex = 0;        // 0 simplex, 1 long-edge, 2 short-edge binding
+    double pitch = 10.0;   // characters per inch of the fixed-pitch primary font
+    double height = 12.0;  // points
+    int strokeWeight = 0;  // 0 medium; above 0 bolder
+    std::string symbolSet = "8U";
+    bool operator==(const PclSetup&) const = default;
+};
+
+// Text drawn from one cursor position on, or a mark for bytes the reader does
+// not interpret (mark: the command or control bytes as sent, drawn where the
+// cursor stood; the cursor does not move).
+struct PclRun {
+    int x = 0;  // decipoints
+    int y = 0;  // decipoints, the baseline
+    std::string bytes;
+    bool mark = false;
+    double pitch = 10.0;  // of the font in force, for text
+    double height = 12.0;
+    int strokeWeight = 0;
+    bool operator==(const PclRun&) const = default;
+};
+
+// One side of paper: a form feed (or a reset or set-up change after text, or
+// the end of the stream after text) ends it.
+struct PclSide {
+    int index = 0;      // 0-based side of the job
+    int sheet = 0;      // 0-based physical sheet: duplex puts two sides on one
+    bool back = false;  // the back of a duplex sheet
+    PclSetup setup;     // in force when the side was put out
+    std::vector<PclRun> runs;
+};
+
+// The paper of a side and where the cursor's origin lies on it, decipoints.
+struct PclPageGeometry {
+    int width = 6120;  // of the paper as it is read (landscape: the long side across)
+    int height = 7920;
+    int originX = 180;  // the logical page's left edge from the paper's
+    int originY = 360;  // the top margin from the paper's top edge
+};
+PclPageGeometry pageGeometry(const PclSetup& setup);
+// "Letter", "Legal", "A4" or "size <n>".
+std::string paperName(int paperSize);
+
+class PclSheets {
+public:
+    // Indexes the whole stream once (where each side begins and the set-up
+    // there); the text of a side is read only when side() asks for it, so a
+    // long job opens at once and only the sides looked at are held.
+    // defaults: the printer's set-up after a reset (its default paper, say).
+    explicit PclSheets(std::string stream, const PclSetup& defaults = {});
+
+    int sideCount() const { return static_cast<int>(starts_.size()); }
+    int sheetCount() const { return sheets_; }
+    // index in 0 .. sideCount() - 1; throws std::out_of_range otherwise.
+    PclSide side(int index) const;
+    const std::string& stream() const { return stream_; }
+
+    // The parser's position between sides; public for the reader's own use.
+    struct Cursor {
+        std::size_t offset = 0;
+        PclSetup setup;
+        double x = 0;  // decipoints
+        double y = 0;
+        int sheet = 0;
+        bool back = false;
+        int sidesOnSheet = 0;  // sides already put out on the current sheet
+    };
+
+private:
+    std::string stream_;
+    PclSetup defaults_;
+    std::vector<Cursor> starts_;
+    int sheets_ = 0;
+};
+
+}  // namespace quarnell

@@ -1,0 +1,56 @@
+#include "print/PreparedJob.h"
+
+#include "io/TextFile.h"
+#include "print/PrintModes.h"
+
+namespace quarnell {
+
+namespace {
+
+// Keeps the bytes of the job it is handed instead of sending them.
+class KeepingSpooler : public RawSpooler {
+public:
+    explicit KeepingSpooler(std::string& kept) : kept_(kept) {}
+    SpoolResult spoolFile(const std::string& printerName, const std::string& path, DocumentFormat,
+                          const std::atomic<bool>*) override {
+        SpoolResult result;
+        result.printer = printerName;
+        try {
+            kept_ = readAllBytes(path);
+        } catch (const std::exception& error) {
+            result.status = SpoolResult::Status::FileError;
+            result.reason = error.what();
+            result.file = path;
+        }
+        return result;
+    }
+
+private:
+    std::string& kept_;
+};
+
+// A preview counts nothing.
+class NoEvents : public PrintJobEvents {
+public:
+    void storeCount(std::uint16_t) override {}
+};
+
+}  // namespace
+
+PreparedJob prepareCanvas(const CanvasPage& page) {
+    PreparedJob job;
+    job.canvas = std::make_unique<CanvasSheets>(page.width, page.height, page.dotsPerInch, page.orientation);
+    return job;
+}
+
+PreparedJob prepareJob(const PrintRequest& request, const CanvasPage& page) {
+    PreparedJob job = prepareCanvas(page);
+    KeepingSpooler spooler(job.pcl);
+    NoEvents events;
+    job.outcome = runPrintJob(request, *job.canvas, spooler, events);
+    job.raw = isPclMode(request.printMode);
+    if (job.raw) job.canvas.reset();
+    return job;
+}
+
+}  // namespace quarnell
