@@ -1,5 +1,7 @@
 #include "app/StartSteps.h"
 
+#include "app/DayLoad.h"
+
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"
 #include "io/ProgramFiles.h"
@@ -33,9 +35,7 @@ std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnow
 }
 
 std::vector<ListEntry> buildReportList(AppState& state) {
-    const std::vector<std::string> display =
-        buildIndex(state.baseFolder, state.reportNames, state.settings, state.perfLinesChanged);
-    std::vector<ListEntry> entries = entriesFrom(display);
+    std::vector<ListEntry> entries = entriesFrom(indexDay(state));
     applyDefaultChecks(entries);
     return entries;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Shared by the benchmarks: a large generated day in a temporary base folder,
-// the plain file copy that every measurement is set beside, the loop that
-// times an operation beside that copy, and the benchmark programs' main.
+// the plain file copy that every measurement is set beside, the loops that
+// time an operation beside its floor, and the benchmark programs' main.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,42 +22,56 @@ namespace quarnell::bench {
 // Over 1000 reports, most of the bytes in E reports: about 19 MB of text.
 inline constexpr int LargeDayReports = 1020;
 
+// A temporary folder ("…/"), removed with everything in it when the object goes.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+        folder_ = pattern + "/";
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& folder() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
 // A temporary base folder ("…/") with Data/Quarnell.DAT holding a large day
 // of `reports` reports. Removed with everything in it when the object goes.
 class LargeDay {
 public:
     explicit LargeDay(int reports = LargeDayReports) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        folder_ = pattern + "/";
-        std::filesystem::create_directories(folder_ + DataFolder);
+        std::filesystem::create_directories(folder() + DataFolder);
         options_.reports = reports;
         options_.raceDay = 19000;
         options_.seed = 1;
         text_ = makeSampleText(options_);
         writeSampleDayFile(datPath(), options_);
     }
-    ~LargeDay() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    LargeDay(const LargeDay&) = delete;
-    LargeDay& operator=(const LargeDay&) = delete;
 
-    const std::string& folder() const { return folder_; }
-    std::string datPath() const { return folder_ + DataFolder + DayFileName; }
-    std::string txtPath() const { return folder_ + DayTextFile; }
+    const std::string& folder() const { return base_.folder(); }
+    std::string datPath() const { return folder() + DataFolder + DayFileName; }
+    std::string txtPath() const { return folder() + DayTextFile; }
     const std::string& text() const { return text_; }  // the generated text, before encoding
 
 private:
+    TempFolder base_;
     SampleDayOptions options_;
-    std::string folder_;
     std::string text_;
 };
 
-// Copies a file with one 64 KiB buffer: the yardstick of reading and writing
-// the same bytes once.
+// Copies a file with one 64 KiB buffer into a new file (one left from the last
+// copy is removed first: rewriting an existing file makes the file system flush
+// it at close, which no step of the program pays): the yardstick of reading and
+// writing the same bytes once.
 inline std::uintmax_t plainCopy(const std::string& from, const std::string& to) {
+    ::unlink(to.c_str());
     std::FILE* in = std::fopen(from.c_str(), "rb");
     std::FILE* out = std::fopen(to.c_str(), "wb");
     if (in == nullptr || out == nullptr) {
@@ -103,6 +119,53 @@ double measureBeside(benchmark::State& state, Copy copy, Op op) {
     state.counters["ratio"] = copySeconds > 0 ? opSeconds / copySeconds : 0;
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     return bytes;
+}
+
+// The times of an operation and of its floor, one pair per iteration, in seconds.
+struct BesideTimes {
+    std::vector<double> floor;
+    std::vector<double> op;
+};
+
+inline double minimum(std::vector<double> v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+inline double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Sets the counters of a measurement beside its floor: the floor's and the
+// operation's minimum and median milliseconds, the ratios of the minima and of
+// the medians, and the aim for those ratios.
+inline void reportBeside(benchmark::State& state, const BesideTimes& t, double aim) {
+    state.counters["floor_min_ms"] = minimum(t.floor) * 1000;
+    state.counters["floor_med_ms"] = median(t.floor) * 1000;
+    state.counters["min_ms"] = minimum(t.op) * 1000;
+    state.counters["med_ms"] = median(t.op) * 1000;
+    state.counters["ratio_min"] = minimum(t.floor) > 0 ? minimum(t.op) / minimum(t.floor) : 0;
+    state.counters["ratio_med"] = median(t.floor) > 0 ? median(t.op) / median(t.floor) : 0;
+    if (aim > 0) state.counters["aim"] = aim;
+}
+
+// For a benchmark with UseManualTime and a fixed number of iterations: in each
+// one runs reset() untimed, then floor(), then op(), each timed; op's time is the
+// iteration's. Then sets the counters of reportBeside.
+template <typename Reset, typename Floor, typename Op>
+void measureBesideFloor(benchmark::State& state, double aim, Reset reset, Floor floor, Op op) {
+    BesideTimes t;
+    for (auto _ : state) {
+        reset();
+        auto start = Clock::now();
+        floor();
+        t.floor.push_back(secondsSince(start));
+        start = Clock::now();
+        op();
+        t.op.push_back(secondsSince(start));
+        state.SetIterationTime(t.op.back());
+    }
+    reportBeside(state, t, aim);
 }
 
 // The main of a benchmark program over the large day: takes the benchmark

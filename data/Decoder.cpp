@@ -39,7 +39,9 @@ public:
     // Plain bytes go through the table in one pass; only the few marker runs
     // are then written over.
     void decode(const Block& in, char* out) {
-        for (std::size_t i = 0; i < in.size(); ++i) out[i] = static_cast<char>(kTable[in[i]]);
+        // The table's rule as arithmetic, which the compiler turns into vector code.
+        for (std::size_t i = 0; i < in.size(); ++i)
+            out[i] = static_cast<char>(~((in[i] << 4) | (in[i] >> 4)) & 255);
         std::size_t i = runFrom(in, out, 0);  // a run carried over from the block before
         while (i < in.size()) {
             const void* hit = std::memchr(in.data() + i, kMarkerByte, in.size() - i);
@@ -74,7 +76,7 @@ bool readBlock(ByteSource& file, Block& block, Block& spare) {
         if (got == 0) return false;
         n += got;
     }
-    std::swap(block, spare);
+    block = spare;  // one block copy; std::swap of arrays goes byte by byte
     return true;
 }
 

@@ -46,15 +46,14 @@ void appendASection(std::vector<std::string>& display, std::vector<std::string>&
                     const std::vector<std::string>& x) {
     std::sort(a.begin(), a.end());
     padToBlock(a);
+    std::unordered_map<std::string_view, const std::string*> partners;  // by track code
+    for (const std::string& tag : x) partners[trackCode(tag)] = &tag;   // later ones replace earlier
     for (std::size_t start = 0; start < a.size(); start += kBlock) {
         display.insert(display.end(), a.begin() + static_cast<std::ptrdiff_t>(start),
                        a.begin() + static_cast<std::ptrdiff_t>(start + kBlock));
         for (std::size_t row = start; row < start + kBlock; ++row) {
-            std::string partner;
-            if (!a[row].empty())
-                for (const std::string& tag : x)
-                    if (trackCode(tag) == trackCode(a[row])) partner = tag;
-            display.push_back(std::move(partner));
+            const auto it = a[row].empty() ? partners.end() : partners.find(trackCode(a[row]));
+            display.push_back(it == partners.end() ? std::string() : *it->second);
         }
     }
 }
@@ -91,7 +90,6 @@ std::vector<std::string> buildIndex(const std::string& baseFolder,
 }
 
 void trimEReport(const std::string& baseFolder, const std::string& tag, int limit) {
-    limit = std::clamp(limit, 1, 14);
     LineReader twin(baseFolder + twinName(tag));
     // The twin stays the untouched source of the report (the join takes E
     // reports from it), so the report file is rewritten in place: unlinked and
@@ -99,25 +97,33 @@ void trimEReport(const std::string& baseFolder, const std::string& tag, int limi
     const std::string reportPath = baseFolder + tag;
     ::unlink(reportPath.c_str());
     LineWriter report(reportPath);
-    bool inBlock = false;
-    int count = 0;
+    PerfLineTrim trim(limit);
     std::string line;
-    while (twin.next(line)) {
-        const std::string_view view = std::string_view(line).substr(0, kTrimView);
-        if (view.find(kTopBorder) != std::string_view::npos) {
-            inBlock = true;
-            count = 0;
-        }
-        if (view.find(kBottomBorder) != std::string_view::npos) {
-            inBlock = false;
-            count = 0;
-        }
-        const bool performance = isPerformanceLine(view);
-        if (inBlock && performance) ++count;
-        const bool leaveOut = (inBlock && count == limit && !performance) || count > limit;
-        if (!leaveOut) report.writeLine(line);  // kept lines are written whole
-    }
+    while (twin.next(line))
+        if (trim.keep(line)) report.writeLine(line);
     report.close();
+}
+
+bool trimmedByIndex(const std::string& tag, const Settings& settings) {
+    return !tag.empty() && tag[0] == 'E' && settings.reportKinds.find('E') != std::string::npos &&
+           trackSelected(tag, settings.trackLetters);
+}
+
+PerfLineTrim::PerfLineTrim(int limit) : limit_(std::clamp(limit, 1, 14)) {}
+
+bool PerfLineTrim::keep(std::string_view line) {
+    const std::string_view view = line.substr(0, kTrimView);
+    if (view.find(kTopBorder) != std::string_view::npos) {
+        inBlock_ = true;
+        count_ = 0;
+    }
+    if (view.find(kBottomBorder) != std::string_view::npos) {
+        inBlock_ = false;
+        count_ = 0;
+    }
+    const bool performance = isPerformanceLine(view);
+    if (inBlock_ && performance) ++count_;
+    return !((inBlock_ && count_ == limit_ && !performance) || count_ > limit_);
 }
 
 std::vector<ListEntry> entriesFrom(const std::vector<std::string>& displayList) {

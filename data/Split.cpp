@@ -1,24 +1,35 @@
 #include "data/Split.h"
 
-#include "io/FileError.h"
+#include "data/ReportIndex.h"
 #include "data/ReportTag.h"
+#include "io/FileError.h"
 #include "io/TextFile.h"
 #include "io/ProgramFiles.h"
 
 #include <unistd.h>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 
 namespace quarnell {
 
 namespace {
 constexpr std::size_t kScheduleLineLength = 63;
+constexpr std::size_t kChunk = 1 << 16;  // bytes gathered before they go to a file
 
-// The two files of the report being written.
+void appendLine(std::string& bytes, std::string_view line) {
+    bytes.append(line);
+    bytes.append("\r\n");
+}
+
+// The two files of the report being written. The lines gather in a buffer of
+// our own and go to the files kChunk bytes at a time. With a trim, the report
+// file gets only the lines the trim keeps, the twin every line; without one
+// both files get the same bytes from one buffer.
 class ReportPair {
 public:
-    void open(const std::string& baseFolder, const std::string& tag) {
+    void open(const std::string& baseFolder, const std::string& tag, std::optional<PerfLineTrim> trim) {
         close();
         // A file left from an earlier split is unlinked rather than emptied:
         // emptying and rewriting makes the file system flush it at close.
@@ -28,23 +39,63 @@ public:
         ::unlink(twinPath.c_str());
         report_ = std::make_unique<LineWriter>(reportPath);
         twin_ = std::make_unique<LineWriter>(twinPath);
+        trim_ = trim;
     }
     bool isOpen() const { return twin_ != nullptr; }
     void writeLine(std::string_view line) {
-        report_->writeLine(line);
-        twin_->writeLine(line);
+        appendLine(twinBytes_, line);
+        if (trim_ && trim_->keep(line)) appendLine(reportBytes_, line);
+        if (twinBytes_.size() >= kChunk) flush();
     }
     void close() {
-        if (report_) report_->close();
-        if (twin_) twin_->close();
+        if (!isOpen()) return;
+        flush();
+        report_->close();
+        twin_->close();
+        report_.reset();
+        twin_.reset();
+    }
+    // Drops the buffers and closes the files quietly (after a failure).
+    void abandon() {
+        twinBytes_.clear();
+        reportBytes_.clear();
         report_.reset();
         twin_.reset();
     }
 
 private:
+    void flush() {
+        report_->writeRaw(trim_ ? reportBytes_ : twinBytes_);
+        twin_->writeRaw(twinBytes_);
+        twinBytes_.clear();
+        reportBytes_.clear();
+    }
+
     std::unique_ptr<LineWriter> report_;
     std::unique_ptr<LineWriter> twin_;
+    std::optional<PerfLineTrim> trim_;
+    std::string twinBytes_;
+    std::string reportBytes_;
 };
+
+// Removes the report files and twins of the named reports, going on past a
+// failure; throws the first failure at the end. progress(k) after the k-th report.
+void removeReportFiles(const std::string& baseFolder, const std::vector<const std::string*>& tags,
+                       const std::function<void(std::size_t)>& progress = {}) {
+    std::optional<FileError> firstError;
+    for (std::size_t k = 0; k < tags.size(); ++k) {
+        const std::string& tag = *tags[k];
+        for (const std::string& path : {baseFolder + tag, baseFolder + twinName(tag)}) {
+            try {
+                removeFileIfExists(path);
+            } catch (const FileError& e) {
+                if (!firstError) firstError = e;
+            }
+        }
+        if (progress) progress(k + 1);
+    }
+    if (firstError) throw *firstError;
+}
 
 // The file the join takes a report from: the twin for E reports (untrimmed),
 // the report file (with any edits) for the others; the other file when that
@@ -58,10 +109,17 @@ std::string joinSource(const std::string& baseFolder, const std::string& tag) {
     return {};
 }
 
-void copyLines(const std::string& from, SafeFileWriter& to) {
+// Appends the lines of a file to `bytes`, handing them to `to` kChunk bytes at a time.
+void copyLines(const std::string& from, std::string& bytes, SafeFileWriter& to) {
     LineReader reader(from);
     std::string line;
-    while (reader.next(line)) to.writeLine(line);
+    while (reader.next(line)) {
+        appendLine(bytes, line);
+        if (bytes.size() >= kChunk) {
+            to.writeRaw(bytes);
+            bytes.clear();
+        }
+    }
 }
 }  // namespace
 
@@ -72,53 +130,77 @@ void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLin
     while (reader.next(line)) scheduleLines.push_back(line.substr(0, kScheduleLineLength));
 }
 
-void splitReports(const std::string& baseFolder, std::vector<std::string>& reportNames) {
-    LineReader reader(baseFolder + DayTextFile);
+void splitReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                  const Settings* trimFor, const ReportProgress& progress) {
     reportNames.clear();
     ReportPair files;
-    std::string line;
-    while (reader.next(line)) {
-        if (std::optional<std::string> tag = reportTag(line)) {
-            files.close();
-            // Named before its files exist, so a join after a failure finds
-            // every file this split wrote.
-            reportNames.push_back(*tag);
-            files.open(baseFolder, *tag);
+    try {
+        LineReader reader(baseFolder + DayTextFile);
+        std::string line;
+        while (reader.next(line)) {
+            if (std::optional<std::string> tag = reportTag(line)) {
+                files.close();
+                // Named before its files exist, so that a failure removes every
+                // file this split wrote.
+                reportNames.push_back(*tag);
+                std::optional<PerfLineTrim> trim;
+                if (trimFor != nullptr && trimmedByIndex(*tag, *trimFor)) trim.emplace(trimFor->maxPerfLines);
+                files.open(baseFolder, *tag, trim);
+                if (progress) progress(reportNames.size(), 0);
+            }
+            if (files.isOpen()) files.writeLine(line);
         }
-        if (files.isOpen()) files.writeLine(line);
+        files.close();
+    } catch (...) {
+        // A split that did not finish leaves no part of the day behind: the
+        // day text stays the only copy, and no join may replace it by a part.
+        files.abandon();
+        std::vector<const std::string*> made;
+        for (const std::string& tag : reportNames) made.push_back(&tag);
+        try {
+            removeReportFiles(baseFolder, made);
+        } catch (const FileError&) {}  // the first failure is the one to report
+        reportNames.clear();
+        throw;
     }
-    files.close();
 }
 
-void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames) {
+void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                 const ReportProgress& progress) {
     const std::string textPath = baseFolder + DayTextFile;
     // Without report names there is nothing to join back: the text stays as it
     // is (so a second join, e.g. a repeated close, never empties it).
     if (!fileExists(textPath) || reportNames.empty()) return;
 
     SafeFileWriter text(textPath);
-    std::unordered_set<std::string> copied;
+    std::string bytes;
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(reportNames.size());
+    std::vector<const std::string*> joined;  // in the order of the text, as the split made them
     for (const std::string& tag : reportNames) {
         // Only names a split can give; a repeated tag's files hold its last section.
-        if (!usableTag(tag) || !copied.insert(tag).second) continue;
+        if (!usableTag(tag) || !seen.insert(tag).second) continue;
         const std::string source = joinSource(baseFolder, tag);
-        if (!source.empty()) copyLines(source, text);
+        // The day text never loses a report: without one, it stays as it is.
+        if (source.empty())
+            throwFileError("Cannot find the report", baseFolder + tag,
+                           "neither it nor its twin \"" + twinName(tag) + "\" is left, so \"" + DayTextFile +
+                               "\" is kept as it was");
+        copyLines(source, bytes, text);
+        joined.push_back(&tag);
+        if (progress) progress(joined.size(), 2 * reportNames.size());
     }
+    text.writeRaw(bytes);
     text.commit();
 
-    // The text is in place: only now do the report files go.
-    reportNames.clear();
-    std::optional<FileError> firstError;
-    for (const std::string& tag : copied) {
-        for (const std::string& path : {baseFolder + tag, baseFolder + twinName(tag)}) {
-            try {
-                removeFileIfExists(path);
-            } catch (const FileError& e) {
-                if (!firstError) firstError = e;
-            }
-        }
-    }
-    if (firstError) throw *firstError;
+    // The text is in place: only now do the report files go, in the order the
+    // split made them. The names are cleared first: a later join must not look
+    // for files already gone. (swap keeps the names `joined` points at.)
+    std::vector<std::string> names;
+    names.swap(reportNames);
+    std::function<void(std::size_t)> removed;
+    if (progress) removed = [&](std::size_t k) { progress(names.size() + k, 2 * names.size()); };
+    removeReportFiles(baseFolder, joined, removed);
 }
 
 }  // namespace quarnell

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 static void initBuiltInTextResources() {
     Q_INIT_RESOURCE(quarnell);
 }
@@ -18,6 +20,17 @@ struct BuiltInText {
     const char* resource;
     const char* file;
 };
+// True when path is a regular file (not a link) holding exactly `bytes`.
+bool holdsBytes(const std::string& path, std::string_view bytes) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    try {
+        return readAllBytes(path) == bytes;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 constexpr BuiltInText kBuiltInTexts[] = {
     {":/A", AReportHelpFile}, {":/X", XReportHelpFile}, {":/E", EReportHelpFile},
     {":/B", BReportHelpFile}, {":/Z", ScheduleFile},
@@ -33,10 +46,12 @@ void writeBuiltInTexts(const AppState& state) {
                                                "\" for \"" + state.path(text.file) + "\"");
         }
         const QByteArray bytes = resource.readAll();
+        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        // A file that already holds the text is left as it is: the same bytes
+        // result, without a file replaced (and flushed) at every start.
+        if (holdsBytes(state.path(text.file), view)) continue;
         // Rewritten at every start: nothing to keep durably.
-        writeAllBytesSafely(state.path(text.file),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                            Durability::Rebuildable);
+        writeAllBytesSafely(state.path(text.file), view, Durability::Rebuildable);
     }
 }
 

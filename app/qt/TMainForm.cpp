@@ -55,6 +55,15 @@ void TMainForm::setMessageHook(MessageHook hook) {
     messageHook() = std::move(hook);
 }
 
+ProgressHook& TMainForm::progressHook() {
+    static ProgressHook hook;
+    return hook;
+}
+
+void TMainForm::setProgressHook(ProgressHook hook) {
+    progressHook() = std::move(hook);
+}
+
 void TMainForm::showMessage(const std::string& text) {
     messageHook()(this, QString::fromLocal8Bit(text.c_str()));
 }

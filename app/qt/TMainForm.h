@@ -6,6 +6,7 @@
 // each and the program entry connects them to their controllers.
 #include "app/AppState.h"
 #include "app/qt/MainView.h"
+#include "app/qt/WorkProgress.h"
 #include "print/PreviewSource.h"
 
 #include <QMainWindow>
@@ -29,6 +30,9 @@ public:
     // tests replace it so that nothing waits on a person.
     using MessageHook = std::function<void(QWidget* parent, const QString& text)>;
     static void setMessageHook(MessageHook hook);
+    // Where a long start or close says what it is doing (none by default; the
+    // program entry points it at the splash, then at a progress dialog).
+    static void setProgressHook(ProgressHook hook);
 
     // Builds the window and runs dirtyUp(). state outlives the window.
     explicit TMainForm(AppState& state, QWidget* parent = nullptr);
@@ -113,6 +117,7 @@ private:
     void writeLauncher(const std::string& target);
     bool cleanUp();
     void showInViewerReporting(const std::string& path);
+    static ProgressHook& progressHook();
     void showInstallationId(const std::string& id);
 
     AppState& state_;

@@ -34,6 +34,9 @@ QString local(const std::string& bytes) {
 std::string local(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
+
+// From this many reports on, the start says that it builds the report list.
+constexpr std::size_t kManyReports = 2000;
 }  // namespace
 
 // The start-up chain, in this order. A failing step ends it; the window opens
@@ -136,15 +139,25 @@ void TMainForm::writeBuiltInTexts() {
 
 // The race date shows before the text is written, also when writing fails.
 void TMainForm::stepDecode() {
-    const std::string cutShort =
-        decodeDay(state_, [this] { ui_->RaceDate->setText(fromCp437(state_.raceDate)); });
+    const std::string cutShort = decodeDay(state_, [this] {
+        ui_->RaceDate->setText(fromCp437(state_.raceDate));
+        if (progressHook()) progressHook()(QStringLiteral("Decoding the day file..."));
+    });
     // A cut download is told, and the start goes on with the reports it holds.
     if (!cutShort.empty()) showMessage(cutShort);
 }
 
 void TMainForm::stepSplitAndIndex() {
     if (!fileExists(state_.path(DayTextFile))) return;
-    loadDayReports(state_, ScheduleLoad::Always, [this] { rebuildIndex(); });
+    loadDayReports(
+        state_, ScheduleLoad::Always,
+        [this] {
+            if (progressHook() && state_.reportNames.size() >= kManyReports)
+                progressHook()(QStringLiteral("Building the report list of %1 reports...")
+                                   .arg(state_.reportNames.size()));
+            rebuildIndex();
+        },
+        reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports")));
 }
 
 void TMainForm::stepDefaultChecks() {
@@ -165,8 +178,13 @@ void TMainForm::stepFirstReport() {
 // never keeps the window open for good).
 bool TMainForm::cleanUp() {
     try {
-        joinReports(state_.baseFolder, state_.reportNames);
+        joinReports(state_.baseFolder, state_.reportNames,
+                    reportProgress(progressHook(),
+                                   QStringLiteral("Joining the reports back into Quarnell.TXT, then removing "
+                                                  "their files: step %1 of %2")));
+        if (progressHook()) progressHook()(QString());
     } catch (const std::exception& e) {
+        if (progressHook()) progressHook()(QString());
         showMessage(e.what());
         return false;
     }

@@ -5,8 +5,9 @@
 
 #include "ui_MainForm.h"
 
-#include "io/FileError.h"
+#include "app/DayLoad.h"
 #include "data/ReportIndex.h"
+#include "io/FileError.h"
 #include "io/TextFile.h"
 #include "ui/qt/MainMemo.h"
 #include "ui/qt/ReportListBox.h"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 
 namespace quarnell {
@@ -22,6 +23,20 @@ void TSplash::showNow() {
     show();
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TSplash::showProgress(const QString& text) {
+    if (text == progress_) return;
+    progress_ = text;
+    if (!isVisible()) return;
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TSplash::paintEvent(QPaintEvent*) {
+    if (progress_.isEmpty()) return;
+    QPainter painter(this);
+    painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, progress_);
 }
 
 }  // namespace quarnell

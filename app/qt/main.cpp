@@ -7,9 +7,11 @@
 //
 // QUARNELL_SCREENSHOT=PATH: once the main window shows, it is saved to PATH as
 // a PNG image and the window is closed (the demo run without a display uses it).
+// QUARNELL_FIRST_PAINT=1: see app/qt/FirstPaint.h (the start-up benchmark).
 #include "app/AppState.h"
 #include "app/Folders.h"
 #include "app/InstanceLock.h"
+#include "app/qt/FirstPaint.h"
 #include "app/PrintCommand.h"
 #include "app/qt/PrintCommandQt.h"
 #include "app/qt/ProgramWindows.h"
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
     if (screenshotTarget() != nullptr) messagesToStderr();
     TSplash splash;
     splash.showNow();
+    TMainForm::setProgressHook([&splash](const QString& text) { splash.showProgress(text); });
 
     TMainForm form(state);
     QtPrinter printer;
@@ -119,7 +122,11 @@ int main(int argc, char** argv) {
     ProgramWindows windows(state, form, printer, spooler);  // the dialogs, then the commands
 
     splash.hide();
+    TMainForm::setProgressHook(ProgressDialogHook(&form));
+    if (firstPaintWanted()) new FirstPaintProbe(&form, [&form] { form.close(); });
     form.show();
     arrangeScreenshot(form);
-    return app.exec();
+    const int result = app.exec();
+    TMainForm::setProgressHook({});  // it points at windows that end here
+    return result;
 }

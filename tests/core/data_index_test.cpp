@@ -223,6 +223,39 @@ TEST_F(TrimFixture, TagsDifferingInCharacter3AreTrimmedFromTheirOwnText) {
     EXPECT_EQ(base.read("Quarnell.TXT"), first + second);
 }
 
+// The start-up split writes the E reports the index would trim already trimmed:
+// every file is the same as after a plain split and a trimming build.
+TEST(TrimAtSplit, GivesTheFilesOfASplitAndATrimmingBuild) {
+    std::string day = "heading\r\n";
+    for (const char* tag : {"EXaTam", "EXbKee", "AXxTam", "EXcBel", "BXxTam", "EXdZzz", "EXaTam"}) {
+        day += "\f@" + std::string(tag) + " race\r\n";
+        // Over 64 KiB for some reports, so that they reach the files in several pieces.
+        for (int h = 0; h < (tag[2] == 'b' ? 300 : 3); ++h) day += TrimFixture::horse(h % 16);
+    }
+    struct Case {
+        const char* kinds;
+        const char* letters;
+        int limit;
+    };
+    for (const Case c : {Case{"AXE", "AKY", 3}, Case{"E", "Y", 0}, Case{"E", "K", 20}, Case{"AXB", "AKY", 3},
+                         Case{"AXE", "", 5}}) {
+        SCOPED_TRACE(std::string(c.kinds) + "/" + c.letters + "/" + std::to_string(c.limit));
+        Settings s = withKinds(c.kinds, c.letters);
+        s.maxPerfLines = c.limit;
+        TestFolder plain, atSplit;
+        Names plainNames, atSplitNames;
+        plain.write("Quarnell.TXT", day);
+        atSplit.write("Quarnell.TXT", day);
+        splitReports(plain.path(), plainNames);
+        const Names expected = buildIndex(plain.path(), plainNames, s, true);
+        splitReports(atSplit.path(), atSplitNames, &s);
+        EXPECT_EQ(buildIndex(atSplit.path(), atSplitNames, s, false), expected);
+        EXPECT_EQ(atSplitNames, plainNames);
+        ASSERT_EQ(atSplit.files(), plain.files());
+        for (const std::string& file : plain.files()) EXPECT_EQ(atSplit.read(file), plain.read(file)) << file;
+    }
+}
+
 TEST(ListEntries, DefaultChecksAndFirstNonEmpty) {
     std::vector<ListEntry> entries = entriesFrom({"", "XXxTam", "AXxTam", "", "EXxTam"});
     for (const ListEntry& e : entries) EXPECT_FALSE(e.checked);

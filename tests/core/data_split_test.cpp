@@ -179,18 +179,37 @@ TEST_F(SplitFixture, LongTagsKeepTheirFullName) {
     EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
 }
 
-TEST_F(SplitFixture, JoinSkipsMissingFilesAndLosesNothing) {
-    split(FF + "@AXaTam\r\na\r\n" + FF + "@AXbTam\r\nb\r\n" + FF + "@EXcTam\r\nc\r\n" + FF +
-          "@AXdTam\r\nd\r\n");
+TEST_F(SplitFixture, JoinTakesTheOtherFileWhenOneIsMissing) {
+    split(FF + "@AXaTam\r\na\r\n" + FF + "@AXbTam\r\nb\r\n" + FF + "@EXcTam\r\nc\r\n");
     std::filesystem::remove(base / "AX~aTam");  // twin deleted by hand
     std::filesystem::remove(base / "AXbTam");   // report file deleted by hand: its twin holds it
     base.write("EXcTam", FF + "@EXcTam\r\ntrimmed c\r\n");
     std::filesystem::remove(base / "EX~cTam");  // E twin gone: the trimmed report is the best left
-    std::filesystem::remove(base / "AXdTam");
-    std::filesystem::remove(base / "AX~dTam");  // both gone: skipped
     ASSERT_NO_THROW(join());
     EXPECT_EQ(text(), FF + "@AXaTam\r\na\r\n" + FF + "@AXbTam\r\nb\r\n" + FF + "@EXcTam\r\ntrimmed c\r\n");
     EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
+}
+
+TEST_F(SplitFixture, JoinWithAReportMissingKeepsTheTextAndNamesIt) {
+    const std::string day = FF + "@AXaTam\r\na\r\n" + FF + "@EXbTam\r\nb\r\n" + FF + "@AXcTam\r\nc\r\n";
+    for (const char* missing : {"AXaTam", "EXbTam", "AXcTam"}) {
+        SCOPED_TRACE(missing);
+        split(day);
+        std::filesystem::remove(base / missing);
+        std::filesystem::remove(base / twinName(missing));
+        try {
+            join();
+            ADD_FAILURE() << "the join went on without " << missing;
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), base / missing);
+            EXPECT_NE(std::string(e.what()).find("Quarnell.TXT"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(text(), day);
+        EXPECT_EQ(names.size(), 3u);
+        EXPECT_EQ(base.files().size(), 5u);  // the text and the two other reports' files
+        for (const std::string& file : base.files())
+            if (file != "Quarnell.TXT") std::filesystem::remove(base / file);
+    }
 }
 
 TEST_F(SplitFixture, FailedJoinKeepsTheTextAndEveryReport) {
@@ -228,23 +247,40 @@ TEST_F(SplitFixture, JoinWithoutDayTextDoesNothing) {
     EXPECT_TRUE(base.exists("AXxTam"));
 }
 
-TEST_F(SplitFixture, SplitFailingPartWayNamesEveryFileItWrote) {
-    std::filesystem::create_directory(base / "AXcTam");  // the third report's file cannot be created
-    EXPECT_THROW(split(FF + "@AXaTam\r\na\r\n" + FF + "@EXbTam\r\nb\r\n" + FF + "@AXcTam\r\nc\r\n" + FF +
-                       "@AXdTam\r\nd\r\n"),
-                 FileError);
-    EXPECT_EQ(names, (std::vector<std::string>{"AXaTam", "EXbTam", "AXcTam"}));
-    EXPECT_EQ(base.read("EX~bTam"), FF + "@EXbTam\r\nb\r\n");  // closed whole before the failure
+TEST_F(SplitFixture, SplitFailingPartWayLeavesTheDayTextWhole) {
+    const std::string day =
+        FF + "@AXaTam\r\na\r\n" + FF + "@EXbTam\r\nb\r\n" + FF + "@AXcTam\r\nc\r\n" + FF + "@AXdTam\r\nd\r\n";
+    // The third report's file, then its twin, cannot be created: a folder stands there.
+    for (const char* refused : {"AXcTam", "AX~cTam"}) {
+        SCOPED_TRACE(refused);
+        std::filesystem::create_directory(base / refused);
+        try {
+            split(day);
+            ADD_FAILURE() << "the split did not fail";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), base / refused);
+        }
+        EXPECT_TRUE(names.empty());
+        EXPECT_EQ(base.files(), (std::vector<std::string>{refused, "Quarnell.TXT"}));  // the folder stays
 
-    std::filesystem::remove(base / "AXcTam");
-    std::filesystem::create_directory(base / "AX~cTam");  // now the twin is the one refused
-    EXPECT_THROW(split(text()), FileError);
-    EXPECT_EQ(names, (std::vector<std::string>{"AXaTam", "EXbTam", "AXcTam"}));
-    EXPECT_TRUE(base.exists("AXcTam"));
+        join();  // the close after it
+        EXPECT_EQ(text(), day);
+        std::filesystem::remove(base / refused);
+    }
+}
 
-    join();
-    EXPECT_EQ(text(), FF + "@AXaTam\r\na\r\n" + FF + "@EXbTam\r\nb\r\n");
-    EXPECT_EQ(base.files(), (std::vector<std::string>{"AX~cTam", "Quarnell.TXT"}));  // the folder stays
+TEST_F(SplitFixture, SplitAndJoinTellHowFarTheyAre) {
+    std::vector<std::pair<std::size_t, std::size_t>> steps;
+    const ReportProgress record = [&](std::size_t done, std::size_t total) {
+        steps.emplace_back(done, total);
+    };
+    base.write("Quarnell.TXT", FF + "@AXaTam\r\na\r\n" + FF + "@AXbTam\r\nb\r\n" + FF + "@EXcTam\r\nc\r\n");
+    splitReports(base.path(), names, nullptr, record);
+    EXPECT_EQ(steps, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 0}, {2, 0}, {3, 0}}));
+    steps.clear();
+    joinReports(base.path(), names, record);
+    EXPECT_EQ(steps, (std::vector<std::pair<std::size_t, std::size_t>>{
+                         {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}}));
 }
 
 TEST_F(SplitFixture, NoCapacityLimits) {

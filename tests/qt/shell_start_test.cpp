@@ -37,6 +37,10 @@ private slots:
     void unwritableDayTextStillShowsTheRaceDate();
     void closingJoinsTheDayBack();
     void failingCloseKeepsTheWindowOpen();
+    void failedSplitThenCloseKeepsTheDayText();
+    void builtInTextsAreRestoredAtEveryStart();
+    void startAndCloseSayWhatTheyDo();
+    void progressTextsCarryTheCounts();
     void unreadableIdOrCounterIsToldAndTheStartGoesOn();
     void unreadSettingsAreNotWrittenAtClose();
     void missingExecLetsTheSecondCloseGo();
@@ -304,6 +308,75 @@ void ShellStartTest::failingCloseKeepsTheWindowOpen() {
     fs::remove_all(profile.path("Exec/Quarnell.OPT"));
     QVERIFY(w.form->close());
     QVERIFY(profile.exists("Exec/Quarnell.OPT"));
+}
+
+// A folder where a report's file belongs: the start names it, and the close
+// after it keeps the whole day text (and leaves no report file behind).
+void ShellStartTest::failedSplitThenCloseKeepsTheDayText() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    fs::create_directories(profile.path("A02Del"));
+    StartedWindow w;
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY2(w.messages[0].contains("A02Del"), qPrintable(w.messages[0]));
+    const std::string decoded = profile.read("Quarnell.TXT");
+    QVERIFY(decoded.find("@X02Del") != std::string::npos);
+    QVERIFY(!profile.exists("A01Tam"));
+    QVERIFY(w.state.reportNames.empty());
+    w.form->show();
+    QVERIFY(w.form->close());
+    QCOMPARE(profile.read("Quarnell.TXT"), decoded);
+}
+
+// Unchanged texts stay; an edited, cut or removed one is written anew.
+void ShellStartTest::builtInTextsAreRestoredAtEveryStart() {
+    TempProfile profile;
+    { StartedWindow first; }
+    const std::string help = profile.read("Help/E-Report.HLP");
+    const std::string schedule = profile.read("SimoDump.LST");
+    QCOMPARE(help.size(), std::size_t(6143));
+    profile.write("Help/E-Report.HLP", help.substr(0, 100) + "edited");
+    profile.write("SimoDump.LST", schedule.substr(0, schedule.size() - 1));
+    fs::remove(profile.path("Help/B-Report.HLP"));
+    StartedWindow w;
+    QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
+    QCOMPARE(profile.read("Help/E-Report.HLP"), help);
+    QCOMPARE(profile.read("SimoDump.LST"), schedule);
+    QCOMPARE(profile.read("Help/B-Report.HLP").size(), std::size_t(2135));
+}
+
+void ShellStartTest::startAndCloseSayWhatTheyDo() {
+    TempProfile profile;
+    writeTestDayFile(profile);
+    QStringList texts;
+    TMainForm::setProgressHook([&texts](const QString& text) { texts << text; });
+    {
+        StartedWindow w;
+        QVERIFY(texts.contains("Decoding the day file..."));
+        texts.clear();
+        w.form->show();
+        QVERIFY(w.form->close());
+        QCOMPARE(texts, QStringList{QString()});  // a close of a moment: only its end
+    }
+    TMainForm::setProgressHook({});
+}
+
+void ShellStartTest::progressTextsCarryTheCounts() {
+    QStringList texts;
+    const ReportProgress progress =
+        reportProgress([&texts](const QString& text) { texts << text; }, "Joining: %1 of %2", 0);
+    progress(7, 1000);
+    QCOMPARE(texts, QStringList{"Joining: 7 of 1000"});
+    QVERIFY(!reportProgress({}, "none"));
+
+    QWidget parent;
+    ProgressDialogHook dialog(&parent);
+    QVERIFY(dialog.dialog() == nullptr);
+    dialog("Joining the reports back into Quarnell.TXT: 7 of 1000");
+    QVERIFY(dialog.dialog()->isVisible());
+    QCOMPARE(dialog.dialog()->labelText(), QString("Joining the reports back into Quarnell.TXT: 7 of 1000"));
+    dialog(QString());
+    QVERIFY(!dialog.dialog()->isVisible());
 }
 
 void ShellStartTest::unreadableIdOrCounterIsToldAndTheStartGoesOn() {
