@@ -1,6 +1,8 @@
 #include "fuzz/FuzzSupport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,13 +24,32 @@ void fail(const char* what, std::string_view detail) {
     std::abort();
 }
 
+namespace {
+constexpr std::string_view kFolderPrefix = "quarnell-fuzz-";
+
+// Removes the folders of earlier runs that ended without cleaning up (a crash,
+// a kill): their names hold the process id, which no longer runs.
+void removeLeftFolders(const fs::path& base) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kFolderPrefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + kFolderPrefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), ec);
+    }
+}
+}  // namespace
+
 FuzzFolder::FuzzFolder() {
     // In memory where the machine offers it: on a disk file system a rename
     // over an existing file may start a flush, and runs become a hundred
     // times slower.
     const fs::path shm = "/dev/shm";
     const fs::path base = ::access(shm.c_str(), W_OK | X_OK) == 0 ? shm : fs::temp_directory_path();
-    std::string pattern = (base / "quarnell-fuzz-XXXXXX").string();
+    removeLeftFolders(base);
+    std::string pattern =
+        (base / (std::string(kFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern + "/";
 }

@@ -23,7 +23,8 @@ inline void check(bool holds, const char* what, std::string_view detail = {}) {
 }
 
 // A fresh folder made with mkdtemp on first use (in /dev/shm when there is
-// one), emptied by clear() and removed when the process exits. Paths end with "/" like the base folder.
+// one, named with the process id), emptied by clear() and removed when the
+// process exits; the folders of runs that crashed are removed by the next. Paths end with "/" like the base folder.
 class FuzzFolder {
 public:
     static FuzzFolder& instance();
