@@ -45,12 +45,31 @@ std::vector<std::string> selectScheduleLines(const std::vector<std::string>& sch
 }
 
 namespace {
+// The line step: 15 * pageHeight div (17 * linesPerPage) spreads a full page
+// over the page's height, but the first line stands below the top margin, so
+// the last lines of a full page would fall off the printable area (at the
+// default 32 lines a page the last line's text runs past the bottom edge).
+// The step shrinks a pixel at a time until the last line of a full page,
+// 12 points high, ends on the page; a page that fits keeps the step as it is.
+int fittingStep(int pageHeight, int linesPerPage, int dpi) {
+    const int lineHeight = dpi * 12 / 72;
+    const int margin = scaledPixels(kTopMargin, dpi);
+    const int last = linesPerPage - 1;
+    const auto bottom = [&](long long s) {
+        const long long g = s / 4;
+        return g / 2 + margin + last * s + (last / 4) * g + lineHeight;
+    };
+    long long step = 15LL * pageHeight / (17LL * linesPerPage);
+    while (step > 1 && bottom(step) > pageHeight) --step;
+    return static_cast<int>(step);
+}
+
 void printPages(Printer& printer, const std::vector<std::string>& lines, const std::string& heading,
                 const ScheduleLayout& layout, bool twoUp) {
     const int pageWidth = printer.pageWidth();
     const int dpi = printer.resolution();
     const int headingX = scaledPixels(kHeadingX, dpi), headingY = scaledPixels(kHeadingY, dpi);
-    const int step = static_cast<int>(15LL * printer.pageHeight() / (17LL * layout.linesPerPage));
+    const int step = fittingStep(printer.pageHeight(), layout.linesPerPage, dpi);
     const int gap = step / 4;
     const int top = gap / 2 + scaledPixels(kTopMargin, dpi);
     int half = 0;

@@ -7,6 +7,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcups2-dev libgtest-dev libgmock-dev libbenchmark-dev)
 RUN_PACKAGES=(xvfb xauth fontconfig fonts-dejavu-core fonts-liberation)
+# The fuzz targets: clang with libFuzzer and the sanitizer runtimes, and the
+# symbolizer for readable sanitizer reports.
+FUZZ_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev llvm)
 TEST_PACKAGES=(cups-daemon cups-client poppler-utils desktop-file-utils
   xvfb xauth fontconfig fonts-dejavu-core fonts-liberation
   clang-format locales)

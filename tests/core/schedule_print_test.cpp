@@ -76,8 +76,9 @@ TEST(SchedulePrint, OnePagePositionsAndGap) {
     EXPECT_EQ(p->headings[0].y, 75);
     EXPECT_EQ(p->headings[0].text, "Wed 12-Mar-2025");
     ASSERT_EQ(p->rows.size(), 30u);
-    // S = 15 * 3150 div (17 * 32) = 86, G = 21, Y0 = 10 + 325
-    const int expectedY[] = {335, 421, 507, 593, 700, 786, 872, 958, 1065};
+    // 15 * 3150 div (17 * 32) = 86 would put the 32nd line at 3148, its text
+    // past the bottom edge: S shrinks to 84, G = 21, Y0 = 10 + 325
+    const int expectedY[] = {335, 419, 503, 587, 692, 776, 860, 944, 1049};
     for (int k = 0; k < 9; ++k) EXPECT_EQ(p->rows[static_cast<size_t>(k)].y, expectedY[k]) << k;
     EXPECT_EQ(p->rows[0].x, 0);
     EXPECT_EQ(p->rows[0].font, kLineFont);
@@ -94,10 +95,30 @@ TEST(SchedulePrint, FixedDistancesMeasureTheSameAtAnyResolution) {
     ASSERT_EQ(texts.size(), 31u);
     EXPECT_EQ(texts[0].x, 4 * 525);
     EXPECT_EQ(texts[0].y, 4 * 75);
-    // S = 15 * 12600 div (17 * 32) = 347, G = 86, Y0 = 43 + 4 * 325
-    EXPECT_EQ(texts[1].y, 43 + 1300);
-    EXPECT_EQ(texts[2].y - texts[1].y, 347);
+    // S = 15 * 12600 div (17 * 32) = 347 shrinks to 337 so that the page's
+    // last line ends on it; G = 84, Y0 = 42 + 4 * 325
+    EXPECT_EQ(texts[1].y, 42 + 1300);
+    EXPECT_EQ(texts[2].y - texts[1].y, 337);
     EXPECT_EQ(texts[1].x, 0);
+}
+
+TEST(SchedulePrint, EveryLineOfAFullPageEndsOnThePage) {
+    struct Case {
+        int width, height, dpi, linesPerPage;
+    };
+    // printable letter at 300 and 1200 dpi, the fewest and the most lines a page
+    for (const Case c : {Case{2400, 3150, 300, 32}, Case{2400, 3150, 300, 64}, Case{9600, 12600, 1200, 32},
+                         Case{9600, 12600, 1200, 64}}) {
+        RecordingPrinter printer(c.width, c.height);
+        printer.dpi = c.dpi;
+        const auto n = static_cast<std::uint16_t>(c.linesPerPage);
+        printSchedule(printer, lines(c.linesPerPage), "Wed 12-Mar-2025", chooseScheduleLayout(n, n, n),
+                      false);
+        const auto texts = printer.texts();
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(c.linesPerPage) + 1);
+        EXPECT_LE(texts.back().y + c.dpi * 12 / 72, c.height) << c.dpi << " dpi, " << c.linesPerPage;
+        for (std::size_t k = 2; k < texts.size(); ++k) EXPECT_GT(texts[k].y, texts[k - 1].y);
+    }
 }
 
 TEST(SchedulePrint, TwoUpPutsTheSecondPageOnTheRightHalf) {

@@ -1,0 +1,65 @@
+// The canvas page renderer on a recording printer. Input: one option byte
+// (bits 0-2: layout code J, I, H, G or an unknown one; bit 3: a legal-sized
+// page; bit 4: 300 instead of 1200 dots per inch), then the bytes of the print
+// file "Quarnell.PRN".
+//
+// Checked: an unknown layout code prints nothing; otherwise one document is
+// begun and ended; every non-blank line of every page of two lines or more is
+// drawn once, in order, with the page's text (no line lost), no two lines at
+// one place of a sheet (none overprinted), every line on the page; the legal
+// flag follows the page shape.
+#include "fuzz/FuzzSupport.h"
+#include "print/CanvasRenderer.h"
+#include "tests/support/RecordingPrinter.h"
+
+#include <array>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace quarnell;
+using namespace quarnell::fuzz;
+using quarnell::test::PrinterCall;
+using quarnell::test::RecordingPrinter;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzInput input(data, size);
+    const std::uint8_t options = input.byte();
+    constexpr std::array<char, 8> kCodes = {'J', 'I', 'H', 'G', 'K', 'h', '\0', 'j'};
+    const char code = kCodes[options & 7];
+    const int dpi = options & 16 ? 300 : 1200;
+    // The printable area of letter (8 x 10.5 inches) or legal (8 x 13.5).
+    RecordingPrinter printer(8 * dpi, (options & 8 ? 27 : 21) * dpi / 2);
+    printer.dpi = dpi;
+
+    const FuzzFolder& folder = FuzzFolder::instance();
+    folder.clear();
+    folder.write("Quarnell.PRN", input.rest());
+    bool legal = false;
+    printOnCanvas(printer, folder / "Quarnell.PRN", code, legal);
+    if ((options & 7) >= 4) {
+        check(printer.calls.empty(), "an unknown layout code prints nothing");
+        return 0;
+    }
+    check(printer.count(PrinterCall::Kind::BeginDoc) == 1 && printer.count(PrinterCall::Kind::EndDoc) == 1 &&
+              !printer.inDocument(),
+          "one document, begun and ended");
+
+    const std::vector<std::string> expected = printedLines(folder / "Quarnell.PRN", ReadMode::Canvas, 2);
+    const std::vector<quarnell::test::DrawnText> drawn = printer.texts();
+    check(drawn.size() == expected.size(), "every non-blank line is drawn once");
+    std::set<std::pair<int, int>> used;
+    int sheet = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        check(drawn[i].text == expected[i], "the lines are drawn in order with their text");
+        if (drawn[i].sheet != sheet) used.clear();
+        sheet = drawn[i].sheet;
+        check(used.insert({drawn[i].x, drawn[i].y}).second, "no two lines at one place of a sheet");
+        check(drawn[i].x >= 0 && drawn[i].y >= 0 && drawn[i].x < printer.pageWidth() &&
+                  drawn[i].y < printer.pageHeight(),
+              "every line starts on the page");
+    }
+    if (!drawn.empty()) check(legal == ((options & 8) != 0), "the legal flag follows the page shape");
+    return 0;
+}
