@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "io/ProgramFiles.h"
+#include "tests/support/TempFolder.h"
 #include "tools/sample/SampleDay.h"
 
 namespace quarnell::bench {
@@ -22,25 +23,8 @@ namespace quarnell::bench {
 // Over 1000 reports, most of the bytes in E reports: about 19 MB of text.
 inline constexpr int LargeDayReports = 1020;
 
-// A temporary folder ("…/"), removed with everything in it when the object goes.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        folder_ = pattern + "/";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& folder() const { return folder_; }
-
-private:
-    std::string folder_;
-};
+// The benchmarks' temporary folders are the tests' own.
+using quarnell::testing::TempFolder;
 
 // A temporary base folder ("…/") with Data/Quarnell.DAT holding a large day
 // of `reports` reports. Removed with everything in it when the object goes.
@@ -55,13 +39,13 @@ public:
         writeSampleDayFile(datPath(), options_);
     }
 
-    const std::string& folder() const { return base_.folder(); }
+    const std::string& folder() const { return base_.path(); }
     std::string datPath() const { return folder() + DataFolder + DayFileName; }
     std::string txtPath() const { return folder() + DayTextFile; }
     const std::string& text() const { return text_; }  // the generated text, before encoding
 
 private:
-    TempFolder base_;
+    TempFolder base_{"quarnell-bench"};
     SampleDayOptions options_;
     std::string text_;
 };

@@ -122,9 +122,9 @@ void BM_JoinBesideSplit(benchmark::State& state) {
     const std::string text = manyReportsText(static_cast<int>(state.range(0)));
     std::vector<std::string> names;
     quarnell::bench::measureBesideFloor(
-        state, 1.5, [&] { quarnell::writeAllBytesSafely(base.folder() + "Quarnell.TXT", text); },
-        [&] { quarnell::splitReports(base.folder(), names); },
-        [&] { quarnell::joinReports(base.folder(), names); });
+        state, 1.5, [&] { quarnell::writeAllBytesSafely(base.path() + "Quarnell.TXT", text); },
+        [&] { quarnell::splitReports(base.path(), names); },
+        [&] { quarnell::joinReports(base.path(), names); });
     state.counters["reports"] = static_cast<double>(state.range(0));
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     quarnell::test::CupsServer server;
     server.addQueue(Queue);
     folder = server.folder() + "/";
-    prnPath = folder + "Quarnell.PRN";
+    prnPath = folder + quarnell::PrintFile;
     writePrintFile();
     setenv("TMPDIR", server.folder().c_str(), 1);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

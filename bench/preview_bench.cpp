@@ -12,16 +12,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "io/ProgramFiles.h"
 #include "io/TextFile.h"
 #include "print/PclRenderer.h"
 #include "print/qt/PreviewPages.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 constexpr int kSheets = 500;
-std::string folder;
+std::unique_ptr<quarnell::testing::TempFolder> temp;  // from main() to its end
 std::string prnPath;
 std::string pclPath;
 std::string stream;
@@ -29,11 +32,9 @@ std::string stream;
 // 500 report pages of 110 lines each (one sheet each in layout 'H'), with
 // box-drawing bytes as the reports have them.
 void writePrintFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-preview-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern + "/";
-    prnPath = folder + "Quarnell.PRN";
-    pclPath = folder + "Quarnell.PCL";
+    const std::string& folder = temp->path();
+    prnPath = folder + quarnell::PrintFile;
+    pclPath = folder + quarnell::PclFile;
     std::ofstream out(prnPath, std::ios::binary);
     for (int page = 0; page < kSheets; ++page) {
         for (int line = 1; line <= 110; ++line) {
@@ -98,11 +99,11 @@ BENCHMARK(BM_PreviewOpenOnly)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    temp = std::make_unique<quarnell::testing::TempFolder>("quarnell-preview");
     writePrintFile();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    temp.reset();
     return 0;
 }

@@ -100,14 +100,14 @@ public:
     explicit Profile(int reports) {
         for (const char* sub : {"Data", "Exec", "Help", "Archive"})
             std::filesystem::create_directories(base() + sub);
-        std::filesystem::create_directories(folder_.folder() + "run");
-        std::filesystem::permissions(folder_.folder() + "run", std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(folder_.path() + "run");
+        std::filesystem::permissions(folder_.path() + "run", std::filesystem::perms::owner_all);
         quarnell::SampleDayOptions options;
         options.reports = reports;
         quarnell::writeSampleDayFile(base() + "Data/Quarnell.DAT", options);
     }
-    const std::string& folder() const { return folder_.folder(); }
-    std::string base() const { return folder_.folder() + "Marrowfen/Quarnell/"; }
+    const std::string& folder() const { return folder_.path(); }
+    std::string base() const { return folder_.path() + "Marrowfen/Quarnell/"; }
 
 private:
     TempFolder folder_;

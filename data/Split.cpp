@@ -94,7 +94,7 @@ void removeReportFiles(const std::string& baseFolder, const std::vector<const st
         }
         if (progress) progress(k + 1);
     }
-    if (firstError) throw *firstError;
+    if (firstError) throw FileError(*firstError);
 }
 
 // The file the join takes a report from: the twin for E reports (untrimmed),

@@ -45,11 +45,14 @@ std::string cursorPosition(int y, int x) {
 }
 
 void appendCursorPosition(std::string& out, int y, int x) {
+    // An int takes at most 11 characters: each number's limit leaves room for
+    // what follows it, so no write can pass the end even if one did not fit.
     char text[32] = {kEsc, '&', 'a', '0'};
-    char* end = std::to_chars(text + 4, text + sizeof text, y).ptr;
+    char* const last = text + sizeof text;
+    char* end = std::to_chars(text + 4, last - 16, y).ptr;
     *end++ = 'v';
     *end++ = '0';
-    end = std::to_chars(end, text + sizeof text, x).ptr;
+    end = std::to_chars(end, last - 1, x).ptr;
     *end++ = 'H';
     out.append(text, end);
 }

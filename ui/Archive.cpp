@@ -1,5 +1,6 @@
 #include "ui/Archive.h"
 
+#include "io/LineCopy.h"
 #include "io/TextFile.h"
 
 namespace quarnell {
@@ -8,12 +9,6 @@ namespace {
 constexpr size_t kMaxNameLength = 12;
 constexpr size_t kMaxExtensionLength = 3;
 constexpr std::string_view kRefusedCharacters = "\"*+,/:;<=>?\\|";
-
-void copyLines(const std::string& from, SafeFileWriter& out) {
-    LineReader in(from);
-    std::string line;
-    while (in.next(line)) out.writeLine(line);
-}
 }  // namespace
 
 bool validArchiveName(std::string_view name) {

@@ -1,6 +1,6 @@
 #include "app/qt/PreviewController.h"
 
-#include "app/qt/MainView.h"
+#include "ui/qt/MainView.h"
 #include "print/PreparedJob.h"
 #include "print/qt/PreviewPages.h"
 #include "print/qt/PreviewWindow.h"

@@ -5,7 +5,7 @@
 // scratch and archive areas are not run here: the window emits a signal for
 // each and the program entry connects them to their controllers.
 #include "app/AppState.h"
-#include "app/qt/MainView.h"
+#include "ui/qt/MainView.h"
 #include "app/qt/WorkProgress.h"
 #include "print/PreviewSource.h"
 

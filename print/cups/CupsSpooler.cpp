@@ -1,6 +1,7 @@
 #include "print/cups/CupsSpooler.h"
 
 #include "print/cups/CupsConnection.h"
+#include "io/FilePtr.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,9 +20,6 @@ struct DestDeleter {
 };
 struct InfoDeleter {
     void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
 using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
@@ -153,7 +151,7 @@ SpoolResult sendPieces(CupsConnection& connection, SpoolJob& job, std::FILE* fil
 
 SpoolResult CupsSpooler::spoolFile(const std::string& printerName, const std::string& path,
                                    DocumentFormat format, const std::atomic<bool>* cancel) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) return fileFailure(printerName, path, errno);
     std::vector<char> piece(PieceSize);
     const std::size_t count = std::fread(piece.data(), 1, PieceSize, file.get());

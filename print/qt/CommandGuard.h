@@ -3,7 +3,7 @@
 // that the print commands ignore a second one meanwhile
 // (AppState::printJobRunning). Given the view, it also disables PrintButton
 // and enables it again at the end.
-#include "app/qt/MainView.h"
+#include "ui/qt/MainView.h"
 
 namespace quarnell {
 

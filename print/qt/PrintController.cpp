@@ -1,7 +1,7 @@
 #include "print/qt/PrintController.h"
 
 #include "app/InstallFiles.h"
-#include "app/qt/MainView.h"
+#include "ui/qt/MainView.h"
 #include "print/PrintModes.h"
 #include "print/qt/CommandGuard.h"
 #include "print/qt/JobProgress.h"

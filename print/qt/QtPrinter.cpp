@@ -41,7 +41,9 @@ QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {
     // no choice of ours (index -1), which is what the spooler gets too.
     appliedName_ = printer_.printerName();
     if (!appliedName_.isEmpty()) selectPrinter(appliedName_);  // on its own default paper
-    setFont(FontSpec{});
+    // Called as our own: no override of a derived printer runs on an object
+    // that is still being built.
+    QtPrinter::setFont(FontSpec{});
 }
 
 QtPrinter::QtPrinter(const QString& pdfPath) : QtPrinter() {

@@ -1,6 +1,6 @@
 #include "schedule/qt/ScheduleController.h"
 
-#include "app/qt/MainView.h"
+#include "ui/qt/MainView.h"
 #include "io/TextFile.h"
 #include "print/PrintJob.h"
 #include "print/qt/CommandGuard.h"

@@ -11,7 +11,12 @@ RUN_PACKAGES=(xvfb xauth fontconfig fonts-dejavu-core fonts-liberation)
 # symbolizer for readable sanitizer reports.
 FUZZ_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev llvm)
 TEST_PACKAGES=(cups-daemon cups-client poppler-utils desktop-file-utils
-  xvfb xauth fontconfig fonts-dejavu-core fonts-liberation)
+  xvfb xauth fontconfig fonts-dejavu-core fonts-liberation
+  clang-format locales)
+TIDY_PACKAGES=(clang-tidy)
+
+# The comma-decimal locale that shows a number written through the locale.
+TEST_LOCALE=de_DE.UTF-8
 
 # Installs the named Debian packages that are missing: with apt-get when root,
 # otherwise prints the one command to run and fails.
@@ -36,11 +41,31 @@ ensure_packages() {
   fi
 }
 
+# Parallel jobs for builds and test runs: QUARNELL_JOBS, else every core.
+QUARNELL_JOBS=${QUARNELL_JOBS:-$(nproc)}
+
 # Configures and builds one preset; FRESH=1 removes its build folder first.
 build_preset() {
   local preset=$1
   local dir="$QUARNELL_ROOT/build/$preset"
   if [ "${FRESH:-0}" = 1 ]; then rm -rf "$dir"; fi
   cmake --preset "$preset" -S "$QUARNELL_ROOT" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "$QUARNELL_JOBS"
+}
+
+# Generates TEST_LOCALE when it is missing and we are root; otherwise leaves it
+# (the test that needs it then skips with a message).
+ensure_test_locale() {
+  if locale -a 2>/dev/null | grep -qix "${TEST_LOCALE/UTF-8/utf8}"; then return 0; fi
+  if [ "$(id -u)" -ne 0 ] || [ ! -f /etc/locale.gen ]; then
+    echo "The locale $TEST_LOCALE is not installed: the locale test will skip." >&2
+    return 0
+  fi
+  echo "Generating the locale $TEST_LOCALE"
+  if grep -q "^# *$TEST_LOCALE UTF-8" /etc/locale.gen; then
+    sed -i "s/^# *\($TEST_LOCALE UTF-8\)/\1/" /etc/locale.gen
+  elif ! grep -q "^$TEST_LOCALE UTF-8" /etc/locale.gen; then
+    echo "$TEST_LOCALE UTF-8" >>/etc/locale.gen
+  fi
+  locale-gen >/dev/null
 }

@@ -2,7 +2,7 @@
 #include "data/Decoder.h"
 
 #include "io/FileError.h"
-#include "data_TestFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <filesystem>
 
 using namespace quarnell;
-using quarnell::testing::TestFolder;
+using quarnell::testing::TempFolder;
 
 namespace {
 constexpr std::size_t B = DayFileBlockSize;
@@ -35,7 +35,7 @@ std::string encode(const std::string& plain) {
 const char kMarkerByte = static_cast<char>(0xEF);
 
 struct DayFixture : ::testing::Test {
-    TestFolder dir;
+    TempFolder dir;
     std::string dat() const { return dir / "Quarnell.DAT"; }
     std::string txt() const { return dir / "Quarnell.TXT"; }
     std::string decode(const std::string& fileBytes, const std::string& id = "AB12") {
@@ -197,7 +197,7 @@ TEST(RaceDate, AgreesWithTheCalendarForEveryDay) {
 }
 
 TEST(FindDayFile, AnyLetterCase) {
-    TestFolder dir;
+    TempFolder dir;
     EXPECT_EQ(findDayFile(dir.path()), "");
     EXPECT_EQ(findDayFile(dir / "missing/"), "");
     dir.write("quarnell.dat.txt", "x");

@@ -5,12 +5,12 @@
 #include "io/FileError.h"
 #include "data/ReportTag.h"
 #include "data/Split.h"
-#include "data_TestFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace quarnell;
-using quarnell::testing::TestFolder;
+using quarnell::testing::TempFolder;
 
 namespace {
 using Names = std::vector<std::string>;
@@ -136,7 +136,7 @@ TEST(ReportIndex, LargeDaysDropNothing) {
 }
 
 struct TrimFixture : ::testing::Test {
-    TestFolder base;
+    TempFolder base;
     // A horse block with `perf` performance lines, a gap line after each.
     static std::string horse(int perf) {
         std::string block = "header " + kTop + "\r\n";
@@ -235,14 +235,14 @@ TEST(TrimAtSplit, GivesTheFilesOfASplitAndATrimmingBuild) {
     struct Case {
         const char* kinds;
         const char* letters;
-        int limit;
+        std::uint16_t limit;
     };
     for (const Case c : {Case{"AXE", "AKY", 3}, Case{"E", "Y", 0}, Case{"E", "K", 20}, Case{"AXB", "AKY", 3},
                          Case{"AXE", "", 5}}) {
         SCOPED_TRACE(std::string(c.kinds) + "/" + c.letters + "/" + std::to_string(c.limit));
         Settings s = withKinds(c.kinds, c.letters);
         s.maxPerfLines = c.limit;
-        TestFolder plain, atSplit;
+        TempFolder plain, atSplit;
         Names plainNames, atSplitNames;
         plain.write("Quarnell.TXT", day);
         atSplit.write("Quarnell.TXT", day);

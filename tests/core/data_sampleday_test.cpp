@@ -5,7 +5,7 @@
 #include "data/ReportTag.h"
 #include "data/Split.h"
 #include "io/TextFile.h"
-#include "data_TestFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tools/sample/SampleDay.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <filesystem>
 
 using namespace quarnell;
-using quarnell::testing::TestFolder;
+using quarnell::testing::TempFolder;
 
 namespace {
 // The day text as the join gives it back: the lines from the first tagged
@@ -31,7 +31,7 @@ std::string joinedForm(const std::string& textPath) {
 }  // namespace
 
 TEST(SampleDay, DecodeSplitIndexAndJoinLoseNothing) {
-    TestFolder base;
+    TempFolder base;
     std::filesystem::create_directory(base / "Data");
     SampleDayOptions options;
     options.reports = 240;
@@ -63,8 +63,11 @@ TEST(SampleDay, DecodeSplitIndexAndJoinLoseNothing) {
     EXPECT_EQ(display.size() % 15, 0u);
     for (const std::string& tag : names)
         EXPECT_NE(std::find(display.begin(), display.end(), tag), display.end()) << tag;
-    for (const std::string& tag : names)
-        if (tag[0] == 'E') EXPECT_LT(base.read(tag).size(), base.read(twinName(tag)).size()) << tag;
+    for (const std::string& tag : names) {
+        if (tag[0] == 'E') {
+            EXPECT_LT(base.read(tag).size(), base.read(twinName(tag)).size()) << tag;
+        }
+    }
 
     joinReports(base.path(), names);
     EXPECT_TRUE(names.empty());

@@ -5,7 +5,7 @@
 #include "io/FileError.h"
 #include "data/ReportTag.h"
 #include "io/ProgramFiles.h"
-#include "data_TestFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 #include <filesystem>
 
 using namespace quarnell;
-using quarnell::testing::TestFolder;
+using quarnell::testing::TempFolder;
 
 namespace {
 const std::string FF = "\f";
 const std::string STX = "\x02";
 
 struct SplitFixture : ::testing::Test {
-    TestFolder base;
+    TempFolder base;
     std::vector<std::string> names;
 
     void split(const std::string& text) {
@@ -313,7 +313,7 @@ TEST_F(SplitFixture, RoundTripOfADayText) {
 }
 
 TEST(Schedule, LoadsEveryLineCutTo63) {
-    TestFolder base;
+    TempFolder base;
     std::string list;
     for (int i = 1; i <= 600; ++i) list += "     " + std::to_string(i) + std::string(70, '.') + "\r\n";
     base.write("SimoDump.LST", list);
@@ -327,7 +327,7 @@ TEST(Schedule, LoadsEveryLineCutTo63) {
 }
 
 TEST(Schedule, DayLoadReadsScheduleThenSplitsThenIndexes) {
-    TestFolder base;
+    TempFolder base;
     AppState state;
     state.baseFolder = base.path();
     state.perfLinesChanged = false;
@@ -354,7 +354,7 @@ TEST(Schedule, DayLoadReadsScheduleThenSplitsThenIndexes) {
 
 // A load that keeps a schedule in memory reads the file only when none is.
 TEST(Schedule, DayLoadKeepsALoadedScheduleWhenAsked) {
-    TestFolder base;
+    TempFolder base;
     base.write("SimoDump.LST", " 1:05 - 1 Tam\r\n");
     base.write("Quarnell.TXT", FF + "@AXxTam\r\n");
     struct Case {

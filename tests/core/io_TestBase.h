@@ -7,7 +7,7 @@
 #include "data/Split.h"
 #include "io/TextFile.h"
 
-#include "data_TestFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -18,7 +18,7 @@ namespace quarnell::testing {
 inline const std::string kDay = "heading\r\n\f@A01Tam\r\nTam A\r\n\f@E01Tam01\r\nTam E\r\n";
 
 struct DayBase {
-    TestFolder dir;
+    TempFolder dir;
     std::string base = dir / "base/";
     std::string victim = dir / "victim";  // outside the base folder
     std::vector<std::string> names;

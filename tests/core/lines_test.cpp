@@ -1,7 +1,7 @@
 // One set of line rules for text held in memory and for files: splitLines and
 // LineReader give the same lines for the same bytes, also when a line spans
 // the reader's buffers.
-#include "data_TestFolder.h"
+#include "tests/support/TempFolder.h"
 #include "io/Lines.h"
 #include "io/TextFile.h"
 
@@ -25,7 +25,7 @@ class LinesTest : public ::testing::TestWithParam<LinesCase> {};
 TEST_P(LinesTest, MemoryAndFileAgree) {
     const LinesCase& c = GetParam();
     EXPECT_EQ(splitLines(c.bytes), c.lines) << c.what;
-    const quarnell::testing::TestFolder folder;
+    const quarnell::testing::TempFolder folder;
     folder.write("text", c.bytes);
     EXPECT_EQ(readAllLines(folder / "text"), c.lines) << c.what;
 }
@@ -52,6 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string("\x00\x02\x0C\xB3\xFF", 5) + "\r\n",
                                 {std::string("\x00\x02\x0C\xB3\xFF", 5)}},
                       LinesCase{"a line across buffers", kLong + "\r\n" + kLong + "\x1A", {kLong, kLong}}),
-    [](const ::testing::TestParamInfo<LinesCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<LinesCase>& param) { return std::to_string(param.index); });
 
 }  // namespace

@@ -277,7 +277,7 @@ TEST(PrintJobRun, FailuresAndCancelsEndTheJobWithTheirSentence) {
     const std::vector<Case> cases = {
         {"missing queue", 6,
          [](JobRig& r) {
-             r.spooler.answer = {Spool::PrinterMissing, "", "Not Found"};
+             r.spooler.answer = {Spool::PrinterMissing, "", "Not Found", ""};
          },
          Outcome::Failed, "There is no printer \"Laser\": Not Found.", 1},
         {"cancelled while sent", 6, [](JobRig& r) { r.spooler.answer.status = Spool::Cancelled; },
@@ -289,7 +289,7 @@ TEST(PrintJobRun, FailuresAndCancelsEndTheJobWithTheirSentence) {
         {"PDF delivery refused", 2,
          [](JobRig& r) {
              r.printer.deliveryPath = r.folder.file("Quarnell.PDF");
-             r.spooler.answer = {Spool::DocumentRefused, "", "Unsupported document-format"};
+             r.spooler.answer = {Spool::DocumentRefused, "", "Unsupported document-format", ""};
          },
          Outcome::Failed, "Printer \"Laser\" refused the document: Unsupported document-format.", 1},
     };
@@ -323,20 +323,20 @@ TEST(PrintJobRun, CancelWhileDrawingSendsNothing) {
 TEST(PrintFailureText, EachStatusHasItsSentence) {
     using Spool = SpoolResult::Status;
     const std::vector<std::pair<SpoolResult, std::string>> cases = {
-        {{Spool::Ok, "Laser", ""}, ""},
-        {{Spool::Unreachable, "", "the print server \"/run/s\" does not answer (Connection refused)"},
+        {{Spool::Ok, "Laser", "", ""}, ""},
+        {{Spool::Unreachable, "", "the print server \"/run/s\" does not answer (Connection refused)", ""},
          "Cannot reach the default printer: the print server \"/run/s\" does not answer (Connection "
          "refused)."},
-        {{Spool::PrinterMissing, "", "No default destination"},
+        {{Spool::PrinterMissing, "", "No default destination", ""},
          "There is no default printer: No default destination."},
-        {{Spool::JobRefused, "Laser", "Printer is stopped."},
+        {{Spool::JobRefused, "Laser", "Printer is stopped.", ""},
          "Printer \"Laser\" refused the job: Printer is stopped."},
-        {{Spool::WriteFailed, "Laser", "Broken pipe"},
+        {{Spool::WriteFailed, "Laser", "Broken pipe", ""},
          "Cannot send the job to printer \"Laser\": Broken pipe."},
-        {{Spool::NotAccepted, "", ""}, "The default printer did not accept the job: no reason given."},
+        {{Spool::NotAccepted, "", "", ""}, "The default printer did not accept the job: no reason given."},
         {{Spool::FileError, "Laser", "No such file or directory", "/p/Quarnell.PCL"},
          "Cannot read \"/p/Quarnell.PCL\" for printer \"Laser\": No such file or directory."},
-        {{Spool::Cancelled, "Laser", ""}, "The job for \"Laser\" was cancelled."},
+        {{Spool::Cancelled, "Laser", "", ""}, "The job for \"Laser\" was cancelled."},
     };
     for (const auto& [result, sentence] : cases) EXPECT_EQ(spoolFailureText(result), sentence);
 }

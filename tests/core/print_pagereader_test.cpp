@@ -82,7 +82,7 @@ TEST(PrintPageReader, LineLimitAndNoPageLimit) {
     EXPECT_EQ(pages[0][0], std::string(80, 'x'));
 
     std::string big;
-    for (int k = 1; k <= 500; ++k) big += "P" + std::to_string(k) + "\r\n";
+    for (int k = 1; k <= 500; ++k) big.append("P").append(std::to_string(k)).append("\r\n");
     big += "\fNEXT\r";
     pages = readAll(big, ReadMode::Pcl);
     ASSERT_EQ(pages.size(), 2u);
@@ -175,7 +175,7 @@ TEST(PrintPageReader, ChunkedReadingKeepsTheRulesOfByteByByte) {
         const std::size_t size = random() % (round < 10 ? 300 : 200000);
         std::string bytes(size, 'x');
         for (char& c : bytes) {
-            const unsigned r = random() % 100;
+            const auto r = static_cast<unsigned>(random() % 100);
             if (r < 14)
                 c = special[r % 7];
             else if (r < 20)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <clocale>
 #include <locale>
+#include <stdexcept>
 #include <regex>
 
 using namespace quarnell;
@@ -25,7 +26,7 @@ std::string blockedPage(int n, int blockLines) {
     std::string text;
     for (int k = 1; k <= n; ++k) {
         if (k > 1) text += "\r\n";
-        if (k % (blockLines + 1) != 0) text += "R" + std::to_string(k);
+        if (k % (blockLines + 1) != 0) text.append("R").append(std::to_string(k));
     }
     return text;
 }
@@ -73,11 +74,25 @@ TEST(PrintPclCommands, Bytes) {
 
 TEST(PrintPclCommands, FontIgnoresTheLocale) {
     const std::locale before = std::locale::global(std::locale::classic());
-    const char* set = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (set == nullptr) set = std::setlocale(LC_ALL, "fr_FR.UTF-8");
-    EXPECT_EQ(pcl::primaryFont(16.67, 8.5), ESC + "(s0p16.67h8.50v0s2b0T");
-    std::setlocale(LC_ALL, "C");
+    // A named global locale sets the C library's locale too (printf and friends).
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        try {
+            std::locale::global(std::locale(name));
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+        if (std::string(std::localeconv()->decimal_point) == ",") {
+            comma = name;
+            break;
+        }
+    }
+    if (comma != nullptr) {
+        EXPECT_EQ(pcl::primaryFont(16.67, 8.5), ESC + "(s0p16.67h8.50v0s2b0T") << comma;
+    }
     std::locale::global(before);
+    std::setlocale(LC_ALL, "C");
+    if (comma == nullptr) GTEST_SKIP() << "No comma-decimal locale (de_DE.UTF-8, fr_FR.UTF-8) is installed.";
 }
 
 TEST(PrintPclRenderer, WorkedExampleByteForByte) {

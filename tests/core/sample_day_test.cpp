@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "io/TextFile.h"
+#include "tests/support/TempFolder.h"
 #include "tools/sample/SampleDay.h"
 
 namespace {
@@ -286,14 +287,11 @@ TEST(SampleDay, LargeDayHasOverAThousandReportsAndManyMegabytes) {
 }
 
 TEST(SampleDay, WritesTheDayFile) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sample_day_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
-    const std::string path = (folder / "Quarnell.DAT").string();
+    const quarnell::testing::TempFolder folder("sample_day_test");
+    const std::string path = folder.file("Quarnell.DAT");
     const SampleDayOptions options{12, 400, 9};
     quarnell::writeSampleDayFile(path, options);
     EXPECT_EQ(quarnell::readAllBytes(path), quarnell::encodeDayFile(quarnell::makeSampleText(options), 400));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -17,21 +17,17 @@
 #include "io/TextFile.h"
 #include "print/PageReader.h"
 #include "settings/Settings.h"
+#include "tests/support/TempFolder.h"
 #include "tools/sample/SampleDay.h"
 
 namespace {
 
 class SampleProgramDay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sample_program_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base_ = pattern + "/";
-        std::filesystem::create_directories(base_ + "Data");
-    }
-    void TearDown() override { std::filesystem::remove_all(base_); }
+    void SetUp() override { std::filesystem::create_directories(base_ + "Data"); }
 
-    std::string base_;
+    quarnell::testing::TempFolder folder_{"sample_program"};
+    const std::string base_ = folder_.path();
 };
 
 const std::string TopBorder = "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4";

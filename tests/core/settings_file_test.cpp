@@ -2,15 +2,15 @@
 #include "settings/Settings.h"
 
 #include "io/FileError.h"
-#include "data_TestFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace quarnell;
-using quarnell::testing::TestFolder;
+using quarnell::testing::TempFolder;
 
 namespace {
-Settings readFrom(const TestFolder& dir, const std::string& bytes) {
+Settings readFrom(const TempFolder& dir, const std::string& bytes) {
     dir.write("Quarnell.OPT", bytes);
     Settings s;
     readSettings(dir / "Quarnell.OPT", s);
@@ -19,7 +19,7 @@ Settings readFrom(const TestFolder& dir, const std::string& bytes) {
 }  // namespace
 
 TEST(Settings, MissingFileChangesNothingAndDefaultsAreWritten) {
-    TestFolder dir;
+    TempFolder dir;
     Settings s;
     readSettings(dir / "Quarnell.OPT", s);
     EXPECT_EQ(s.trackLetters, "@ABCDEFGHIJKLMNOPQRSTUVWXYZ");  // no "G" without a file
@@ -30,7 +30,7 @@ TEST(Settings, MissingFileChangesNothingAndDefaultsAreWritten) {
 }
 
 TEST(Settings, ReadsTheFourLinesAndWritesThemBack) {
-    TestFolder dir;
+    TempFolder dir;
     Settings s = readFrom(dir, "0000\r\nAX\r\n@K\r\n3A\r\n");
     EXPECT_EQ(s.reservedSetting, "0000");
     EXPECT_EQ(s.reportKinds, "AX");
@@ -53,7 +53,7 @@ TEST(Settings, LineFourDigits) {
         {"fF", 15, 15}, {"27xyz", 2, 7},
     };
     for (const Case& c : cases) {
-        TestFolder dir;
+        TempFolder dir;
         Settings s = readFrom(dir, "0000\r\nAXE\r\n@A\r\n" + c.line4 + "\r\n");
         EXPECT_EQ(s.printFlags, c.printFlags) << c.line4;
         EXPECT_EQ(s.maxPerfLines, c.maxPerfLines) << c.line4;
@@ -62,7 +62,7 @@ TEST(Settings, LineFourDigits) {
 }
 
 TEST(Settings, ShortFileKeepsDefaultsAndStillAppendsG) {
-    TestFolder dir;
+    TempFolder dir;
     Settings s = readFrom(dir, "1234\nB");
     EXPECT_EQ(s.reservedSetting, "1234");
     EXPECT_EQ(s.reportKinds, "B");
@@ -73,7 +73,7 @@ TEST(Settings, ShortFileKeepsDefaultsAndStillAppendsG) {
 }
 
 TEST(Settings, LongLinesAreCutTo31AndGStopsAt31) {
-    TestFolder dir;
+    TempFolder dir;
     const std::string letters31(31, 'L');
     Settings s = readFrom(
         dir, std::string(40, 'R') + "\r\n" + std::string(35, 'K') + "\r\n" + letters31 + "XYZ\r\n5C\r\n");
@@ -93,7 +93,7 @@ TEST(Settings, LongLinesAreCutTo31AndGStopsAt31) {
 }
 
 TEST(Settings, OnlyFourBitsOfPrintFlagsSurvive) {
-    TestFolder dir;
+    TempFolder dir;
     Settings s;
     s.printFlags = 18;  // mode 2 with duplex
     s.maxPerfLines = 30;
@@ -103,7 +103,7 @@ TEST(Settings, OnlyFourBitsOfPrintFlagsSurvive) {
 }
 
 TEST(Settings, FailedWriteKeepsTheOldFile) {
-    TestFolder dir;
+    TempFolder dir;
     dir.write("Quarnell.OPT", "old\r\n");
     std::filesystem::create_directory(dir / "Quarnell.OPT.part");  // the file beside cannot be created
     Settings s;
@@ -112,7 +112,7 @@ TEST(Settings, FailedWriteKeepsTheOldFile) {
 }
 
 TEST(Settings, MissingFolderNamesTheFile) {
-    TestFolder dir;
+    TempFolder dir;
     Settings s;
     try {
         writeSettings(dir / "Exec/Quarnell.OPT", s);

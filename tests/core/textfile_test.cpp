@@ -1,6 +1,7 @@
 // Line rules shared by every text file of the program.
 #include "io/FileError.h"
 #include "io/TextFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@ namespace {
 // A temporary folder of its own for each test, removed afterwards.
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quarnell-textfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string tempPath(const std::string& name) const { return (dir_ / name).string(); }
+    std::string tempPath(const std::string& name) const { return dir_.file(name); }
 
     std::vector<std::string> linesOf(const std::string& bytes) const {
         const std::string path = tempPath("lines.txt");
@@ -33,7 +27,7 @@ protected:
     }
 
 private:
-    fs::path dir_;
+    quarnell::testing::TempFolder dir_{"quarnell-textfile"};
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 // archive back in place of the day's text, and the name prompt.
 #include "io/FileError.h"
 #include "io/TextFile.h"
+#include "tests/support/TempFolder.h"
 #include "ui/Archive.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "ui_archive_XXXXXX").string();
-        path_ = std::string(::mkdtemp(pattern.data())) + "/";
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using quarnell::testing::TempFolder;
 
 TEST(Archive, NameRule) {
     struct Case {

@@ -2,6 +2,7 @@
 // through rescaleOdds on real files and compares the lines written back.
 #include "io/FileError.h"
 #include "io/TextFile.h"
+#include "tests/support/TempFolder.h"
 #include "ui/RescaleOdds.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +36,7 @@ std::string header() {
     return line;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "ui_rescale_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using quarnell::testing::TempFolder;
 
 void writeLines(const std::string& path, const Lines& lines) {
     LineWriter out(path);
@@ -189,7 +179,9 @@ TEST(RescaleOdds, FieldsReadAndWritten) {
         SCOPED_TRACE(p.field);
         const auto got = parseOddsField(p.field);
         ASSERT_EQ(got.has_value(), p.value.has_value());
-        if (got) EXPECT_DOUBLE_EQ(*got, *p.value);
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *p.value);
+        }
     }
     struct Format {
         double value;

@@ -9,6 +9,7 @@
 // then random times.
 #include "io/TextFile.h"
 #include "tests/kill/KillDay.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,14 +101,10 @@ ChildRun runChild(const std::string& base, long killAt, std::chrono::microsecond
 class KillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quarnell-kill-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern + "/";
         prepareKillBase(root_ + "template/");
         steps_ = killSteps();
         reference();
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // The day in full, in this process: the state of every file before each
     // step and at the end, and the day's report names.
@@ -160,7 +157,8 @@ protected:
             EXPECT_NE(text.find("@" + tag), std::string::npos) << what << ": report " << tag << " is lost";
     }
 
-    std::string root_;
+    quarnell::testing::TempFolder folder_{"quarnell-kill"};
+    const std::string root_ = folder_.path();
     std::vector<KillStep> steps_;
     std::vector<Snapshot> before_;
     std::vector<Snapshot> reports_;
@@ -215,7 +213,9 @@ TEST_F(KillTest, EveryFileIsOldOrNewAndNoReportIsLost) {
             const std::string what = plan.killAt > 0
                                          ? "killed at file step " + std::to_string(plan.killAt)
                                          : "killed after " + std::to_string(plan.killAfter) + " us";
-            if (plan.killAt > 0) EXPECT_TRUE(results[k].killed) << what << ": " << results[k].output;
+            if (plan.killAt > 0) {
+                EXPECT_TRUE(results[k].killed) << what << ": " << results[k].output;
+            }
             check(bases[k], results[k], what);
         }
     }

@@ -1,16 +1,17 @@
 #pragma once
-// Test stand-ins for the dialogs' window tests: a main view that keeps the report
-// list and viewer in memory (the index is built with the real data functions),
-// a scripted text input box, a small printer list, a day of reports on disk,
-// a helper that acts on the next modal dialog, and the browsing commands over
-// real dialogs.
+// Test stand-ins for the dialogs' window tests (beside the fake main view of
+// tests/support): a scripted text input box, a small printer list, a day of
+// reports on disk, a helper that acts on the next modal dialog, and the
+// browsing commands over real dialogs.
 #include "app/AppState.h"
-#include "app/qt/MainView.h"
+#include "ui/qt/MainView.h"
 #include "data/ReportIndex.h"
 #include "app/DayLoad.h"
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
+#include "tests/support/FakeMainView.h"
+#include "tests/support/TempFolder.h"
 #include "ui/Prompter.h"
 #include "ui/qt/BrowseController.h"
 #include "ui/qt/EditForm.h"
@@ -30,68 +31,6 @@
 #include <vector>
 
 namespace quarnell::testing {
-
-class FakeMainView : public MainView {
-public:
-    explicit FakeMainView(AppState& state) : state_(state) {}
-
-    QWidget* window() override { return &widget; }
-    std::vector<ListEntry> listEntries() const override { return entries; }
-    int selectedIndex() const override { return selection; }
-    void setListEntries(const std::vector<ListEntry>& list, int selected) override {
-        entries = list;
-        selection = selected;
-    }
-    void rebuildIndex() override {
-        entries.clear();
-        selection = -1;
-        entries = entriesFrom(
-            buildIndex(state_.baseFolder, state_.reportNames, state_.settings, state_.perfLinesChanged));
-        applyDefaultChecks(entries);
-        selection = firstNonEmpty(entries);
-        ++rebuilds;
-    }
-    void focusReportList() override { ++focusCalls; }
-    void showInViewer(const std::string& path) override {
-        if (!fileExists(path)) return;
-        state_.currentViewPath = path;
-        viewer = readAllBytes(path);
-    }
-    int loadViewerDirect(const std::string& path) override {
-        viewer = readAllBytes(path);
-        return static_cast<int>(readAllLines(path).size());
-    }
-    void setPrintButtonEnabled(bool) override {}
-    void setPrintCounterText(const QString&) override {}
-    void setSpinFontText(const QString&) override {}
-    int fontSelectPosition() const override { return 0; }
-    void setFontSelectPosition(int) override {}
-    std::string raceDateText() const override { return state_.raceDate; }
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-
-    int indexOf(const std::string& text) const {
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].text == text) return static_cast<int>(i);
-        return -1;
-    }
-    std::vector<std::string> reportTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& e : entries)
-            if (!e.text.empty()) texts.push_back(e.text);
-        return texts;
-    }
-
-    QWidget widget;
-    std::vector<ListEntry> entries;
-    int selection = -1;
-    std::string viewer;
-    std::vector<std::string> messages;
-    int rebuilds = 0;
-    int focusCalls = 0;
-
-private:
-    AppState& state_;
-};
 
 class ScriptedPrompter : public Prompter {
 public:
@@ -118,20 +57,6 @@ public:
     std::deque<bool> confirmations;  // answers to confirm(); none left is Cancel
     std::vector<Question> questions;
     std::vector<std::string> messages;
-};
-
-// A base folder of its own under the temporary folder, removed at the end.
-class TempBase {
-public:
-    TempBase() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dialogs_XXXXXX").string();
-        path_ = std::string(::mkdtemp(pattern.data())) + "/";
-    }
-    ~TempBase() { std::filesystem::remove_all(path_); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
 };
 
 // Runs `action` on the modal dialog as soon as one is open (while the code
@@ -202,7 +127,7 @@ inline void setUpDay(AppState& state, FakeMainView& view, const std::string& bas
 // view and a scripted input box, in a base folder of its own. No day is set
 // up: the test calls setUpDay with the settings it wants.
 struct BrowseFixture {
-    TempBase base;
+    TempFolder base{"dialogs"};
     AppState state;
     FakeMainView view{state};
     TOptionsForm options{state, &view.widget};

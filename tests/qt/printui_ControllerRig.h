@@ -1,12 +1,12 @@
 #pragma once
-// A print controller in a fresh profile, over a TestView, a recording printer
+// A print controller in a fresh profile, over a fake main view, a recording printer
 // and the printer options form, for the controller tests. The spooler is the
 // rig's own CupsSpooler unless the test passes one (it must outlive the rig).
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/PrintController.h"
 #include "print/qt/PrinterSetup.h"
 #include "print/qt/PrinterXForm.h"
-#include "tests/qt/printui_TestView.h"
+#include "tests/support/FakeMainView.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/TempProfile.h"
 
@@ -35,7 +35,7 @@ struct ControllerRig {
 
     testing::TempProfile profile;
     AppState state;
-    TestView view{state};
+    testing::FakeMainView view{state};
     RecordingPrinter printer;
     CupsSpooler ownSpooler;
     TPrinterXForm form{printer, view.window()};

@@ -13,7 +13,7 @@
 #include "tests/qt/printui_PagedReport.h"
 #include "tests/qt/printui_ProgressWatch.h"
 #include "tests/qt/printui_TestClock.h"
-#include "tests/qt/printui_TestView.h"
+#include "tests/support/FakeMainView.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TempProfile.h"
@@ -88,7 +88,7 @@ struct HandOverRig {
 
     testing::TempProfile profile;
     AppState state;
-    test::TestView view{state};
+    quarnell::testing::FakeMainView view{state};
     QtPrinter printer;
     CupsSpooler spooler;
     TPrinterXForm form{printer, view.window()};

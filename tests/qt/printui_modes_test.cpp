@@ -5,7 +5,7 @@
 #include "print/qt/PrinterXForm.h"
 #include "print/qt/QtPrinter.h"
 #include "tests/qt/printui_ControllerRig.h"
-#include "tests/qt/printui_TestView.h"
+#include "tests/support/FakeMainView.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/TempProfile.h"
 
@@ -154,7 +154,7 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
     testing::TempProfile profile;
     AppState state;
     state.baseFolder = profile.baseFolder();
-    test::TestView view(state);
+    quarnell::testing::FakeMainView view(state);
     QTemporaryDir dir;
     QtPrinter printer(dir.filePath(QStringLiteral("setup.pdf")));
     CupsSpooler spooler;

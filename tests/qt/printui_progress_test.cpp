@@ -34,7 +34,7 @@ struct ProgressRig {
 
     testing::TempProfile profile;
     AppState state;
-    test::TestView view{state};
+    quarnell::testing::FakeMainView view{state};
     PrinterChoice& choice;
     Printer& printer;
     CupsSpooler spooler;

@@ -4,7 +4,7 @@
 #include "schedule/qt/ScheduleController.h"
 #include "schedule/qt/SimoOpts.h"
 #include "tests/qt/printui_ProgressWatch.h"
-#include "tests/qt/printui_TestView.h"
+#include "tests/support/FakeMainView.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/RecordingSpooler.h"
@@ -48,7 +48,7 @@ std::string lineStartingWith(const test::PdfPage& page, const std::string& first
 struct ScheduleRig {
     testing::TempProfile profile;
     AppState state;
-    test::TestView view{state};
+    quarnell::testing::FakeMainView view{state};
     TSimoOpts simoOpts{state, view.window()};
     test::RecordingSpooler spooler;
 

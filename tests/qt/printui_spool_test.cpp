@@ -7,7 +7,7 @@
 #include "print/qt/PrintController.h"
 #include "print/qt/PrinterXForm.h"
 #include "tests/qt/printui_ControllerRig.h"
-#include "tests/qt/printui_TestView.h"
+#include "tests/support/FakeMainView.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/TempProfile.h"
@@ -125,8 +125,9 @@ void PrintSpoolTest::undeliveredJobIsReported() {
 
     QCOMPARE(rig.view.messages.size(), std::size_t{1});
     const std::string& message = rig.view.messages[0];
-    QVERIFY2(message.find("\"" + printer.toStdString() + "\"") != std::string::npos, message.c_str());
-    QVERIFY2(message.size() > printer.size() + 20, message.c_str());  // and the reason
+    const std::string name = printer.toStdString();
+    QVERIFY2(message.find("\"" + name + "\"") != std::string::npos, message.c_str());
+    QVERIFY2(message.size() > name.size() + 20, message.c_str());  // and the reason
     QCOMPARE(rig.view.printCounter, QStringLiteral("----"));
     QCOMPARE(int{rig.state.printCount}, 1);
     QCOMPARE(rig.stored, std::vector<std::uint16_t>{1});

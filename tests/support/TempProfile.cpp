@@ -1,6 +1,7 @@
 #include "tests/support/TempProfile.h"
 
 #include "io/ProgramFiles.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +12,7 @@ namespace quarnell::testing {
 
 namespace fs = std::filesystem;
 
-TempProfile::TempProfile(bool withTree) {
-    std::string pattern = (fs::temp_directory_path() / "quarnell-profile-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    profile_ = pattern + "/";
-    base_ = profile_ + "Marrowfen/Quarnell/";
+TempProfile::TempProfile(bool withTree) : profile_(folder_.path()), base_(profile_ + "Marrowfen/Quarnell/") {
     if (withTree) {
         for (const char* sub : {DataFolder, ExecFolder, HelpFolder, ArchiveFolder})
             fs::create_directories(base_ + sub);
@@ -24,31 +21,21 @@ TempProfile::TempProfile(bool withTree) {
         hadProfile_ = true;
         oldProfile_ = old;
     }
-    ::setenv("USERPROFILE", pattern.c_str(), 1);
+    // Without the "/": the program adds it.
+    ::setenv("USERPROFILE", profile_.substr(0, profile_.size() - 1).c_str(), 1);
 }
 
+// The folder goes with folder_, read-only folders and all.
 TempProfile::~TempProfile() {
     if (hadProfile_) {
         ::setenv("USERPROFILE", oldProfile_.c_str(), 1);
     } else {
         ::unsetenv("USERPROFILE");
     }
-    std::error_code ec;
-    // Tests may leave read-only folders behind; make them removable first.
-    for (auto it = fs::recursive_directory_iterator(profile_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_directory(ec)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-    }
-    fs::permissions(profile_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(profile_, ec);
 }
 
 void TempProfile::write(const std::string& relative, const std::string& bytes) const {
-    std::ofstream out(base_ + relative, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write " + base_ + relative);
-    out << bytes;
+    folder_.write(path(relative).substr(profile_.size()), bytes);
 }
 
 std::string TempProfile::read(const std::string& relative) const {

@@ -3,6 +3,8 @@
 // whole installed tree Marrowfen/Quarnell/{Data,Exec,Help,Archive}/. While it
 // lives, USERPROFILE names it (the previous value comes back at the end); the
 // destructor removes the folder with everything in it.
+#include "tests/support/TempFolder.h"
+
 #include <string>
 
 namespace quarnell::testing {
@@ -25,6 +27,7 @@ public:
     bool exists(const std::string& relative) const;
 
 private:
+    TempFolder folder_{"quarnell-profile"};
     std::string profile_;
     std::string base_;
     std::string oldProfile_;

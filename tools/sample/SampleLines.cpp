@@ -37,7 +37,7 @@ std::string leftAligned(const std::string& text, std::size_t width) {
 
 std::string oddsField(double odds) {
     const long tenths = std::lround(odds * 10.0);
-    const std::string fraction = "." + std::to_string(tenths % 10);
+    const std::string fraction = std::string(".").append(std::to_string(tenths % 10));
     if (tenths < 10) return "  " + fraction;
     return rightAligned(std::to_string(tenths / 10) + fraction, 4);
 }
@@ -141,7 +141,8 @@ std::string raceLine(const PastRace& past, int par) {
     LineBuilder line;
     line.put(1, "\xB3").put(2, shortDayText(past.day)).put(10, "\xB3");
     line.put(11, past.track);
-    line.put(15, rightAligned((past.trackSpeed > 0 ? "+" : "") + std::to_string(past.trackSpeed), 3));
+    line.put(15, rightAligned(
+                     std::string(past.trackSpeed > 0 ? "+" : "").append(std::to_string(past.trackSpeed)), 3));
     line.put(19, past.condition);
     line.put(22, distanceText(past.distance) + (past.turf ? "T" : ""));
     line.put(28, twoDigits(past.early) + " " + twoDigits(past.middle) + " " + twoDigits(past.late));

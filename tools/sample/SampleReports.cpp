@@ -69,7 +69,8 @@ void appendTrackReport(std::string& text, char kind, const std::vector<SampleRac
     const SampleRace& first = races.front();
     const char* kindName = kind == 'A' ? "A-Report" : "X-Report";
     const std::string heading = first.track + "  " + kindName + "  " + dayText(first.day);
-    add(text, FormFeed + ("@" + reportTag(kind, first.trackNumber, first.track, 0)) + "   " + heading);
+    const std::string tag = reportTag(kind, first.trackNumber, first.track, 0);
+    add(text, std::string(1, FormFeed) + "@" + tag + "   " + heading);
     add(text, idLine("  Marrowfen QUARNELL   " + std::string(kindName) + "   " + first.track));
     add(text, "");
     for (std::size_t r = 0; r < races.size(); ++r) {

@@ -3,7 +3,7 @@
 // archive's "&Save" and "&Load". Holds references only; everything it uses must
 // outlive it. File errors are shown through MainView::showMessage.
 #include "app/AppState.h"
-#include "app/qt/MainView.h"
+#include "ui/qt/MainView.h"
 #include "ui/Prompter.h"
 
 namespace quarnell {

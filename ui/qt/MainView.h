@@ -3,7 +3,7 @@
 // print job, the schedule print, the options, scratch and archive commands).
 // TMainForm implements it; the controllers hold a reference and never reach
 // into the window's widgets themselves.
-#include "app/AppState.h"
+#include "data/ListEntry.h"
 
 #include <QString>
 

@@ -1,3 +1,0 @@
-namespace quarnell {
-void testSupportPlaceholder() {}
-}  // namespace quarnell
