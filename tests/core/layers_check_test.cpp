@@ -65,6 +65,7 @@ TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
         {"schedule/qt/SimoOpts.cpp", "#include \"print/qt/ProgressPrinter.h\"", true},
         {"app/qt/TMainForm.cpp", "#include \"ui/qt/MainView.h\"", true},
         {"app/qt/main.cpp", "#include \"print/cups/CupsSpooler.h\"", true},
+        {"print/qt/QtPrinter.cpp", "#include <cups/cups.h>", false},
         {"ui/qt/BrowseController.cpp", "#include \"app/DayLoad.h\"", true},
         {"ui/qt/EditForm.cpp", "#include \"ui_EditForm.h\"", true},
         {"ui/qt/EditForm.cpp", "#include <QDialog>", true},
