@@ -6,36 +6,10 @@
 namespace quarnell {
 
 ProgressPrinter::ProgressPrinter(Printer& target, const std::string& printerName, JobProgress& progress)
-    : target_(target), progress_(progress), printerName_(printerName) {}
-
-Orientation ProgressPrinter::orientation() const {
-    return target_.orientation();
-}
-void ProgressPrinter::setOrientation(Orientation orientation) {
-    target_.setOrientation(orientation);
-}
-int ProgressPrinter::pageWidth() const {
-    return target_.pageWidth();
-}
-int ProgressPrinter::pageHeight() const {
-    return target_.pageHeight();
-}
-int ProgressPrinter::resolution() const {
-    return target_.resolution();
-}
-
-void ProgressPrinter::setFont(const FontSpec& font) {
-    target_.setFont(font);
-}
-void ProgressPrinter::textOut(int x, int y, const std::string& text) {
-    target_.textOut(x, y, text);
-}
-std::string ProgressPrinter::deliveryFile() const {
-    return target_.deliveryFile();
-}
+    : ForwardingPrinter(target), progress_(progress), printerName_(printerName) {}
 
 void ProgressPrinter::beginDoc() {
-    target_.beginDoc();
+    target().beginDoc();
     label_ = printerLabel(printerName_);
     sheets_ = 1;
     aborted_ = false;
@@ -46,7 +20,7 @@ void ProgressPrinter::beginDoc() {
 void ProgressPrinter::newPage() {
     progress_.pumpEvents();
     if (progress_.cancelled()) throw PrintCancelled(cancelledText(printerName_));
-    target_.newPage();
+    target().newPage();
     ++sheets_;
     showSheet();
     progress_.pumpEvents();
@@ -58,7 +32,7 @@ void ProgressPrinter::endDoc() {
     if (cancelled)
         abortDoc();
     else
-        target_.endDoc();
+        target().endDoc();
     // After a cancelled sheet this goes to printDocument's clean-up, which
     // keeps the first error; after the last sheet it is the job's outcome.
     if (cancelled) throw PrintCancelled(cancelledText(printerName_));
@@ -66,7 +40,7 @@ void ProgressPrinter::endDoc() {
 
 void ProgressPrinter::abortDoc() {
     aborted_ = true;
-    target_.abortDoc();
+    target().abortDoc();
 }
 
 void ProgressPrinter::showSheet() {

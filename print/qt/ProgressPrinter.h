@@ -10,7 +10,7 @@
 // Cancel stops the job at the next sheet: newPage throws
 // PrintCancelled("The job for "NAME" was cancelled."), and the endDoc that
 // follows ends the target's document with abortDoc, so nothing is delivered.
-#include "print/Printer.h"
+#include "print/ForwardingPrinter.h"
 
 #include <string>
 
@@ -18,19 +18,13 @@ namespace quarnell {
 
 class JobProgress;
 
-class ProgressPrinter : public Printer {
+class ProgressPrinter : public ForwardingPrinter {
 public:
     // target and progress must outlive this object; printerName is the
     // destination the texts name ("" = the default printer).
     ProgressPrinter(Printer& target, const std::string& printerName, JobProgress& progress);
     ProgressPrinter(const ProgressPrinter&) = delete;
     ProgressPrinter& operator=(const ProgressPrinter&) = delete;
-
-    Orientation orientation() const override;
-    void setOrientation(Orientation orientation) override;
-    int pageWidth() const override;
-    int pageHeight() const override;
-    int resolution() const override;
 
     // Begins the target's document, then shows the dialog.
     void beginDoc() override;
@@ -42,9 +36,6 @@ public:
     void endDoc() override;
     // Ends the target's document with its abortDoc.
     void abortDoc() override;
-    void setFont(const FontSpec& font) override;
-    void textOut(int x, int y, const std::string& text) override;
-    std::string deliveryFile() const override;
 
     // Sheets begun in the current (or last) document.
     int sheets() const { return sheets_; }
@@ -53,7 +44,6 @@ public:
 private:
     void showSheet();
 
-    Printer& target_;
     JobProgress& progress_;
     std::string printerName_;
     std::string label_;  // the printer as the texts name it
