@@ -4,7 +4,6 @@
 #include "io/TextFile.h"
 
 #include <algorithm>
-#include <unistd.h>
 #include <unordered_map>
 
 namespace quarnell {
@@ -92,11 +91,9 @@ std::vector<std::string> buildIndex(const std::string& baseFolder,
 void trimEReport(const std::string& baseFolder, const std::string& tag, int limit) {
     LineReader twin(baseFolder + twinName(tag));
     // The twin stays the untouched source of the report (the join takes E
-    // reports from it), so the report file is rewritten in place: unlinked and
-    // created afresh, which spares the file system a forced flush per report.
-    const std::string reportPath = baseFolder + tag;
-    ::unlink(reportPath.c_str());
-    LineWriter report(reportPath);
+    // reports from it). LineWriter removes the old report file and creates it
+    // afresh, which spares the file system a forced flush per report.
+    LineWriter report(baseFolder + tag);
     PerfLineTrim trim(limit);
     std::string line;
     while (twin.next(line))

@@ -3,10 +3,10 @@
 #include "data/ReportIndex.h"
 #include "data/ReportTag.h"
 #include "io/FileError.h"
+#include "io/LineCopy.h"
 #include "io/TextFile.h"
 #include "io/ProgramFiles.h"
 
-#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -31,14 +31,10 @@ class ReportPair {
 public:
     void open(const std::string& baseFolder, const std::string& tag, std::optional<PerfLineTrim> trim) {
         close();
-        // A file left from an earlier split is unlinked rather than emptied:
-        // emptying and rewriting makes the file system flush it at close.
-        const std::string reportPath = baseFolder + tag;
-        const std::string twinPath = baseFolder + twinName(tag);
-        ::unlink(reportPath.c_str());
-        ::unlink(twinPath.c_str());
-        report_ = std::make_unique<LineWriter>(reportPath);
-        twin_ = std::make_unique<LineWriter>(twinPath);
+        // LineWriter removes a file left from an earlier split and creates it
+        // afresh (emptying and rewriting would make the file system flush it).
+        report_ = std::make_unique<LineWriter>(baseFolder + tag);
+        twin_ = std::make_unique<LineWriter>(baseFolder + twinName(tag));
         trim_ = trim;
     }
     bool isOpen() const { return twin_ != nullptr; }
@@ -109,18 +105,6 @@ std::string joinSource(const std::string& baseFolder, const std::string& tag) {
     return {};
 }
 
-// Appends the lines of a file to `bytes`, handing them to `to` kChunk bytes at a time.
-void copyLines(const std::string& from, std::string& bytes, SafeFileWriter& to) {
-    LineReader reader(from);
-    std::string line;
-    while (reader.next(line)) {
-        appendLine(bytes, line);
-        if (bytes.size() >= kChunk) {
-            to.writeRaw(bytes);
-            bytes.clear();
-        }
-    }
-}
 }  // namespace
 
 void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLines) {
@@ -172,8 +156,7 @@ void joinReports(const std::string& baseFolder, std::vector<std::string>& report
     // is (so a second join, e.g. a repeated close, never empties it).
     if (!fileExists(textPath) || reportNames.empty()) return;
 
-    SafeFileWriter text(textPath);
-    std::string bytes;
+    SafeFileWriter text(textPath);  // buffers its writes itself
     std::unordered_set<std::string_view> seen;
     seen.reserve(reportNames.size());
     std::vector<const std::string*> joined;  // in the order of the text, as the split made them
@@ -186,11 +169,10 @@ void joinReports(const std::string& baseFolder, std::vector<std::string>& report
             throwFileError("Cannot find the report", baseFolder + tag,
                            "neither it nor its twin \"" + twinName(tag) + "\" is left, so \"" + DayTextFile +
                                "\" is kept as it was");
-        copyLines(source, bytes, text);
+        copyLines(source, text);
         joined.push_back(&tag);
         if (progress) progress(joined.size(), 2 * reportNames.size());
     }
-    text.writeRaw(bytes);
     text.commit();
 
     // The text is in place: only now do the report files go, in the order the
