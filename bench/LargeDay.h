@@ -123,14 +123,35 @@ inline double median(std::vector<double> v) {
 // Sets the counters of a measurement beside its floor: the floor's and the
 // operation's minimum and median milliseconds, the ratios of the minima and of
 // the medians, and the aim for those ratios.
-inline void reportBeside(benchmark::State& state, const BesideTimes& t, double aim) {
-    state.counters["floor_min_ms"] = minimum(t.floor) * 1000;
-    state.counters["floor_med_ms"] = median(t.floor) * 1000;
-    state.counters["min_ms"] = minimum(t.op) * 1000;
-    state.counters["med_ms"] = median(t.op) * 1000;
+// unit is "ms" or "us".
+inline void reportBeside(benchmark::State& state, const BesideTimes& t, double aim,
+                         const std::string& unit = "ms") {
+    const double scale = unit == "us" ? 1e6 : 1e3;
+    state.counters["floor_min_" + unit] = minimum(t.floor) * scale;
+    state.counters["floor_med_" + unit] = median(t.floor) * scale;
+    state.counters["min_" + unit] = minimum(t.op) * scale;
+    state.counters["med_" + unit] = median(t.op) * scale;
     state.counters["ratio_min"] = minimum(t.floor) > 0 ? minimum(t.op) / minimum(t.floor) : 0;
     state.counters["ratio_med"] = median(t.floor) > 0 ? median(t.op) / median(t.floor) : 0;
     if (aim > 0) state.counters["aim"] = aim;
+}
+
+// Runs prepare(), floor(), prepare(), op() `samples` times, timing floor and
+// op only: for operations too long to repeat as benchmark iterations.
+template <typename Prepare, typename Floor, typename Op>
+BesideTimes sampleBeside(int samples, Prepare prepare, Floor floor, Op op) {
+    BesideTimes t;
+    for (int k = 0; k < samples; ++k) {
+        prepare();
+        auto start = Clock::now();
+        floor();
+        t.floor.push_back(secondsSince(start));
+        prepare();
+        start = Clock::now();
+        op();
+        t.op.push_back(secondsSince(start));
+    }
+    return t;
 }
 
 // For a benchmark with UseManualTime and a fixed number of iterations: in each

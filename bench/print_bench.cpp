@@ -27,55 +27,17 @@
 
 namespace {
 
-using quarnell::bench::Clock;
+using quarnell::bench::BesideTimes;
 using quarnell::bench::LargeDay;
-using quarnell::bench::secondsSince;
+using quarnell::bench::sampleBeside;
 
 constexpr int kSamples = 7;
 
-// Minimum and median seconds of the floor and of the operation.
-struct Sampled {
-    double floorMin = 0, floorMedian = 0, opMin = 0, opMedian = 0;
-};
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Runs prepare(), floor(), prepare(), op() `samples` times, timing floor and
-// op only.
-template <typename Prepare, typename Floor, typename Op>
-Sampled sampleBeside(int samples, Prepare prepare, Floor floor, Op op) {
-    std::vector<double> floors, ops;
-    for (int k = 0; k < samples; ++k) {
-        prepare();
-        auto start = Clock::now();
-        floor();
-        floors.push_back(secondsSince(start));
-        prepare();
-        start = Clock::now();
-        op();
-        ops.push_back(secondsSince(start));
-    }
-    return {*std::min_element(floors.begin(), floors.end()), median(floors),
-            *std::min_element(ops.begin(), ops.end()), median(ops)};
-}
-
-// One iteration whose time is the operation's median; the counters give the
-// figures in the unit ("ms" or "us"), the ratios and the aim (the most the
-// ratio may be).
-void report(benchmark::State& state, const Sampled& s, double aim, const std::string& unit) {
-    const double scale = unit == "us" ? 1e6 : 1e3;
-    for (auto _ : state) state.SetIterationTime(s.opMedian);
-    state.counters["floor_min_" + unit] = s.floorMin * scale;
-    state.counters["floor_med_" + unit] = s.floorMedian * scale;
-    state.counters["min_" + unit] = s.opMin * scale;
-    state.counters["med_" + unit] = s.opMedian * scale;
-    state.counters["ratio_min"] = s.opMin / s.floorMin;
-    state.counters["ratio_med"] = s.opMedian / s.floorMedian;
-    state.counters["aim"] = aim;
+// One iteration whose time is the operation's median, then the counters of
+// reportBeside.
+void report(benchmark::State& state, const BesideTimes& t, double aim, const std::string& unit) {
+    for (auto _ : state) state.SetIterationTime(quarnell::bench::median(t.op));
+    quarnell::bench::reportBeside(state, t, aim, unit);
 }
 
 // A generated day of `reports` reports with the print file of all of them in
@@ -114,7 +76,7 @@ void BM_RenderPcl(benchmark::State& state) {
     PrintDay& day = printDay(static_cast<int>(state.range(1)));
     const std::string copyPath = day.day.folder() + "copy.bin";
     const std::string pclPath = day.day.folder() + quarnell::PclFile;
-    const Sampled s = sampleBeside(
+    const BesideTimes t = sampleBeside(
         kSamples,
         [&] {
             std::filesystem::remove(copyPath);
@@ -122,7 +84,7 @@ void BM_RenderPcl(benchmark::State& state) {
         },
         [&] { quarnell::bench::plainCopy(day.prnPath, copyPath); },
         [&] { quarnell::renderPclJob(day.prnPath, pclPath, layout, false, false); });
-    report(state, s, 3, "ms");
+    report(state, t, 3, "ms");
     state.SetLabel(std::string("layout ") + layout + ", " + std::to_string(state.range(1)) + " reports");
     state.counters["prn_MB"] = day.megabytes;
     state.counters["pages"] = day.pages;
@@ -154,10 +116,11 @@ void BM_SelectGroups(benchmark::State& state) {
     const auto cut = [](const std::vector<quarnell::Block>& blocks) {
         for (int k = 0; k < kCalls; ++k) benchmark::DoNotOptimize(quarnell::selectGroups(blocks, 4));
     };
-    const Sampled s = sampleBeside(
+    BesideTimes t = sampleBeside(
         kSamples, [] {}, [&] { cut(few); }, [&] { cut(many); });
-    report(state, {s.floorMin / kCalls, s.floorMedian / kCalls, s.opMin / kCalls, s.opMedian / kCalls},
-           240.0 / 30, "us");  // linear in the blocks
+    for (std::vector<double>* times : {&t.floor, &t.op})
+        for (double& seconds : *times) seconds /= kCalls;
+    report(state, t, 240.0 / 30, "us");  // linear in the blocks
     state.SetLabel("240 blocks beside 30, 4 groups; figures per call");
 }
 
