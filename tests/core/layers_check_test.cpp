@@ -39,7 +39,15 @@ void plant(const TempFolder& root, const std::string& file, const std::string& i
 
 TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
     const Planted cases[] = {
-        // The core, bottom-up io < settings < data < print < schedule < ui < app.
+        // The core, bottom-up platform < io < settings < data < print < schedule < ui < app.
+        {"platform/Platform.h", "#include \"io/FileError.h\"", false},
+        {"io/ByteStream.cpp", "#include \"platform/Platform.h\"", true},
+        // The operating system's headers only in the platform's own folders.
+        {"io/TextFile.cpp", "#include <unistd.h>", false},
+        {"app/qt/BuiltInTexts.cpp", "#include <sys/stat.h>", false},
+        {"print/cups/CupsSpooler.cpp", "#include <windows.h>", false},
+        {"platform/posix/Files.cpp", "#include <sys/stat.h>", true},
+        {"platform/win32/Files.cpp", "#include <windows.h>", true},
         {"data/ListEntry.h", "#include \"app/AppState.h\"", false},
         {"io/TextFile.cpp", "#include \"settings/Settings.h\"", false},
         {"schedule/A.cpp", "#  include \"ui/Archive.h\"", false},

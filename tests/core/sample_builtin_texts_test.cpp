@@ -13,8 +13,7 @@
 
 namespace {
 
-const std::filesystem::path HelpFolder =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "help";
+const std::filesystem::path HelpFolder = std::filesystem::path(QUARNELL_SOURCE_DIR) / "resources" / "help";
 
 std::string readBytes(const std::string& name) {
     std::ifstream in(HelpFolder / name, std::ios::binary);
