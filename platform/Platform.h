@@ -23,11 +23,11 @@ extern const char PathSeparator;
 // What a failed call met, as far as the callers tell cases apart.
 enum class Failure {
     None,
-    NotFound,      // no such file or folder
-    Exists,        // something already stands at the name
-    Denied,        // no permission, or a read-only file system
-    NotRegular,    // a folder, link, FIFO, device or socket where a plain file must be
-    Busy,          // the lock is held by another process
+    NotFound,    // no such file or folder
+    Exists,      // something already stands at the name
+    Denied,      // no permission, or a read-only file system
+    NotRegular,  // a folder, link, FIFO, device or socket where a plain file must be
+    Busy,        // the lock is held by another process
     Other,
 };
 

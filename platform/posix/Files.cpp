@@ -52,7 +52,8 @@ const char* kindWords(mode_t mode) {
 
 Status lastError() {
     const int error = errno;
-    return {error == 0 ? Failure::Other : classify(error), error != 0 ? std::strerror(error) : "unknown error"};
+    return {error == 0 ? Failure::Other : classify(error),
+            error != 0 ? std::strerror(error) : "unknown error"};
 }
 
 File::~File() {
@@ -115,7 +116,8 @@ Status openForReading(const std::string& path, File& file) {
     File held(opened);
     struct stat st {};
     if (::fstat(opened, &st) != 0) return lastError();
-    if (!S_ISREG(st.st_mode)) return {Failure::NotRegular, std::string(kindWords(st.st_mode)) + " stands there, not a plain file"};
+    if (!S_ISREG(st.st_mode))
+        return {Failure::NotRegular, std::string(kindWords(st.st_mode)) + " stands there, not a plain file"};
     ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
     file = std::move(held);
     return {};
@@ -124,8 +126,8 @@ Status openForReading(const std::string& path, File& file) {
 Status createNew(const std::string& path, unsigned mode, File& file) {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) return lastError();
-        const int made =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+        const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                static_cast<mode_t>(mode));
         if (made >= 0) {
             file = File(made);
             return {};

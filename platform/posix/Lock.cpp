@@ -20,8 +20,8 @@ int fd(std::intptr_t handle) {
 // opens at once) and without following a link, and keeps it only when it is a
 // plain file (of this user, when ownUserOnly).
 Status openPlainLockFile(const std::string& path, unsigned mode, bool ownUserOnly, std::intptr_t& handle) {
-    const int opened =
-        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+    const int opened = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                              static_cast<mode_t>(mode));
     if (opened < 0) {
         const Status error = lastError();
         if (error.failure() != Failure::NotRegular) return error;
