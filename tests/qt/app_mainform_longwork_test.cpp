@@ -1,7 +1,7 @@
 // Long work in the real window on a day of 3000 reports: the close, Options
 // OK and Archive Load show progress with counts, and a progress dialog never
 // comes back after its work.
-#include "shell_TestDay.h"
+#include "app_TestDay.h"
 
 #include "ui/qt/WorkProgress.h"
 #include "tools/sample/SampleDay.h"
@@ -16,13 +16,13 @@ using namespace quarnell;
 using namespace quarnell::testing;
 namespace fs = std::filesystem;
 
-class ShellLongWorkTest : public QObject {
+class AppMainFormLongWorkTest : public QObject {
     Q_OBJECT
 private slots:
     void failedCloseLeavesNoProgressBehind();
 };
 
-void ShellLongWorkTest::failedCloseLeavesNoProgressBehind() {
+void AppMainFormLongWorkTest::failedCloseLeavesNoProgressBehind() {
     TempProfile profile;
     writeSampleDayFile(profile.path("Data/Quarnell.DAT"), {.reports = 3000});
     StartedWindow w;
@@ -48,5 +48,5 @@ void ShellLongWorkTest::failedCloseLeavesNoProgressBehind() {
     TMainForm::setProgressHook({});
 }
 
-QTEST_MAIN(ShellLongWorkTest)
-#include "shell_longwork_test.moc"
+QTEST_MAIN(AppMainFormLongWorkTest)
+#include "app_mainform_longwork_test.moc"
