@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct AppState {
     // Set by loadDayReports: the split wrote the E reports trimmed for the settings
     // of that moment, so the index build right after it need not trim them.
     bool eReportsTrimmedAtSplit = false;
+    // Set by decodeDay when it split the day text as it decoded it: the day
+    // load that follows takes that split (or its error, splitAtDecodeError)
+    // instead of splitting again.
+    bool textSplitAtDecode = false;
+    std::exception_ptr splitAtDecodeError;
     bool printJobRunning = false;  // a print command runs: the others ignore a second one
 
     std::vector<std::string> reportNames;    // tags in the order met; ReportCount = size()

@@ -4,14 +4,24 @@
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
 
+#include <exception>
+#include <utility>
+
 namespace quarnell {
 
 void loadDayReports(AppState& state, ScheduleLoad schedule, const std::function<void()>& rebuildIndex,
                     const ReportProgress& progress) {
     state.eReportsTrimmedAtSplit = false;
-    if (schedule == ScheduleLoad::Always || state.scheduleLines.empty())
-        loadSchedule(state.path(ScheduleFile), state.scheduleLines);
-    splitReports(state.baseFolder, state.reportNames, &state.settings, progress);
+    if (state.textSplitAtDecode) {
+        // The start's decoding has just read the schedule and split the text.
+        state.textSplitAtDecode = false;
+        if (state.splitAtDecodeError)
+            std::rethrow_exception(std::exchange(state.splitAtDecodeError, nullptr));
+    } else {
+        if (schedule == ScheduleLoad::Always || state.scheduleLines.empty())
+            loadSchedule(state.path(ScheduleFile), state.scheduleLines);
+        splitReports(state.baseFolder, state.reportNames, &state.settings, progress);
+    }
     state.perfLinesChanged = true;
     state.eReportsTrimmedAtSplit = true;
     rebuildIndex();

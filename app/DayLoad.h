@@ -18,7 +18,8 @@ enum class ScheduleLoad {
 
 // Loads the day's reports from state.baseFolder + DayTextFile: reads the
 // schedule list from ScheduleFile (as `schedule` says), splits the day text
-// into report files, marks the E reports for trimming (perfLinesChanged), then
+// into report files (both taken from decodeDay when it has just done them:
+// textSplitAtDecode), marks the E reports for trimming (perfLinesChanged), then
 // calls rebuildIndex, which builds the report index and fills the report list.
 // The split writes the E reports the index selects already trimmed for
 // state.settings (eReportsTrimmedAtSplit), so indexDay need not trim them
