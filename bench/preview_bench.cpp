@@ -20,7 +20,7 @@
 #include "bench/LargeDay.h"
 #include "io/TextFile.h"
 #include "print/PclRenderer.h"
-#include "print/qt/PreviewPages.h"
+#include "preview/qt/PreviewPages.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
