@@ -480,7 +480,9 @@ TEST(DecodeAndSplit, GivesWhatDecodingThenSplittingGives) {
     EXPECT_EQ(names, expectedNames);
     ASSERT_EQ(onePass.files(), oneByOne.files());
     for (const std::string& name : oneByOne.files())
-        if (name != "Data") EXPECT_EQ(onePass.read(name), oneByOne.read(name)) << name;
+        if (name != "Data") {
+            EXPECT_EQ(onePass.read(name), oneByOne.read(name)) << name;
+        }
 }
 
 // A split that fails in the one pass leaves the day text decoded whole and no
