@@ -3,6 +3,7 @@
 #include "state/DayLoad.h"
 
 #include "data/Decoder.h"
+#include "data/ScheduleList.h"
 #include "data/ReportIndex.h"
 #include "io/FileError.h"
 #include "io/ProgramFiles.h"

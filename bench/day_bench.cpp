@@ -25,10 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "app/StartSteps.h"
 #include "state/AppState.h"
 #include "state/DayLoad.h"
 #include "bench/LargeDay.h"
 #include "data/Decoder.h"
+#include "data/PerfLineTrim.h"
 #include "data/ReportIndex.h"
 #include "data/ReportTag.h"
 #include "data/Split.h"
@@ -75,10 +77,11 @@ void chainFloor(const LargeDay& large, const std::vector<FinalFile>& finals, boo
 
 // The chain as the main window runs it at start (the schedule list is there:
 // the start writes it before).
-std::vector<std::string> runChain(quarnell::AppState& app, const LargeDay& large) {
-    quarnell::decodeDayFile(large.datPath(), large.txtPath(), app.installationId);
+std::vector<std::string> runChain(quarnell::AppState& app) {
+    quarnell::decodeDay(app);
     std::vector<std::string> display;
-    quarnell::loadDayReports(app, quarnell::ScheduleLoad::Always, [&] { display = quarnell::indexDay(app); });
+    for (const quarnell::ListEntry& entry : quarnell::loadDayReports(app, quarnell::ScheduleLoad::Always))
+        display.push_back(entry.text);
     return display;
 }
 
@@ -92,7 +95,7 @@ void BM_StartupChain(benchmark::State& state) {
     writeSchedule(large.folder());
     quarnell::AppState app;
     app.baseFolder = large.folder();
-    runChain(app, large);
+    runChain(app);
     std::vector<FinalFile> finals{{"Quarnell.TXT", quarnell::readAllBytes(large.txtPath())}};
     for (const std::string& tag : app.reportNames)
         for (const std::string& name : {tag, quarnell::twinName(tag)})
@@ -104,7 +107,7 @@ void BM_StartupChain(benchmark::State& state) {
     const auto afterClose = [&] { removeReportFiles(large.folder(), app.reportNames); };
     quarnell::bench::BesideTimes t = quarnell::bench::sampleBeside(
         samples, afterClose, [&] { chainFloor(large, finals, false); },
-        [&] { benchmark::DoNotOptimize(runChain(app, large)); });
+        [&] { benchmark::DoNotOptimize(runChain(app)); });
     const quarnell::bench::BesideTimes durable = quarnell::bench::sampleBeside(
         samples, afterClose, [&] { chainFloor(large, finals, true); }, [] {});
     for (auto _ : state) state.SetIterationTime(quarnell::bench::median(t.op));

@@ -1,6 +1,6 @@
 #include "data/Split.h"
 
-#include "data/ReportIndex.h"
+#include "data/PerfLineTrim.h"
 #include "data/ReportTag.h"
 #include "io/ByteStream.h"
 #include "io/FileError.h"
@@ -18,7 +18,6 @@
 namespace quarnell {
 
 namespace {
-constexpr std::size_t kScheduleLineLength = 63;
 constexpr std::size_t kReadSize = 1 << 20;  // bytes of the day text read at a time
 constexpr char kCtrlZ = 26;
 constexpr char kFormFeed = 12;
@@ -65,13 +64,6 @@ std::string joinSource(const std::string& baseFolder, const std::string& tag) {
 }
 
 }  // namespace
-
-void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLines) {
-    LineReader reader(path);
-    scheduleLines.clear();
-    std::string line;
-    while (reader.next(line)) scheduleLines.push_back(line.substr(0, kScheduleLineLength));
-}
 
 // One file of the report being written. Consecutive lines of the piece being
 // split gather as one span of its bytes and go to the file in one write.

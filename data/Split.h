@@ -3,7 +3,7 @@
 // and joining the report files back. Both stream line by line with the
 // program's line rules (LineReader / LineWriter).
 #include "data/Decoder.h"
-#include "data/ReportIndex.h"
+#include "data/PerfLineTrim.h"
 #include "settings/Settings.h"
 
 #include <cstddef>
@@ -21,10 +21,6 @@ namespace quarnell {
 // number (0 when not known yet). A split's step is a report; a join has two per
 // report, one for writing it back and one for removing its files.
 using ReportProgress = std::function<void(std::size_t done, std::size_t total)>;
-
-// Reads the schedule list: line k (from 1) goes to scheduleLines[k-1], cut to
-// 63 characters. Any number of lines. Throws FileError (also when missing).
-void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLines);
 
 // Cuts a day text that arrives in pieces (the file read in chunks, or the
 // decoder's output as it is made) into the report files and twins of

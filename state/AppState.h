@@ -33,12 +33,9 @@ struct AppState {
     bool duplexPrinting = false;
     std::uint16_t printCount = 0;  // 0-9999
     bool perfLinesChanged = true;
-    // Set by loadDayReports: the split wrote the E reports trimmed for the settings
-    // of that moment, so the index build right after it need not trim them.
-    bool eReportsTrimmedAtSplit = false;
     // Set by decodeDay when it split the day text as it decoded it: the day
     // load that follows takes that split (or its error, splitAtDecodeError)
-    // instead of splitting again.
+    // instead of reading the schedule and splitting again.
     bool textSplitAtDecode = false;
     std::exception_ptr splitAtDecodeError;
     bool printJobRunning = false;  // a print command runs: the others ignore a second one
