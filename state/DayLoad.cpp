@@ -15,7 +15,8 @@ std::vector<ListEntry> loadDayReports(AppState& state, ScheduleLoad schedule,
     if (state.textSplitAtDecode) {
         // The start's decoding has just read the schedule and split the text.
         state.textSplitAtDecode = false;
-        if (state.splitAtDecodeError) std::rethrow_exception(std::exchange(state.splitAtDecodeError, nullptr));
+        if (state.splitAtDecodeError)
+            std::rethrow_exception(std::exchange(state.splitAtDecodeError, nullptr));
     } else {
         if (schedule == ScheduleLoad::Always || state.scheduleLines.empty())
             loadSchedule(state.path(ScheduleFile), state.scheduleLines);
