@@ -149,15 +149,15 @@ void TMainForm::stepDecode() {
 
 void TMainForm::stepSplitAndIndex() {
     if (!fileExists(state_.path(DayTextFile))) return;
-    loadDayReports(
-        state_, ScheduleLoad::Always,
-        [this] {
-            if (progressHook() && state_.reportNames.size() >= kManyReports)
-                progressHook()({QStringLiteral("Building the report list of %1 reports...")
-                                    .arg(state_.reportNames.size())});
-            rebuildIndex();
-        },
-        reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports")));
+    DayLoadProgress progress;
+    progress.split = reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports"));
+    progress.indexing = [this](std::size_t reports) {
+        if (progressHook() && reports >= kManyReports)
+            progressHook()({QStringLiteral("Building the report list of %1 reports...").arg(reports)});
+    };
+    ui_->ReportListBox->setEntries({}, -1);
+    const std::vector<ListEntry> entries = loadDayReports(state_, ScheduleLoad::Always, progress);
+    setListEntries(entries, firstNonEmpty(entries));
 }
 
 void TMainForm::stepDefaultChecks() {
