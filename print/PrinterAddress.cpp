@@ -68,9 +68,8 @@ std::optional<PrinterAddress> parsePrinterAddress(const std::string& text, std::
             portText = after.substr(1);
             if (portText.empty()) return refuse(text, "has no port after its colon", error);
         }
-        if (address.host.empty() ||
-            !std::all_of(address.host.begin(), address.host.end(),
-                         [](unsigned char c) { return hostCharacter(c, true); }))
+        if (address.host.empty() || !std::all_of(address.host.begin(), address.host.end(),
+                                                 [](unsigned char c) { return hostCharacter(c, true); }))
             return refuse(text, "has no valid host", error);
     } else {
         if (const std::size_t colon = rest.find(':'); colon != std::string::npos) {
@@ -79,9 +78,8 @@ std::optional<PrinterAddress> parsePrinterAddress(const std::string& text, std::
             if (portText.empty()) return refuse(text, "has no port after its colon", error);
         }
         address.host = rest;
-        if (address.host.empty() ||
-            !std::all_of(address.host.begin(), address.host.end(),
-                         [](unsigned char c) { return hostCharacter(c, false); }))
+        if (address.host.empty() || !std::all_of(address.host.begin(), address.host.end(),
+                                                 [](unsigned char c) { return hostCharacter(c, false); }))
             return refuse(text, "has no valid host", error);
     }
     if (!portText.empty()) {
@@ -93,7 +91,8 @@ std::optional<PrinterAddress> parsePrinterAddress(const std::string& text, std::
             return refuse(text, "has a port that is not a number from 1 to 65535", error);
     }
     if (isSocket) {
-        if (!path.empty() && path != "/") return refuse(text, "has a path, which socket:// does not take", error);
+        if (!path.empty() && path != "/")
+            return refuse(text, "has a path, which socket:// does not take", error);
     } else {
         address.resource = path.empty() || path == "/" ? std::string(PrinterAddress::IppPath) : path;
     }

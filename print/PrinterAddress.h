@@ -16,7 +16,7 @@ struct PrinterAddress {
     static constexpr const char* IppPath = "/ipp/print";
 
     Kind kind = Kind::Ipp;
-    std::string host;      // a name, an IPv4 address or an IPv6 address without brackets
+    std::string host;  // a name, an IPv4 address or an IPv6 address without brackets
     int port = IppPort;
     std::string resource;  // the IPP path ("/ipp/print" when none is given); "" for socket
     std::string text;      // the address as the user wrote it, for messages

@@ -51,11 +51,11 @@ SpoolResult fileFailure(const PrinterAddress& address, const std::string& path, 
     return spooled;
 }
 
-
 // The file, read piece by piece.
 class PieceReader {
 public:
-    PieceReader(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "rb")), piece_(PieceSize) {}
+    PieceReader(const std::string& path)
+        : path_(path), file_(std::fopen(path.c_str(), "rb")), piece_(PieceSize) {}
     bool opened() const { return file_ != nullptr; }
     // Reads the next piece; false at the end or on an error (see failed()).
     bool next() {
@@ -77,8 +77,9 @@ private:
 
 std::string uriOf(const PrinterAddress& address) {
     char uri[1024];
-    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, address.kind == PrinterAddress::Kind::Ipps ? "ipps" : "ipp",
-                    nullptr, address.host.c_str(), address.port, address.resource.c_str());
+    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri,
+                    address.kind == PrinterAddress::Kind::Ipps ? "ipps" : "ipp", nullptr,
+                    address.host.c_str(), address.port, address.resource.c_str());
     return uri;
 }
 
@@ -134,7 +135,8 @@ Socket connectTo(const PrinterAddress& address, int limitSeconds, const std::ato
     const std::unique_ptr<addrinfo, void (*)(addrinfo*)> list(found, ::freeaddrinfo);
     error = "no address of \"" + address.host + "\" could be used";
     for (const addrinfo* at = found; at; at = at->ai_next) {
-        Socket attempt(::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol));
+        Socket attempt(
+            ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol));
         if (attempt.fd() < 0) {
             error = std::strerror(errno);
             continue;
@@ -174,16 +176,18 @@ Socket connectTo(const PrinterAddress& address, int limitSeconds, const std::ato
 SpoolResult ippJob(const PrinterAddress& address, PieceReader& reader, const std::string& path,
                    DocumentFormat format, const std::atomic<bool>* cancel, int silentLimitSeconds) {
     const bool secure = address.kind == PrinterAddress::Kind::Ipps;
-    CupsConnection connection(address.host, address.port, secure ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED,
-                              "the printer", cancel, silentLimitSeconds);
+    CupsConnection connection(address.host, address.port,
+                              secure ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, "the printer",
+                              cancel, silentLimitSeconds);
     if (!connection.http()) {
         // libcups words a refused connection as "Host is down": ask once more
         // ourselves for the real reason.
         std::string refused;
         connectTo(address, std::min(silentLimitSeconds, 5), cancel, refused);
         if (cancel && cancel->load()) return result(Status::Cancelled, address);
-        return result(Status::Unreachable, address,
-                      "the printer does not answer (" + (refused.empty() ? connection.connectError() : refused) + ")");
+        return result(
+            Status::Unreachable, address,
+            "the printer does not answer (" + (refused.empty() ? connection.connectError() : refused) + ")");
     }
     const std::string uri = uriOf(address);
     const char* resource = address.resource.c_str();
@@ -203,7 +207,8 @@ SpoolResult ippJob(const PrinterAddress& address, PieceReader& reader, const std
         return result(status, address, connection.failureReason());
     }
     connection.answered();
-    if (ipp_attribute_t* accepting = ippFindAttribute(printer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (ipp_attribute_t* accepting =
+            ippFindAttribute(printer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
         accepting && !ippGetBoolean(accepting, 0)) {
         const std::string reasons = keywordsOf(printer.get(), "printer-state-reasons");
         return result(Status::JobRefused, address,
@@ -228,7 +233,8 @@ SpoolResult ippJob(const PrinterAddress& address, PieceReader& reader, const std
     ippAddString(job, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, JobTitle);
     ippAddString(job, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, documentFormat);
     const IppPtr request(job);
-    if (cupsSendRequest(connection.http(), request.get(), resource, CUPS_LENGTH_VARIABLE) != HTTP_STATUS_CONTINUE)
+    if (cupsSendRequest(connection.http(), request.get(), resource, CUPS_LENGTH_VARIABLE) !=
+        HTTP_STATUS_CONTINUE)
         return result(Status::JobRefused, address, connection.failureReason());
     do {
         // A job cut off before its end is dropped by the printer with the connection.
@@ -272,7 +278,8 @@ SpoolResult socketJob(const PrinterAddress& address, PieceReader& reader, const 
     std::string refused;
     const Socket connection = connectTo(address, silentLimitSeconds, cancel, refused);
     if (cancel && cancel->load()) return result(Status::Cancelled, address);
-    if (connection.fd() < 0) return result(Status::Unreachable, address, "the printer does not answer (" + refused + ")");
+    if (connection.fd() < 0)
+        return result(Status::Unreachable, address, "the printer does not answer (" + refused + ")");
     const int fd = connection.fd();
     const auto cancelled = [&] { return cancel && cancel->load(); };
     const auto silentFor = [&](int seconds) {

@@ -11,7 +11,8 @@ CupsConnection::CupsConnection(const std::atomic<bool>* cancel, int silentLimitS
 }
 
 CupsConnection::CupsConnection(const std::string& host, int port, http_encryption_t encryption,
-                               const std::string& label, const std::atomic<bool>* cancel, int silentLimitSeconds)
+                               const std::string& label, const std::atomic<bool>* cancel,
+                               int silentLimitSeconds)
     : cancel_(cancel),
       silentLimit_(silentLimitSeconds > 0 ? silentLimitSeconds : DefaultSilentLimitSeconds),
       silentPeer_("the printer") {

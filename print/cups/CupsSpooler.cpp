@@ -179,7 +179,8 @@ SpoolResult CupsSpooler::spoolFile(const std::string& printerName, const std::st
         if (!sent.ok()) notWithdrawn = job.cancel();
     }
     if (!sent.ok() && (connection.cancelled() || sent.status == Status::Cancelled)) {
-        sent = result(notWithdrawn.empty() ? Status::Cancelled : Status::CancelFailed, printerName, notWithdrawn);
+        sent = result(notWithdrawn.empty() ? Status::Cancelled : Status::CancelFailed, printerName,
+                      notWithdrawn);
     }
     return sent;
 }

@@ -66,7 +66,8 @@ TEST(PrinterAddress, RefusesWithTheValueAndWhy) {
 }
 
 TEST(PrinterAddress, QueueNamesAreNotAddresses) {
-    for (const char* name : {"", "Laser", "Laser/duplex", "sink1"}) EXPECT_FALSE(isPrinterAddress(name)) << name;
+    for (const char* name : {"", "Laser", "Laser/duplex", "sink1"})
+        EXPECT_FALSE(isPrinterAddress(name)) << name;
 }
 
 }  // namespace

@@ -54,7 +54,10 @@ TEST_F(AddressSpoolerTest, SocketPrinterGetsTheStreamByteForByte) {
 
 TEST_F(AddressSpoolerTest, IppPrinterGetsTheStreamByteForByte) {
     IppPrinter printer("application/vnd.hp-pcl,application/octet-stream");
-    const std::string bytes = "\x1B" "E\x1B&l0O line\r\n\x0C" + byteRun(5 * CupsSpooler::PieceSize + 77);
+    const std::string bytes =
+        "\x1B"
+        "E\x1B&l0O line\r\n\x0C" +
+        byteRun(5 * CupsSpooler::PieceSize + 77);
     const SpoolResult result = spooler_.spoolRawFile(printer.uri(), writeFile(bytes));
     ASSERT_TRUE(result.ok()) << spoolFailureText(result) << "\n" << printer.log();
     EXPECT_EQ(result.printer, printer.uri());
@@ -72,7 +75,8 @@ TEST_F(AddressSpoolerTest, IppPrinterWithoutPclIsSentRawOctets) {
     EXPECT_FALSE(result.ok());
     EXPECT_NE(printer.log().find("document-format=\"application/octet-stream\""), std::string::npos)
         << printer.log();
-    EXPECT_NE(spoolFailureText(result).find("document-format"), std::string::npos) << spoolFailureText(result);
+    EXPECT_NE(spoolFailureText(result).find("document-format"), std::string::npos)
+        << spoolFailureText(result);
     EXPECT_EQ(printer.documentCount(), 0);
 }
 
@@ -81,14 +85,16 @@ TEST_F(AddressSpoolerTest, IppPrinterThatTakesNoPdfRefusesAWinJob) {
     const SpoolResult result =
         spooler_.spoolFile(printer.uri(), writeFile("%PDF-1.4\n"), DocumentFormat::Pdf);
     EXPECT_EQ(result.status, Status::DocumentRefused);
-    EXPECT_NE(spoolFailureText(result).find("does not take PDF"), std::string::npos) << spoolFailureText(result);
+    EXPECT_NE(spoolFailureText(result).find("does not take PDF"), std::string::npos)
+        << spoolFailureText(result);
     EXPECT_EQ(printer.documentCount(), 0);
 }
 
 // Every failure ends within the silent limit and names the address.
 TEST_F(AddressSpoolerTest, FailuresSayWhatHappened) {
     const std::string refused = "socket://127.0.0.1:" + std::to_string(test::closedLoopbackPort());
-    const std::string refusedIpp = "ipp://127.0.0.1:" + std::to_string(test::closedLoopbackPort()) + "/ipp/print";
+    const std::string refusedIpp =
+        "ipp://127.0.0.1:" + std::to_string(test::closedLoopbackPort()) + "/ipp/print";
     struct Case {
         const char* what;
         std::string address;
@@ -140,7 +146,8 @@ TEST_F(AddressSpoolerTest, CancelEndsASocketJob) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         cancel = true;
     });
-    const SpoolResult result = CupsSpooler(60).spoolRawFile(printer.uri(), writeFile(byteRun(64 << 20)), &cancel);
+    const SpoolResult result =
+        CupsSpooler(60).spoolRawFile(printer.uri(), writeFile(byteRun(64 << 20)), &cancel);
     canceller.join();
     EXPECT_EQ(result.status, Status::Cancelled) << spoolFailureText(result);
 }

@@ -115,9 +115,10 @@ IppPrinter::IppPrinter(const std::string& formats) {
     for (int i = 0; i < 100 && !fs::exists(dir_ + "/bus"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ::close(listenOnLoopback(port_));
-    printer_ = spawn({IppEvePrinterPath, "-r", "off", "-n", "localhost", "-p", std::to_string(port_), "-f", formats,
-                      "-d", dir_ + "/spool", "-k", "QuarnellTest"},
-                     dir_ + "/printer.log", {"DBUS_SYSTEM_BUS_ADDRESS=" + bus, "DBUS_SESSION_BUS_ADDRESS=" + bus});
+    printer_ =
+        spawn({IppEvePrinterPath, "-r", "off", "-n", "localhost", "-p", std::to_string(port_), "-f", formats,
+               "-d", dir_ + "/spool", "-k", "QuarnellTest"},
+              dir_ + "/printer.log", {"DBUS_SYSTEM_BUS_ADDRESS=" + bus, "DBUS_SESSION_BUS_ADDRESS=" + bus});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!answers(port_)) {
         int status = 0;
@@ -220,7 +221,8 @@ void SocketPrinter::serve() {
             pollfd in{fd, POLLIN, 0};
             if (::poll(&in, 1, 100) <= 0) continue;
             std::size_t want = sizeof piece;
-            if (stallAfter_ >= 0) want = std::min<std::size_t>(want, static_cast<std::size_t>(stallAfter_) - job.size());
+            if (stallAfter_ >= 0)
+                want = std::min<std::size_t>(want, static_cast<std::size_t>(stallAfter_) - job.size());
             const ssize_t got = ::recv(fd, piece, want, 0);
             if (got <= 0) {
                 whole = got == 0;
