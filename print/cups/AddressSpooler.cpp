@@ -1,16 +1,10 @@
 #include "print/cups/AddressSpooler.h"
 
 #include "io/FilePtr.h"
+#include "platform/Network.h"
 #include "print/cups/CupsConnection.h"
 
 #include <cups/cups.h>
-
-#include <linux/sockios.h>
-#include <netdb.h>
-#include <unistd.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -100,77 +94,18 @@ bool listed(ipp_t* response, const char* name, const char* value) {
     return attr && ippContainsString(attr, value);
 }
 
-// A socket that closes when it goes.
-class Socket {
-public:
-    explicit Socket(int fd = -1) : fd_(fd) {}
-    ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Connects to host:port, trying each of its addresses, each for at most
-// limitSeconds; the cancel flag is seen within a second. An invalid socket
-// with `error` ("Connection refused", the name lookup's own words, ...) when
-// none takes the connection.
-Socket connectTo(const PrinterAddress& address, int limitSeconds, const std::atomic<bool>* cancel,
-                 std::string& error) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const std::string port = std::to_string(address.port);
-    if (const int failed = ::getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found); failed != 0) {
-        error = "the printer's host \"" + address.host + "\" is not known (" + ::gai_strerror(failed) + ")";
-        return Socket();
-    }
-    const std::unique_ptr<addrinfo, void (*)(addrinfo*)> list(found, ::freeaddrinfo);
-    error = "no address of \"" + address.host + "\" could be used";
-    for (const addrinfo* at = found; at; at = at->ai_next) {
-        Socket attempt(
-            ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol));
-        if (attempt.fd() < 0) {
-            error = std::strerror(errno);
-            continue;
-        }
-        if (::connect(attempt.fd(), at->ai_addr, at->ai_addrlen) == 0) return attempt;
-        if (errno != EINPROGRESS) {
-            error = std::strerror(errno);
-            continue;
-        }
-        for (int waited = 0;; ++waited) {
-            if (cancel && cancel->load()) {
-                error.clear();
-                return Socket();
-            }
-            if (waited >= limitSeconds) {
-                error = "no answer within " + std::to_string(limitSeconds) + " seconds";
-                break;
-            }
-            pollfd watch{attempt.fd(), POLLOUT, 0};
-            const int ready = ::poll(&watch, 1, 1000);
-            if (ready < 0 && errno != EINTR) {
-                error = std::strerror(errno);
-                break;
-            }
-            if (ready <= 0) continue;
-            int failure = 0;
-            socklen_t length = sizeof failure;
-            ::getsockopt(attempt.fd(), SOL_SOCKET, SO_ERROR, &failure, &length);
-            if (failure == 0) return attempt;
-            error = std::strerror(failure);
-            break;
-        }
-    }
-    return Socket();
+// Connects to the printer's port; the reason when it does not take the
+// connection ("" when the user cancelled meanwhile).
+platform::Connection connectTo(const PrinterAddress& address, int limitSeconds,
+                               const std::atomic<bool>* cancel, std::string& error) {
+    platform::Connection connection;
+    const platform::Status status = platform::connectTcp(
+        address.host, address.port, limitSeconds, [cancel] { return cancel && cancel->load(); }, connection);
+    if (status.failure() == platform::Failure::NotFound)
+        error = "the printer's host \"" + address.host + "\" is not known (" + status.reason() + ")";
+    else if (!status.ok())
+        error = status.reason();
+    return connection;
 }
 
 SpoolResult ippJob(const PrinterAddress& address, PieceReader& reader, const std::string& path,
@@ -264,24 +199,14 @@ SpoolResult ippJob(const PrinterAddress& address, PieceReader& reader, const std
     return result(Status::Ok, address);
 }
 
-// Waits until the socket can be written (or read) or a second has passed:
-// 1 ready, 0 not yet, -1 failed.
-int waitSecond(int fd, short events) {
-    pollfd watch{fd, events, 0};
-    const int ready = ::poll(&watch, 1, 1000);
-    if (ready < 0) return errno == EINTR ? 0 : -1;
-    return ready;
-}
-
 SpoolResult socketJob(const PrinterAddress& address, PieceReader& reader, const std::string& path,
                       const std::atomic<bool>* cancel, int silentLimitSeconds) {
-    std::string refused;
-    const Socket connection = connectTo(address, silentLimitSeconds, cancel, refused);
-    if (cancel && cancel->load()) return result(Status::Cancelled, address);
-    if (connection.fd() < 0)
-        return result(Status::Unreachable, address, "the printer does not answer (" + refused + ")");
-    const int fd = connection.fd();
     const auto cancelled = [&] { return cancel && cancel->load(); };
+    std::string refused;
+    platform::Connection connection = connectTo(address, silentLimitSeconds, cancel, refused);
+    if (cancelled()) return result(Status::Cancelled, address);
+    if (!connection.isOpen())
+        return result(Status::Unreachable, address, "the printer does not answer (" + refused + ")");
     const auto silentFor = [&](int seconds) {
         return result(Status::WriteFailed, address,
                       "the printer took no data for " + std::to_string(seconds) + " seconds");
@@ -292,20 +217,17 @@ SpoolResult socketJob(const PrinterAddress& address, PieceReader& reader, const 
         std::size_t left = reader.size();
         while (left > 0) {
             if (cancelled()) return result(Status::Cancelled, address);
-            const int ready = waitSecond(fd, POLLOUT);
-            if (ready < 0) return result(Status::WriteFailed, address, std::strerror(errno));
-            if (ready == 0) {
+            const platform::Ready ready = connection.waitToSend();
+            if (ready == platform::Ready::NotYet) {
                 if (++silent >= silentLimitSeconds) return silentFor(silentLimitSeconds);
                 continue;
             }
-            const ssize_t sent = ::send(fd, bytes, left, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (sent < 0) {
-                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
-                return result(Status::WriteFailed, address, std::strerror(errno));
-            }
-            silent = 0;
+            std::size_t sent = 0;
+            const platform::Status status = connection.send(bytes, left, sent);
+            if (!status.ok()) return result(Status::WriteFailed, address, status.reason());
+            if (sent > 0) silent = 0;
             bytes += sent;
-            left -= static_cast<std::size_t>(sent);
+            left -= sent;
         }
     }
     if (reader.error() != 0) return fileFailure(address, path, reader.error());
@@ -314,27 +236,26 @@ SpoolResult socketJob(const PrinterAddress& address, PieceReader& reader, const 
     // all; one that keeps the connection open has it all once it has
     // acknowledged every byte. Bytes still unacknowledged that do not move
     // for the silent limit are a printer that hung.
-    ::shutdown(fd, SHUT_WR);
+    connection.endSending();
     silent = 0;
-    int unsent = -1;
+    long unacknowledged = -2;
     char discard[512];
     for (;;) {
         if (cancelled()) return result(Status::Cancelled, address);
-        const int ready = waitSecond(fd, POLLIN);
-        if (ready < 0) return result(Status::NotAccepted, address, std::strerror(errno));
-        if (ready > 0) {
-            const ssize_t got = ::recv(fd, discard, sizeof discard, MSG_DONTWAIT);
-            if (got == 0) break;  // closed: the printer has the whole job
-            if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-                return result(Status::NotAccepted, address, std::strerror(errno));
-            continue;  // status bytes the printer sends back are read and dropped
+        if (connection.waitToReceive() == platform::Ready::Yes) {
+            std::size_t got = 0;
+            bool closed = false;
+            const platform::Status status = connection.receive(discard, sizeof discard, got, closed);
+            if (!status.ok()) return result(Status::NotAccepted, address, status.reason());
+            if (closed) break;  // the printer has the whole job
+            continue;           // status bytes the printer sends back are read and dropped
         }
-        int pending = 0;
-        if (::ioctl(fd, SIOCOUTQ, &pending) != 0) pending = 0;
-        if (pending != unsent) silent = 0;  // the printer is still taking the job
-        unsent = pending;
+        const long pending = connection.unacknowledged();
+        if (pending != unacknowledged) silent = 0;  // the printer is still taking the job
+        unacknowledged = pending;
         if (++silent >= silentLimitSeconds) {
-            if (pending == 0) break;  // every byte acknowledged, the connection merely kept open
+            // Every byte acknowledged (or a system that cannot tell), the connection merely kept open.
+            if (pending <= 0) break;
             return silentFor(silentLimitSeconds);
         }
     }
