@@ -103,7 +103,8 @@ Status connectTcp(const std::string& host, int port, int limitSeconds, const std
     Status failure(Failure::Other, "no address of the host could be used");
     for (const addrinfo* at = found; at; at = at->ai_next) {
         Connection attempt;
-        const int socket = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol);
+        const int socket =
+            ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol);
         if (socket < 0) {
             failure = errorOf(errno);
             continue;

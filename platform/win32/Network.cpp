@@ -26,8 +26,9 @@ bool winsockStarted() {
 
 Status errorOf(int error) {
     char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(error), 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string reason = text ? text : "Winsock error " + std::to_string(error);
     if (text) LocalFree(text);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
@@ -78,7 +79,8 @@ Status Connection::send(const char* bytes, std::size_t size, std::size_t& sent) 
 Status Connection::receive(char* buffer, std::size_t size, std::size_t& got, bool& closed) {
     got = 0;
     closed = false;
-    const int n = ::recv(socketOf(handle_), buffer, static_cast<int>(std::min<std::size_t>(size, 1 << 20)), 0);
+    const int n =
+        ::recv(socketOf(handle_), buffer, static_cast<int>(std::min<std::size_t>(size, 1 << 20)), 0);
     if (n > 0) {
         got = static_cast<std::size_t>(n);
         return {};
