@@ -36,8 +36,10 @@ void renameFile(const std::string& from, const std::string& to, Durability durab
 
 bool linkFile(const std::string& existing, const std::string& name) {
     ioStep(IoStep::Create, name);
-    if (::unlink(name.c_str()) != 0 && errno != ENOENT) throwFileError("Cannot create", name);
-    return ::link(existing.c_str(), name.c_str()) == 0;
+    const platform::Status removed = platform::remove(name);
+    if (!removed.ok() && removed.failure() != platform::Failure::NotFound)
+        throwFileError("Cannot create", name, removed.reason());
+    return platform::hardLink(existing, name).ok();
 }
 
 LineReader::LineReader(const std::string& path) : LineReader(openFileSource(path), path) {}

@@ -11,6 +11,7 @@
 // io layer turns a failure into its FileError naming the file.
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,10 @@ void syncFolderOf(const std::string& path);
 // Removes the file or link at path (never what a link points to).
 Status remove(const std::string& path);
 
+// Makes name a second name (a hard link) of the existing file; nothing may
+// stand at name. Fails where the file system has no hard links.
+Status hardLink(const std::string& existing, const std::string& name);
+
 enum class EntryKind { None, File, Folder, Link, Other };
 enum class Links { Follow, DoNotFollow };
 // What stands at path: followed through links, or the entry itself (then a
@@ -178,5 +183,7 @@ unsigned shortcutMode();
 
 // The value of an environment variable, "" when unset.
 std::string environmentValue(const char* name);
+// The local time of `when` (localtime_r, localtime_s: safe for any thread).
+std::tm localTime(std::time_t when);
 
 }  // namespace quarnell::platform

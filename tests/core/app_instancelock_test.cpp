@@ -1,3 +1,12 @@
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+TEST(InstanceLock, AppliesToPosixOnly) {
+    GTEST_SKIP()
+        << "The lock file, its fallback in /tmp and the children made with fork() are POSIX's; on Windows "
+           "the seam's contract test (platform_platform_test) runs the lock against a second process";
+}
+#else
 #include "app/InstanceLock.h"
 #include "tests/support/PlantedEntry.h"
 
@@ -161,7 +170,7 @@ TEST(InstanceLock, AnythingButAPlainFileAtTheNameIsRefusedAtOnce) {
         const std::string at = pattern + "/Quarnell.LCK";
         const std::string words = plantEntry(kind, at);
         ASSERT_NE(words, "") << kind;
-        std::future<std::pair<bool, std::string>> taken = std::async(std::launch::async, [&pattern] {
+        std::future<std::pair<bool, std::string> > taken = std::async(std::launch::async, [&pattern] {
             InstanceLock lock(pattern + "/");
             const bool ok = lock.acquire(0);
             return std::make_pair(ok, lock.error());
@@ -192,7 +201,7 @@ TEST(InstanceLock, FallbackIsOneForEveryEnvironmentOfTheUser) {
     std::filesystem::create_directories(runtimeA);
     std::filesystem::create_directories(runtimeB);
     const char* names[] = {"XDG_RUNTIME_DIR", "TMPDIR"};
-    std::vector<std::pair<std::string, std::string>> saved;
+    std::vector<std::pair<std::string, std::string> > saved;
     for (const char* name : names) {
         const char* value = std::getenv(name);
         if (value != nullptr) saved.emplace_back(name, value);
@@ -223,3 +232,4 @@ TEST(InstanceLock, FallbackIsOneForEveryEnvironmentOfTheUser) {
 
 }  // namespace
 }  // namespace quarnell
+#endif  // _WIN32
