@@ -22,6 +22,14 @@ void derivePrintState(AppState& state);
 // file was there or there is no day file.
 std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {});
 
+// What the user is told of a settings file that could not be read (error:
+// the file error's text): the start goes on with the default settings and
+// leaves the file as it is.
+std::string unreadSettingsText(const std::string& error, const std::string& path);
+
+// Where the day file goes, for a start that found none in dataFolder.
+std::string noDayFileText(const std::string& dataFolder);
+
 // The report list the index build gives for the state: the index of the
 // reports (trimming the E reports when perfLinesChanged) with the default
 // check marks.
