@@ -37,8 +37,8 @@ private slots:
         p.find<QAction>("PreviewPrintJob")->trigger();
         QTest::mouseClick(p.find<QPushButton>("PrintSimo"), Qt::LeftButton);
         p.find<QAction>("PreviewSchedule")->trigger();
-        QCOMPARE(p.window->messages, QStringList({NothingCheckedText, NothingCheckedText, NothingScheduledText,
-                                                  NothingScheduledText}));
+        QCOMPARE(p.window->messages, QStringList({NothingCheckedText, NothingCheckedText,
+                                                  NothingScheduledText, NothingScheduledText}));
         QCOMPARE(previewsOpened_, 0);
         QCOMPARE(p.window->state.printCount, count);
         QVERIFY(p.find<QPushButton>("PrintButton")->isEnabled());
@@ -59,7 +59,8 @@ private slots:
     void noDayFileSaysWhereOneGoes() {
         Program p(false);
         const QString said = p.form().reportList()->emptyText();
-        QVERIFY2(said.contains(QString::fromStdString("\"" + p.profile.path("Data/") + "\"")), qPrintable(said));
+        QVERIFY2(said.contains(QString::fromStdString("\"" + p.profile.path("Data/") + "\"")),
+                 qPrintable(said));
         QVERIFY2(said.contains("Quarnell.DAT (in any letter case)"), qPrintable(said));
         QVERIFY(p.window->messages.isEmpty());
 
