@@ -3,6 +3,7 @@
 #include "data/ReportIndex.h"
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
+#include "scratch/DayScratch.h"
 
 namespace quarnell {
 
@@ -19,8 +20,13 @@ void loadDayReports(AppState& state, ScheduleLoad schedule, const std::function<
 
 std::vector<std::string> indexDay(AppState& state) {
     const bool trim = state.perfLinesChanged && !state.eReportsTrimmedAtSplit;
+    const bool split = state.eReportsTrimmedAtSplit;
     state.eReportsTrimmedAtSplit = false;  // later builds may follow other settings or edits
-    return buildIndex(state.baseFolder, state.reportNames, state.settings, trim);
+    std::vector<std::string> display = buildIndex(state.baseFolder, state.reportNames, state.settings, trim);
+    // Reports written anew (split, or performance reports cut again from their
+    // twins) get the day's scratches back.
+    if (trim || split) reapplyScratches(state.baseFolder, state.raceDate);
+    return display;
 }
 
 }  // namespace quarnell

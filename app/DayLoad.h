@@ -30,6 +30,8 @@ void loadDayReports(AppState& state, ScheduleLoad schedule, const std::function<
 
 // buildIndex over the last split with the settings; trims the selected E
 // reports when perfLinesChanged, unless the day load has just trimmed them.
+// After a split or a trim the day's scratches of state.raceDate are applied
+// to the reports again (reapplyScratches).
 std::vector<std::string> indexDay(AppState& state);
 
 }  // namespace quarnell
