@@ -66,9 +66,9 @@ void collectHits(const std::string& tag, std::string_view original, std::string_
     std::size_t counted = 0;
     std::size_t lastLine = 0;
     for (const Match& m : found) {
-        for (const char* p; counted < m.at &&
-                            (p = static_cast<const char*>(std::memchr(original.data() + counted, '\n',
-                                                                      m.at - counted))) != nullptr;) {
+        for (const char* p;
+             counted < m.at && (p = static_cast<const char*>(std::memchr(original.data() + counted, '\n',
+                                                                         m.at - counted))) != nullptr;) {
             ++lineNumber;
             counted = static_cast<std::size_t>(p - original.data()) + 1;
             lineBegin = counted;
@@ -103,7 +103,8 @@ DayFindResult findInDay(const std::string& baseFolder, const std::vector<std::st
         matches.emplace_back(needle);
         accented = accented || matches.back().accented();
     }
-    const bool any = std::any_of(matches.begin(), matches.end(), [](const TextMatch& m) { return !m.empty(); });
+    const bool any =
+        std::any_of(matches.begin(), matches.end(), [](const TextMatch& m) { return !m.empty(); });
     std::string original;
     std::string folded;
     for (std::size_t i = 0; i < tags.size(); ++i) {

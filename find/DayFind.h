@@ -13,12 +13,12 @@ namespace quarnell {
 
 // One line of one report that holds a needle.
 struct DayHit {
-    std::string tag;          // the report (its file name in the base folder)
-    std::size_t line = 0;     // 1-based line number in the report
-    std::size_t column = 0;   // 0-based byte column of the first match in the line
-    std::size_t length = 0;   // bytes matched there
-    std::size_t needle = 0;   // which needle matched there (index into needles)
-    std::string text;         // the line's bytes, without its end
+    std::string tag;         // the report (its file name in the base folder)
+    std::size_t line = 0;    // 1-based line number in the report
+    std::size_t column = 0;  // 0-based byte column of the first match in the line
+    std::size_t length = 0;  // bytes matched there
+    std::size_t needle = 0;  // which needle matched there (index into needles)
+    std::string text;        // the line's bytes, without its end
 };
 
 // Told after each report: reports done, reports in all. Returning false stops

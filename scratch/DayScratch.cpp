@@ -32,7 +32,8 @@ std::vector<TableChange> scratchReport(const std::string& baseFolder, const std:
 }
 
 // The chosen candidates of each report: line number -> the line as found.
-std::map<std::string, std::map<std::size_t, std::string>> byReport(const std::vector<ScratchCandidate>& chosen) {
+std::map<std::string, std::map<std::size_t, std::string>> byReport(
+    const std::vector<ScratchCandidate>& chosen) {
     std::map<std::string, std::map<std::size_t, std::string>> reports;
     for (const ScratchCandidate& c : chosen) reports[c.tag][c.line - 1] = c.text;
     return reports;

@@ -1,8 +1,7 @@
 #include "scratch/ScratchLines.h"
 
 #include "find/TextMatch.h"
-#include "ui/RescaleOdds.h"
-
+#include "odds/RescaleOdds.h"
 
 namespace quarnell {
 
@@ -83,14 +82,12 @@ std::vector<ScratchCandidate> findCandidates(const std::string& tag, const std::
                 tableStart = found.size();
                 break;
             case OddsLine::Entry:
-                if (match.findWord(entryKey(lines[i]))) found.push_back({tag, i + 1, header, lines[i], false});
+                if (match.findWord(entryKey(lines[i])))
+                    found.push_back({tag, i + 1, header, lines[i], false});
                 break;
-            case OddsLine::Closing:
-                closeTable();
-                break;
+            case OddsLine::Closing: closeTable(); break;
             case OddsLine::Plain:
-            case OddsLine::Marked:
-                break;
+            case OddsLine::Marked: break;
         }
     }
     closeTable();
@@ -150,19 +147,13 @@ std::vector<TableChange> removeEntries(std::vector<std::string>& lines, const st
                 header = i + 1;
                 out.push_back(lines[i]);
                 break;
-            case OddsLine::Entry:
-                table.push_back({lines[i], true, remove(i, lines[i])});
-                break;
-            case OddsLine::Marked:
-                table.push_back({lines[i], false, false});
-                break;
+            case OddsLine::Entry: table.push_back({lines[i], true, remove(i, lines[i])}); break;
+            case OddsLine::Marked: table.push_back({lines[i], false, false}); break;
             case OddsLine::Closing:
                 flush();
                 out.push_back(lines[i]);
                 break;
-            case OddsLine::Plain:
-                out.push_back(lines[i]);
-                break;
+            case OddsLine::Plain: out.push_back(lines[i]); break;
         }
     }
     flush();

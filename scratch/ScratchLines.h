@@ -2,7 +2,7 @@
 // Scratching a horse once for the whole day: the entry lines that carry it in
 // the odds tables of the reports, and their removal with the odds tables that
 // lost an entry rescaled. The tables, their entry lines and the arithmetic are
-// the scratch editor's own (ui/RescaleOdds); every table that loses nothing
+// the scratch editor's own (odds/RescaleOdds); every table that loses nothing
 // and every line outside the tables stay byte for byte.
 #include <cstddef>
 #include <functional>

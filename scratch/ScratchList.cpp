@@ -15,20 +15,15 @@ DayScratches readScratchList(const std::string& path) {
         if (line.size() < 2 || line[1] != ' ') continue;
         const std::string rest = line.substr(2);
         switch (line[0]) {
-            case 'D':
-                list.raceDate = rest;
-                break;
-            case 'N':
-                list.scratches.push_back({rest, {}});
-                break;
+            case 'D': list.raceDate = rest; break;
+            case 'N': list.scratches.push_back({rest, {}}); break;
             case 'L': {
                 const auto space = rest.find(' ');
                 if (list.scratches.empty() || space == std::string::npos || space == 0) break;
                 list.scratches.back().lines.push_back({rest.substr(0, space), rest.substr(space + 1)});
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
     return list;

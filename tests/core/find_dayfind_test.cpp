@@ -26,12 +26,30 @@ TEST(TextMatch, LetterCaseThroughTheCodePage) {
     } cases[] = {
         {"gold rush", " 3 GOLD RUSH    ", true},
         {"Gold", "golden", true},
-        {"\x8E" "rger", "\x84" "rger", true},  // Ärger typed, ärger in the report
-        {"\x84" "rger", "\x8E" "RGER", true},
-        {"\xE4" "igma", "\xE5" "IGMA", true},  // Σ and σ
-        {"\xE8" "i", "\xED" "I", true},        // Φ and φ
-        {"\x81" "ber", "uber", false},         // ü is not u
-        {"a", "\xC4\xC4", false},              // box drawing is never a letter
+        {"\x8E"
+         "rger",
+         "\x84"
+         "rger",
+         true},  // Ärger typed, ärger in the report
+        {"\x84"
+         "rger",
+         "\x8E"
+         "RGER",
+         true},
+        {"\xE4"
+         "igma",
+         "\xE5"
+         "IGMA",
+         true},  // Σ and σ
+        {"\xE8"
+         "i",
+         "\xED"
+         "I",
+         true},  // Φ and φ
+        {"\x81"
+         "ber",
+         "uber", false},           // ü is not u
+        {"a", "\xC4\xC4", false},  // box drawing is never a letter
         {"", "anything", false},
     };
     for (const Case& c : cases) {
@@ -47,7 +65,8 @@ struct DayFindFixture : ::testing::Test {
     TempFolder base;
     void SetUp() override {
         // A hit at the first line, in the middle, and at a last line without its end.
-        base.write("A01Tam", "\f@A01Tam   Tam  Gold Rush\r\nline two\r\n 3 gold rush      \r\nlast GOLD RUSH");
+        base.write("A01Tam",
+                   "\f@A01Tam   Tam  Gold Rush\r\nline two\r\n 3 gold rush      \r\nlast GOLD RUSH");
         base.write("X01Tam", "\f@X01Tam\r\nnothing here\r\n");
         // The text ends at Ctrl-Z: nothing after it is found.
         base.write("B01Tam01", "\x02@B01Tam01\r\n\x1A Gold Rush\r\n");
@@ -85,11 +104,12 @@ TEST_F(DayFindFixture, ProgressCountsTheReportsAndCancelStops) {
     const std::vector<std::string> tags = reportsOfList({"A01Tam", "", "X01Tam", "A01Tam", "E01Tam01"});
     EXPECT_EQ(tags, (std::vector<std::string>{"A01Tam", "X01Tam", "E01Tam01"}));
     std::vector<std::size_t> seen;
-    const DayFindResult result = findInDay(base.path(), tags, {"gold"}, [&](std::size_t done, std::size_t total) {
-        EXPECT_EQ(total, 3u);
-        seen.push_back(done);
-        return done < 1;  // stop once the first report is searched
-    });
+    const DayFindResult result =
+        findInDay(base.path(), tags, {"gold"}, [&](std::size_t done, std::size_t total) {
+            EXPECT_EQ(total, 3u);
+            seen.push_back(done);
+            return done < 1;  // stop once the first report is searched
+        });
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1}));
     ASSERT_EQ(result.hits.size(), 3u);

@@ -5,13 +5,13 @@
 // the untouched reports back byte for byte.
 #include "scratch/DayScratch.h"
 
-#include "app/DayLoad.h"
+#include "state/DayLoad.h"
 #include "data/ReportIndex.h"
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
 #include "tests/support/TempFolder.h"
-#include "ui/RescaleOdds.h"
+#include "odds/RescaleOdds.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,8 @@ Lines race1Table(bool xOrder = false) {
     return lines;
 }
 Lines race2Table() {
-    return {header(), entry(1, "Fool's Gold", " 1.0", " 1.0"), entry(2, "Red Gold", " 1.0", " 1.0"), kClosing};
+    return {header(), entry(1, "Fool's Gold", " 1.0", " 1.0"), entry(2, "Red Gold", " 1.0", " 1.0"),
+            kClosing};
 }
 
 std::string text(const std::string& marker, const Lines& body) {
@@ -63,10 +64,11 @@ Lines join(std::initializer_list<Lines> parts) {
 
 // A day of one track: its A report (races 1 and 2), the X partner, the B
 // report of race 1, and an E report with an odds table outside its blocks.
-const std::string kDay = text("heading", {}) + text("\f@A01Tam  Tam A", join({{"Race 1"}, race1Table(), {"Race 2"}, race2Table()})) +
-                         text("\f@X01Tam  Tam X", join({{"Race 1"}, race1Table(true)})) +
-                         text("\x02@B01Tam01  Tam B", race1Table()) +
-                         text("\f@E01Tam01  Tam E", join({{"Race 1"}, race1Table()}));
+const std::string kDay =
+    text("heading", {}) +
+    text("\f@A01Tam  Tam A", join({{"Race 1"}, race1Table(), {"Race 2"}, race2Table()})) +
+    text("\f@X01Tam  Tam X", join({{"Race 1"}, race1Table(true)})) +
+    text("\x02@B01Tam01  Tam B", race1Table()) + text("\f@E01Tam01  Tam E", join({{"Race 1"}, race1Table()}));
 const std::string kDate = "Wed 07-Jan-2026";
 
 struct DayScratchFixture : ::testing::Test {
@@ -172,10 +174,17 @@ TEST_F(DayScratchFixture, ScratchesComeBackForTheSameDayOnly) {
     EXPECT_EQ(report("E01Tam01"), scratchedE);
     EXPECT_TRUE(reapplyScratches(base.path(), kDate).empty());
 
-    // A restart of the same day.
-    restart();
-    EXPECT_NE(report("A01Tam"), scratchedA);
-    reapplyScratches(base.path(), kDate);
+    // A restart of the same day: the day load writes the reports anew from
+    // the day text and applies the day's scratches.
+    joinReports(base.path(), names);
+    base.write(DayTextFile, kDay);
+    base.write(ScheduleFile, "");
+    AppState state;
+    state.baseFolder = base.path();
+    state.raceDate = kDate;
+    state.settings = settings;
+    loadDayReports(state, ScheduleLoad::Always, [&] { indexDay(state); });
+    names = state.reportNames;
     EXPECT_EQ(report("A01Tam"), scratchedA);
 
     // A day file of another race date: nothing applied, the old list kept
@@ -201,7 +210,8 @@ TEST_F(DayScratchFixture, UndoRestoresTheReportsAndKeepsTheOtherScratches) {
     std::vector<std::string> otherNames;
     splitReports(other.path(), otherNames);
     std::filesystem::create_directories(other.file("Exec"));
-    applyScratch(other.path(), kDate, "Sea Biscuit", findScratchCandidates(other.path(), otherNames, "Sea Biscuit"));
+    applyScratch(other.path(), kDate, "Sea Biscuit",
+                 findScratchCandidates(other.path(), otherNames, "Sea Biscuit"));
 
     scratch("Sea Biscuit");
     const std::vector<std::string> restored = undoScratch(base.path(), kDate, 0, settings);
@@ -224,7 +234,8 @@ TEST(ScratchLines, NamesInLinesAndEntryKeys) {
     EXPECT_EQ(nameInLine(" 12 J. M\x81ller Jr.   \xB3 21 "), "J. M\x81ller Jr.");
     EXPECT_EQ(nameInLine("\xC4\xC4\xC4"), "");
     EXPECT_EQ(entryKey(entry(3, "Gold", " 1.0", " 2.0")), entryKey(entry(3, "Gold", "12.5", "  .5")));
-    EXPECT_FALSE(entryHoldsName(entry(3, "Gold", " 1.0", " 2.0"), "1.0"));  // the odds fields are not searched
+    EXPECT_FALSE(
+        entryHoldsName(entry(3, "Gold", " 1.0", " 2.0"), "1.0"));  // the odds fields are not searched
     EXPECT_TRUE(entryHoldsName(entry(3, "Gold", " 1.0", " 2.0"), "GOLD"));
 }
 
