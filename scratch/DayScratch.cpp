@@ -1,6 +1,6 @@
 #include "scratch/DayScratch.h"
 
-#include "data/ReportIndex.h"
+#include "data/PerfLineTrim.h"
 #include "data/ReportTag.h"
 #include "io/LineCopy.h"
 #include "io/ProgramFiles.h"

@@ -183,7 +183,7 @@ TEST_F(DayScratchFixture, ScratchesComeBackForTheSameDayOnly) {
     state.baseFolder = base.path();
     state.raceDate = kDate;
     state.settings = settings;
-    loadDayReports(state, ScheduleLoad::Always, [&] { indexDay(state); });
+    loadDayReports(state, ScheduleLoad::Always);
     names = state.reportNames;
     EXPECT_EQ(report("A01Tam"), scratchedA);
 
