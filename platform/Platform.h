@@ -104,9 +104,9 @@ void syncFolderOf(const std::string& path);
 // Removes the file or link at path (never what a link points to).
 Status remove(const std::string& path);
 
-// Makes name a second name (a hard link) of the existing file; nothing may
-// stand at name. Fails where the file system has no hard links.
-Status hardLink(const std::string& existing, const std::string& name);
+// Gives the file `existing` the second name `name`, which must be free (a hard
+// link; CreateHardLinkW). Fails on file systems without such names.
+Status addName(const std::string& existing, const std::string& name);
 
 enum class EntryKind { None, File, Folder, Link, Other };
 enum class Links { Follow, DoNotFollow };

@@ -154,7 +154,7 @@ Status remove(const std::string& path) {
     return ::unlink(path.c_str()) == 0 ? Status{} : lastError();
 }
 
-Status hardLink(const std::string& existing, const std::string& name) {
+Status addName(const std::string& existing, const std::string& name) {
     return ::link(existing.c_str(), name.c_str()) == 0 ? Status{} : lastError();
 }
 

@@ -188,7 +188,7 @@ Status remove(const std::string& path) {
     return removed ? Status{} : lastError();
 }
 
-Status hardLink(const std::string& existing, const std::string& name) {
+Status addName(const std::string& existing, const std::string& name) {
     return ::CreateHardLinkW(wide(name).c_str(), wide(existing).c_str(), nullptr) ? Status{} : lastError();
 }
 
