@@ -52,8 +52,9 @@ DWORD attributesOf(const std::string& path) {
 
 // The attributes of what a link or reparse point leads to.
 DWORD followedAttributes(const std::string& path) {
-    const HANDLE h = ::CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE h =
+        ::CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return kNoAttributes;
     BY_HANDLE_FILE_INFORMATION info{};
     const BOOL got = ::GetFileInformationByHandle(h, &info);
@@ -93,9 +94,12 @@ File& File::operator=(File&& other) noexcept {
 
 Status File::read(char* buffer, std::size_t size, std::size_t& got) {
     DWORD n = 0;
-    if (!::ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kChunk ? size : kChunk), &n, nullptr)) {
-        if (::GetLastError() == ERROR_BROKEN_PIPE) n = 0;  // the end of a pipe's data
-        else return lastError();
+    if (!::ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kChunk ? size : kChunk), &n,
+                    nullptr)) {
+        if (::GetLastError() == ERROR_BROKEN_PIPE)
+            n = 0;  // the end of a pipe's data
+        else
+            return lastError();
     }
     got = n;
     return {};
@@ -125,8 +129,8 @@ Status File::close() {
 
 Status openForReading(const std::string& path, File& file) {
     const HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_READ,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
         const DWORD attributes = followedAttributes(path);
@@ -135,7 +139,8 @@ Status openForReading(const std::string& path, File& file) {
         return failed(code);
     }
     File held(reinterpret_cast<std::intptr_t>(h));
-    if (::GetFileType(h) != FILE_TYPE_DISK) return {Failure::NotRegular, "a device stands there, not a plain file"};
+    if (::GetFileType(h) != FILE_TYPE_DISK)
+        return {Failure::NotRegular, "a device stands there, not a plain file"};
     file = std::move(held);
     return {};
 }
@@ -155,8 +160,9 @@ Status createNew(const std::string& path, unsigned /*mode*/, File& file) {
         }
         // CREATE_NEW never opens what stands at the name, and the flag keeps a
         // reparse point appearing meanwhile from being followed.
-        const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        const HANDLE h =
+            ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             file = File(reinterpret_cast<std::intptr_t>(h));
             return {};
@@ -168,7 +174,8 @@ Status createNew(const std::string& path, unsigned /*mode*/, File& file) {
 }
 
 Status replace(const std::string& from, const std::string& to) {
-    return ::MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+    return ::MoveFileExW(wide(from).c_str(), wide(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? Status{}
                : lastError();
 }
@@ -180,11 +187,13 @@ Status remove(const std::string& path) {
     const std::wstring name = wide(path);
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == kNoAttributes) return lastError();
-    if (attributes & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        ::SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     // A link to a folder is removed as a folder entry; never the folder behind it.
-    const BOOL removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                             ? ::RemoveDirectoryW(name.c_str())
-                             : ::DeleteFileW(name.c_str());
+    const BOOL removed =
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            ? ::RemoveDirectoryW(name.c_str())
+            : ::DeleteFileW(name.c_str());
     return removed ? Status{} : lastError();
 }
 

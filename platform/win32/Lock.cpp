@@ -25,9 +25,9 @@ Status openPlainLockFile(const std::string& path, std::intptr_t& handle) {
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
         return {Failure::NotRegular, describeEntry(path) + " stands there, not a plain file"};
-    const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                   nullptr);
+    const HANDLE h =
+        ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastError();
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info) ||
@@ -44,7 +44,8 @@ Status openPlainLockFile(const std::string& path, std::intptr_t& handle) {
 std::string localAppData() {
     wchar_t* folder = nullptr;
     std::string path;
-    if (::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder) == S_OK) path = win32::utf8(folder);
+    if (::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder) == S_OK)
+        path = win32::utf8(folder);
     ::CoTaskMemFree(folder);
     return path;
 }
@@ -75,9 +76,11 @@ ProcessLock& ProcessLock::operator=(ProcessLock&& other) noexcept {
 
 Status ProcessLock::tryTake() {
     OVERLAPPED at{};
-    if (::LockFileEx(native(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return {};
+    if (::LockFileEx(native(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return {};
     const DWORD code = ::GetLastError();
-    if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return {Failure::Busy, "held by another process"};
+    if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING)
+        return {Failure::Busy, "held by another process"};
     return lastError();
 }
 

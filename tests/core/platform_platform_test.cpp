@@ -59,7 +59,8 @@ std::string readThrough(const std::string& path, platform::Status& status) {
     std::string bytes;
     char buffer[256];
     std::size_t got = 0;
-    while (status.ok() && (status = file.read(buffer, sizeof buffer, got)).ok() && got > 0) bytes.append(buffer, got);
+    while (status.ok() && (status = file.read(buffer, sizeof buffer, got)).ok() && got > 0)
+        bytes.append(buffer, got);
     return bytes;
 }
 
@@ -97,7 +98,8 @@ const Case kCases[] = {
          fs::create_symlink(dir / "victim", dir / "planted");
          ASSERT_TRUE(createWith(dir / "planted", kNew).ok());
          EXPECT_EQ(dir.read("victim"), kOld);
-         EXPECT_EQ(platform::entryKind(dir / "planted", platform::Links::DoNotFollow), platform::EntryKind::File);
+         EXPECT_EQ(platform::entryKind(dir / "planted", platform::Links::DoNotFollow),
+                   platform::EntryKind::File);
      }},
     {"create over a dangling symbolic link makes nothing where it points", true,
      [](const TempFolder& dir) {
@@ -127,7 +129,8 @@ const Case kCases[] = {
          dir.write("target.part", kNew);
          ASSERT_TRUE(platform::replace(dir / "target.part", dir / "target").ok());
          EXPECT_EQ(dir.read("victim"), kOld);
-         EXPECT_EQ(platform::entryKind(dir / "target", platform::Links::DoNotFollow), platform::EntryKind::File);
+         EXPECT_EQ(platform::entryKind(dir / "target", platform::Links::DoNotFollow),
+                   platform::EntryKind::File);
      }},
     {"a failed write keeps the old file and leaves no part file", false,
      [](const TempFolder& dir) {
@@ -155,7 +158,8 @@ const Case kCases[] = {
          fs::create_symlink(dir / "victim", dir / "link");
          ASSERT_TRUE(platform::remove(dir / "link").ok());
          EXPECT_EQ(dir.read("victim"), kOld);
-         EXPECT_EQ(platform::entryKind(dir / "link", platform::Links::DoNotFollow), platform::EntryKind::None);
+         EXPECT_EQ(platform::entryKind(dir / "link", platform::Links::DoNotFollow),
+                   platform::EntryKind::None);
      }},
     {"the lock takes a plain file only", false,
      [](const TempFolder& dir) {
@@ -186,7 +190,8 @@ int holdLock(const std::string& lockPath, const std::string& readyPath, const st
     platform::ProcessLock lock;
     if (!platform::openLockFile(lockPath, lock).ok() || !lock.tryTake().ok()) return 2;
     if (!createWith(readyPath, "held\r\n").ok()) return 3;
-    for (int i = 0; i < 600 && !fs::exists(stopPath); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 600 && !fs::exists(stopPath); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return 0;
 }
 
@@ -231,7 +236,8 @@ TEST(Platform, LockHeldByASecondProcessIsRefusedUntilItEnds) {
     const std::string lockPath = dir / "Quarnell.LCK";
     const std::intptr_t child = startHolder({"--hold-lock", lockPath, dir / "ready", dir / "stop"});
     ASSERT_NE(child, -1);
-    for (int i = 0; i < 400 && !dir.exists("ready"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 400 && !dir.exists("ready"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(dir.exists("ready")) << "the second process never took the lock";
 
     platform::ProcessLock lock;
@@ -247,7 +253,8 @@ TEST(Platform, LockHeldByASecondProcessIsRefusedUntilItEnds) {
 }  // namespace quarnell
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--hold-lock") return quarnell::holdLock(argv[2], argv[3], argv[4]);
+    if (argc == 5 && std::string(argv[1]) == "--hold-lock")
+        return quarnell::holdLock(argv[2], argv[3], argv[4]);
 #ifdef _WIN32
     char self[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, self, MAX_PATH);

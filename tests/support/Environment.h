@@ -34,12 +34,16 @@ public:
     // value nullopt: unset for the scope.
     ScopedVariable(std::string name, const std::optional<std::string>& value)
         : name_(std::move(name)), old_(variable(name_)) {
-        if (value) setVariable(name_, *value);
-        else unsetVariable(name_);
+        if (value)
+            setVariable(name_, *value);
+        else
+            unsetVariable(name_);
     }
     ~ScopedVariable() {
-        if (old_) setVariable(name_, *old_);
-        else unsetVariable(name_);
+        if (old_)
+            setVariable(name_, *old_);
+        else
+            unsetVariable(name_);
     }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
