@@ -1,14 +1,61 @@
 #include "app/StartSteps.h"
 
-#include "state/DayLoad.h"
-
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
 #include "settings/Settings.h"
+#include "state/InstallFiles.h"
 
 namespace quarnell {
+
+namespace {
+
+void runStep(StartStep step, AppState& state, StartFront& front, StartedDay& day) {
+    switch (step) {
+        case StartStep::InstallationId: try { state.installationId = loadInstallationId(state.baseFolder);
+            } catch (const FileError& error) {
+                state.installationId = "0000";
+                front.unreadable(error, "the identification 0000");
+            }
+            break;
+        case StartStep::ObsoleteFiles: removeObsoleteFiles(state.profileFolder); break;
+        case StartStep::Settings:
+            // A first start's defaults are this run's own even when writing them
+            // fails; a file that could not be read stays as it is.
+            if (!fileExists(state.path(SettingsFile))) day.settingsOwned = true;
+            loadOrWriteSettings(state);
+            day.settingsOwned = true;
+            break;
+        case StartStep::PrintState: state.print = unpackPrintFlags(state.settings.printFlags); break;
+        case StartStep::PrintCounter: try { state.printCount = loadPrintCount(state.baseFolder);
+            } catch (const FileError& error) {
+                state.printCount = 0;
+                front.unreadable(error, "the print count 0000");
+            }
+            break;
+        case StartStep::BuiltInTexts: front.writeBuiltInTexts(state); break;
+        case StartStep::DecodeDay: {
+            // A cut download is told, and the start goes on with the reports it holds.
+            const std::string cutShort = decodeDay(state, [&front] { front.raceDateKnown(); });
+            if (!cutShort.empty()) front.tell(cutShort);
+            break;
+        }
+        case StartStep::LoadDay:
+            if (fileExists(state.path(DayTextFile)))
+                day.entries = loadDayReports(state, ScheduleLoad::Always, front.dayLoadProgress());
+            break;
+    }
+}
+
+}  // namespace
+
+void runStartSequence(AppState& state, StartFront& front, StartedDay& day) {
+    for (StartStep step : StartSequence) {
+        runStep(step, state, front, day);
+        front.stepDone(step);
+    }
+}
 
 void loadOrWriteSettings(AppState& state) {
     const std::string path = state.path(SettingsFile);
@@ -17,12 +64,6 @@ void loadOrWriteSettings(AppState& state) {
     } else {
         writeSettings(path, state.settings);
     }
-}
-
-void derivePrintState(AppState& state) {
-    state.printMode = state.settings.printFlags & 7;
-    state.legalPaper = (state.settings.printFlags & 8) != 0;
-    state.duplexPrinting = (state.settings.printFlags & 16) != 0;
 }
 
 std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown) {
