@@ -2,6 +2,7 @@
 
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"
+#include "data/ScheduleList.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
 #include "settings/Settings.h"
@@ -37,7 +38,8 @@ void runStep(StartStep step, AppState& state, StartFront& front, StartedDay& day
         case StartStep::BuiltInTexts: front.writeBuiltInTexts(state); break;
         case StartStep::DecodeDay: {
             // A cut download is told, and the start goes on with the reports it holds.
-            const std::string cutShort = decodeDay(state, [&front] { front.raceDateKnown(); });
+            const std::string cutShort = decodeDay(
+                state, [&front] { front.raceDateKnown(); }, front.dayLoadProgress().split);
             if (!cutShort.empty()) front.tell(cutShort);
             break;
         }
@@ -66,12 +68,31 @@ void loadOrWriteSettings(AppState& state) {
     }
 }
 
-std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown) {
+// The day text the decoding writes is not put on the disk: the next start
+// decodes the day file again (the program never changes or removes it).
+std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown,
+                      const ReportProgress& progress) {
+    state.textSplitAtDecode = false;
+    state.splitAtDecodeError = nullptr;
     const std::string dayFile = findDayFile(state.path(DataFolder));
     if (dayFile.empty()) return {};
     state.raceDate = raceDateText(readDayFileHeader(dayFile).raceDay);
     if (raceDateKnown) raceDateKnown();
-    const DecodedDay day = decodeDayFile(dayFile, state.path(DayTextFile), state.installationId);
+    bool scheduleRead = true;
+    try {
+        loadSchedule(state.path(ScheduleFile), state.scheduleLines);
+    } catch (const FileError&) {
+        scheduleRead = false;
+    }
+    DecodedDay day;
+    if (scheduleRead) {
+        day = decodeAndSplit(dayFile, state.baseFolder, state.installationId, state.reportNames,
+                             state.splitAtDecodeError, &state.settings, progress);
+        state.textSplitAtDecode = true;
+    } else {
+        day = decodeDayFile(dayFile, state.path(DayTextFile), state.installationId, {},
+                            Durability::Rebuildable);
+    }
     return day.cutShort() ? cutShortMessage(dayFile, day) : std::string();
 }
 

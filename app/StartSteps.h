@@ -6,6 +6,7 @@
 // StartFront declares. Folders are resolved before the sequence: the single-
 // instance lock of --print needs them first.
 #include "data/ListEntry.h"
+#include "data/Split.h"
 #include "io/FileError.h"
 #include "state/AppState.h"
 #include "state/DayLoad.h"
@@ -69,10 +70,15 @@ void loadOrWriteSettings(AppState& state);
 
 // Decodes the day file in Data/ (any letter case) into the day text, when
 // there is one; state.raceDate is set, and raceDateKnown runs, before the
-// text is written. Returns what the user must be told of a day file that is
-// cut short (which file, how many of how many blocks), or "" when the whole
-// file was there or there is no day file.
-std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {});
+// text is written. The schedule list is read first and the text split into
+// its report files as it is decoded (textSplitAtDecode; progress hears of the
+// reports), so the day load that follows does not read the text again; when
+// the schedule cannot be read, the text is only decoded and the day load
+// meets that error itself. Returns what the user must be told of a day file
+// that is cut short (which file, how many of how many blocks), or "" when the
+// whole file was there or there is no day file.
+std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {},
+                      const ReportProgress& progress = {});
 
 // The report list the index build gives for the state: the index of the
 // reports (trimming the E reports when perfLinesChanged) with the default

@@ -14,6 +14,9 @@ TEST_PACKAGES=(cups-daemon cups-client poppler-utils desktop-file-utils
   xvfb xauth fontconfig fonts-dejavu-core fonts-liberation
   clang-format locales)
 TIDY_PACKAGES=(clang-tidy)
+# The benchmarks: the start-up one runs on a private X server with a window
+# manager, the driver path's on a private CUPS server.
+BENCH_PACKAGES=(xvfb xauth openbox cups-daemon cups-client fontconfig fonts-dejavu-core fonts-liberation)
 
 # The comma-decimal locale that shows a number written through the locale.
 TEST_LOCALE=de_DE.UTF-8

@@ -95,8 +95,8 @@ TEST(StartSequence, AnUnreadableInstallationFileIsTheFrontsToJudge) {
             EXPECT_EQ(front.textsWritten, stop ? 0 : 1) << file;
             if (stop) continue;
             EXPECT_EQ(front.told, std::vector<std::string>{std::string(file) == "Exec/Quarnell.ID"
-                                                                 ? "the identification 0000"
-                                                                 : "the print count 0000"});
+                                                               ? "the identification 0000"
+                                                               : "the print count 0000"});
             EXPECT_EQ(state.installationId, std::string(file) == "Exec/Quarnell.ID" ? "0000" : "K123");
             EXPECT_EQ(state.printCount, std::string(file) == "Exec/Quarnell.CNT" ? 0 : 42);
         }
