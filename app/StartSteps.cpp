@@ -14,28 +14,28 @@ namespace {
 
 void runStep(StartStep step, AppState& state, StartFront& front, StartedDay& day) {
     switch (step) {
-        case StartStep::InstallationId: try { state.installationId = loadInstallationId(state.baseFolder);
+        case StartStep::ReadInstallationId: try { state.installationId = loadInstallationId(state.baseFolder);
             } catch (const FileError& error) {
                 state.installationId = "0000";
                 front.unreadable(error, "the identification 0000");
             }
             break;
-        case StartStep::ObsoleteFiles: removeObsoleteFiles(state.profileFolder); break;
-        case StartStep::Settings:
+        case StartStep::RemoveObsoleteFiles: removeObsoleteFiles(state.profileFolder); break;
+        case StartStep::LoadSettings:
             // A first start's defaults are this run's own even when writing them
             // fails; a file that could not be read stays as it is.
             if (!fileExists(state.path(SettingsFile))) day.settingsOwned = true;
             loadOrWriteSettings(state);
             day.settingsOwned = true;
             break;
-        case StartStep::PrintState: state.print = unpackPrintFlags(state.settings.printFlags); break;
-        case StartStep::PrintCounter: try { state.printCount = loadPrintCount(state.baseFolder);
+        case StartStep::DerivePrintState: state.print = unpackPrintFlags(state.settings.printFlags); break;
+        case StartStep::LoadPrintCounter: try { state.printCount = loadPrintCount(state.baseFolder);
             } catch (const FileError& error) {
                 state.printCount = 0;
                 front.unreadable(error, "the print count 0000");
             }
             break;
-        case StartStep::BuiltInTexts: front.writeBuiltInTexts(state); break;
+        case StartStep::WriteBuiltInTexts: front.writeBuiltInTexts(state); break;
         case StartStep::DecodeDay: {
             // A cut download is told, and the start goes on with the reports it holds.
             const std::string cutShort = decodeDay(

@@ -18,19 +18,21 @@
 namespace quarnell {
 
 enum class StartStep {
-    InstallationId,  // Exec/Quarnell.ID
-    ObsoleteFiles,   // the files an earlier installation left in the profile folder
-    Settings,        // Exec/Quarnell.OPT read, or its defaults written at a first start
-    PrintState,      // print mode, legal paper and duplex from the saved print flags
-    PrintCounter,    // Exec/Quarnell.CNT
-    BuiltInTexts,    // the help texts and the sample schedule, written at every start
-    DecodeDay,       // the day file in Data/ (any letter case) into the day text
-    LoadDay,         // schedule list, split, report index, default check marks
+    ReadInstallationId,   // Exec/Quarnell.ID
+    RemoveObsoleteFiles,  // the files an earlier installation left in the profile folder
+    LoadSettings,         // Exec/Quarnell.OPT read, or its defaults written at a first start
+    DerivePrintState,     // print mode, legal paper and duplex from the saved print flags
+    LoadPrintCounter,     // Exec/Quarnell.CNT
+    WriteBuiltInTexts,    // the help texts and the sample schedule, written at every start
+    DecodeDay,            // the day file in Data/ (any letter case) into the day text
+    LoadDay,              // schedule list, split, report index, default check marks
 };
 
 inline constexpr StartStep StartSequence[] = {
-    StartStep::InstallationId, StartStep::ObsoleteFiles, StartStep::Settings,  StartStep::PrintState,
-    StartStep::PrintCounter,   StartStep::BuiltInTexts,  StartStep::DecodeDay, StartStep::LoadDay,
+    StartStep::ReadInstallationId, StartStep::RemoveObsoleteFiles,
+    StartStep::LoadSettings,       StartStep::DerivePrintState,
+    StartStep::LoadPrintCounter,   StartStep::WriteBuiltInTexts,
+    StartStep::DecodeDay,          StartStep::LoadDay,
 };
 
 // What a start has brought so far; a failing step leaves what the steps before

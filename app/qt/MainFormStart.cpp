@@ -99,8 +99,8 @@ void TMainForm::runOwnStartSteps(std::optional<StartStep> after) {
     static constexpr OwnStep kOwnSteps[] = {
         {std::nullopt, &TMainForm::stepCaption},
         {std::nullopt, &TMainForm::stepFolders},
-        {StartStep::Settings, &TMainForm::stepLauncher},
-        {StartStep::PrintState, &TMainForm::stepArchiveButtons},
+        {StartStep::LoadSettings, &TMainForm::stepLauncher},
+        {StartStep::DerivePrintState, &TMainForm::stepArchiveButtons},
         {StartStep::LoadDay, &TMainForm::stepReportList},
         {StartStep::LoadDay, &TMainForm::stepFirstReport},
     };
@@ -114,13 +114,13 @@ void TMainForm::runOwnStartSteps(std::optional<StartStep> after) {
 // What a shared step shows in the window once it has run.
 void TMainForm::showStartStep(StartStep step) {
     switch (step) {
-        case StartStep::InstallationId: showInstallationId(state_.installationId); break;
-        case StartStep::PrintState:
+        case StartStep::ReadInstallationId: showInstallationId(state_.installationId); break;
+        case StartStep::DerivePrintState:
             setPrintButtonEnabled(true);
             setFontSelectPosition(7 - state_.print.mode);
             setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.print.mode)]));
             break;
-        case StartStep::PrintCounter: setPrintCounterText(QStringLiteral("    ")); break;
+        case StartStep::LoadPrintCounter: setPrintCounterText(QStringLiteral("    ")); break;
         default: break;
     }
 }

@@ -100,7 +100,7 @@ PrintRequest PrintController::request(PrintRequest::Source source, bool legal, b
     // Raw PCL jobs go to the printer's own address when one was given.
     const std::string address = printerXForm_.printerAddress();
     request.printerName =
-        isPclMode(state_.printMode) && !address.empty() ? address : choice_.currentPrinterName();
+        isPclMode(state_.print.mode) && !address.empty() ? address : choice_.currentPrinterName();
     request.prnPath = prnPath();
     request.pclPath = pclPath();
     return request;
