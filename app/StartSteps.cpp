@@ -17,22 +17,35 @@ void runStep(StartStep step, AppState& state, StartFront& front, StartedDay& day
         case StartStep::ReadInstallationId: try { state.installationId = loadInstallationId(state.baseFolder);
             } catch (const FileError& error) {
                 state.installationId = "0000";
-                front.unreadable(error, "the identification 0000");
+                front.unreadable(
+                    error, std::string(error.what()) + "\nThe start goes on with the identification 0000.");
             }
             break;
         case StartStep::RemoveObsoleteFiles: removeObsoleteFiles(state.profileFolder); break;
-        case StartStep::LoadSettings:
-            // A first start's defaults are this run's own even when writing them
-            // fails; a file that could not be read stays as it is.
-            if (!fileExists(state.path(SettingsFile))) day.settingsOwned = true;
-            loadOrWriteSettings(state);
-            day.settingsOwned = true;
+        case StartStep::LoadSettings: {
+            const std::string path = state.path(SettingsFile);
+            if (!fileExists(path)) {
+                // A first start's defaults are this run's own even when writing them fails.
+                day.settingsOwned = true;
+                loadOrWriteSettings(state);
+                break;
+            }
+            // A file that could not be read stays as it is, and the close does not write it.
+            try {
+                loadOrWriteSettings(state);
+                day.settingsOwned = true;
+            } catch (const FileError& error) {
+                state.settings = Settings{};
+                front.unreadable(error, unreadSettingsText(error.what(), path));
+            }
             break;
+        }
         case StartStep::DerivePrintState: state.print = unpackPrintFlags(state.settings.printFlags); break;
         case StartStep::LoadPrintCounter: try { state.printCount = loadPrintCount(state.baseFolder);
             } catch (const FileError& error) {
                 state.printCount = 0;
-                front.unreadable(error, "the print count 0000");
+                front.unreadable(
+                    error, std::string(error.what()) + "\nThe start goes on with the print count 0000.");
             }
             break;
         case StartStep::WriteBuiltInTexts: front.writeBuiltInTexts(state); break;
@@ -94,6 +107,16 @@ std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnow
                             Durability::Rebuildable);
     }
     return day.cutShort() ? cutShortMessage(dayFile, day) : std::string();
+}
+
+std::string unreadSettingsText(const std::string& error, const std::string& path) {
+    return error + "\nThe start goes on with the default settings; \"" + path +
+           "\" is left as it is and is not written at close.";
+}
+
+std::string noDayFileText(const std::string& dataFolder) {
+    return std::string("No day file yet. Save the day's file in \"") + dataFolder + "\" as " + DayFileName +
+           " (in any letter case) and start Quarnell again.";
 }
 
 std::vector<ListEntry> buildReportList(AppState& state) {

@@ -50,10 +50,11 @@ public:
     virtual ~StartFront() = default;
     // Writes the texts the program carries (the Qt resources). Throws FileError.
     virtual void writeBuiltInTexts(const AppState& state) = 0;
-    // The identification or the counter file exists but cannot be read. The
-    // window tells it and goes on with goesOnWith ("the identification 0000");
-    // --print throws it and stops.
-    virtual void unreadable(const FileError& error, const std::string& goesOnWith) = 0;
+    // The identification, the counter or the settings file exists but cannot
+    // be read; the state holds the defaults. The window shows message (the
+    // error and what the start goes on with) and goes on; --print throws the
+    // error and stops.
+    virtual void unreadable(const FileError& error, const std::string& message) = 0;
     // What the user must be told of a day file cut short (names the file).
     virtual void tell(const std::string& message) = 0;
     // The race date is known, before the day text is written.
@@ -81,6 +82,14 @@ void loadOrWriteSettings(AppState& state);
 // whole file was there or there is no day file.
 std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {},
                       const ReportProgress& progress = {});
+
+// What the user is told of a settings file that could not be read (error:
+// the file error's text): the start goes on with the default settings and
+// leaves the file as it is.
+std::string unreadSettingsText(const std::string& error, const std::string& path);
+
+// Where the day file goes, for a start that found none in dataFolder.
+std::string noDayFileText(const std::string& dataFolder);
 
 // The report list the index build gives for the state: the index of the
 // reports (trimming the E reports when perfLinesChanged) with the default

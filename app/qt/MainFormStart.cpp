@@ -48,9 +48,7 @@ public:
 
     // Every start replaces the help texts and the sample schedule.
     void writeBuiltInTexts(const AppState& state) override { quarnell::writeBuiltInTexts(state); }
-    void unreadable(const FileError& error, const std::string& goesOnWith) override {
-        form_.showMessage(std::string(error.what()) + "\nThe start goes on with " + goesOnWith + ".");
-    }
+    void unreadable(const FileError&, const std::string& message) override { form_.showMessage(message); }
     void tell(const std::string& message) override { form_.showMessage(message); }
     // The race date shows before the text is written, also when writing fails.
     void raceDateKnown() override {
@@ -121,6 +119,11 @@ void TMainForm::showStartStep(StartStep step) {
             setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.print.mode)]));
             break;
         case StartStep::LoadPrintCounter: setPrintCounterText(QStringLiteral("    ")); break;
+        case StartStep::DecodeDay:
+            // Without a day file the empty list says where one goes.
+            if (findDayFile(state_.path(DataFolder)).empty())
+                ui_->ReportListBox->setEmptyText(local(noDayFileText(state_.path(DataFolder))));
+            break;
         default: break;
     }
 }
@@ -176,7 +179,8 @@ bool TMainForm::cleanUp() {
         joinReports(state_.baseFolder, state_.reportNames,
                     reportProgress(progressHook(),
                                    QStringLiteral("Joining the reports back into Quarnell.TXT, then removing "
-                                                  "their files: step %1 of %2")));
+                                                  "their files: step %1 of %2")),
+                    &state_.retiredFiles);
     } catch (const std::exception& e) {
         showMessage(e.what());
         return false;
@@ -202,11 +206,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
+    // The window goes at once; what the close must write is written after,
+    // and the window comes back when that fails.
+    const bool wasVisible = isVisible();
+    hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool done = cleanUp();
     closing_ = false;
     if (done) {
         event->accept();
     } else {
+        if (wasVisible) show();
         event->ignore();
     }
 }

@@ -29,9 +29,9 @@ struct RecordingFront : StartFront {
     int textsWritten = 0;
 
     void writeBuiltInTexts(const AppState&) override { ++textsWritten; }
-    void unreadable(const FileError& error, const std::string& goesOnWith) override {
+    void unreadable(const FileError& error, const std::string& message) override {
         if (stopOnUnreadable) throw error;
-        told.push_back(goesOnWith);
+        told.push_back(message.substr(message.find('\n') + 1));
     }
     void tell(const std::string& message) override { told.push_back(message); }
     void stepDone(StartStep step) override { done.push_back(step); }
@@ -72,33 +72,46 @@ TEST(StartSequence, RunsEveryStepInOrderAndReturnsTheCheckedList) {
     EXPECT_TRUE(anyChecked);
 }
 
-// An identification or counter file that cannot be read: the window's front
-// goes on with the default, --print's front stops before the built-in texts.
+// An identification, counter or settings file that cannot be read: the
+// window's front goes on with the defaults, --print's front stops before the
+// built-in texts.
 TEST(StartSequence, AnUnreadableInstallationFileIsTheFrontsToJudge) {
-    for (const char* file : {"Exec/Quarnell.ID", "Exec/Quarnell.CNT"}) {
+    struct Case {
+        const char* file;
+        const char* goesOnWith;  // the message's second line begins so
+    };
+    const Case cases[] = {
+        {"Exec/Quarnell.ID", "The start goes on with the identification 0000."},
+        {"Exec/Quarnell.CNT", "The start goes on with the print count 0000."},
+        {"Exec/Quarnell.OPT", "The start goes on with the default settings;"},
+    };
+    for (const Case& c : cases) {
         for (const bool stop : {false, true}) {
             TempProfile profile;
             profile.write("Exec/Quarnell.ID", "K123\r\n");
             profile.write("Exec/Quarnell.CNT", "0042\r\n");
+            profile.write("Exec/Quarnell.OPT", "0000\r\nAX\r\n@K\r\n3A\r\n");
             AppState state = startedState();
             RecordingFront front;
             front.stopOnUnreadable = stop;
             StartedDay day;
             {
-                ScopedSeam seam(failReadsOf(file));
+                ScopedSeam seam(failReadsOf(c.file));
                 if (stop) {
-                    EXPECT_THROW(runStartSequence(state, front, day), FileError) << file;
+                    EXPECT_THROW(runStartSequence(state, front, day), FileError) << c.file;
                 } else {
                     runStartSequence(state, front, day);
                 }
             }
-            EXPECT_EQ(front.textsWritten, stop ? 0 : 1) << file;
+            EXPECT_EQ(front.textsWritten, stop ? 0 : 1) << c.file;
             if (stop) continue;
-            EXPECT_EQ(front.told, std::vector<std::string>{std::string(file) == "Exec/Quarnell.ID"
-                                                               ? "the identification 0000"
-                                                               : "the print count 0000"});
-            EXPECT_EQ(state.installationId, std::string(file) == "Exec/Quarnell.ID" ? "0000" : "K123");
-            EXPECT_EQ(state.printCount, std::string(file) == "Exec/Quarnell.CNT" ? 0 : 42);
+            ASSERT_EQ(front.told.size(), 1u) << c.file;
+            EXPECT_EQ(front.told[0].rfind(c.goesOnWith, 0), 0u) << front.told[0];
+            const std::string file = c.file;
+            EXPECT_EQ(state.installationId, file == "Exec/Quarnell.ID" ? "0000" : "K123");
+            EXPECT_EQ(state.printCount, file == "Exec/Quarnell.CNT" ? 0 : 42);
+            EXPECT_EQ(state.settings.reportKinds, file == "Exec/Quarnell.OPT" ? "AXE" : "AX");
+            EXPECT_EQ(day.settingsOwned, file != "Exec/Quarnell.OPT");
         }
     }
 }
