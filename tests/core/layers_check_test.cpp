@@ -1,6 +1,7 @@
 // scripts/check-layers over small planted trees: each include that runs up the
-// layers is refused with a message naming the file and line; the includes the
-// layers allow pass.
+// layers is refused with a message naming the file, the line, the file it
+// brings in and the rule, whatever form the include takes (the compiler
+// resolves it); the includes the layers allow pass.
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using quarnell::testing::TempFolder;
 
@@ -17,8 +21,19 @@ namespace {
 
 struct Planted {
     const char* file;
-    const char* include;  // the whole include line
+    const char* text;  // the planted lines, after a first "#include <string>"
     bool allowed;
+    const char* names = "";  // refused: what the message names beside the file
+};
+
+// Files the planted includes bring in, each empty but for "#pragma once";
+// a tree holds those its planted lines name.
+const char* const kStock[] = {
+    "app/AppState.h",         "app/DayLoad.h",         "app/Thing.hpp",           "app/qt/MainView.h",
+    "data/Split.h",           "io/TextFile.h",         "print/Printer.h",         "print/RawSpooler.h",
+    "print/cups/CupsSpooler.h", "print/qt/QtPrinter.h", "print/qt/ProgressPrinter.h",
+    "schedule/qt/SimoOpts.h", "settings/Settings.h",   "ui/Archive.h",            "ui/qt/MainView.h",
+    "tests/support/TempFolder.h", "tools/sample/SampleDay.h",
 };
 
 // Runs the check over root; returns its exit status and leaves its messages in out.
@@ -30,9 +45,18 @@ int checkLayers(const TempFolder& root, std::string& out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void plant(const TempFolder& root, const std::string& file, const std::string& include) {
-    std::filesystem::create_directories(std::filesystem::path(root / file).parent_path());
-    root.write(file, "#pragma once\n#include <string>\n" + include + "\n");
+void plantTree(const TempFolder& root, const Planted& c, const std::string& alsoNamed = "") {
+    namespace fs = std::filesystem;
+    const std::string names = c.text + alsoNamed;
+    for (const char* stock : kStock) {
+        if (names.find(stock) == std::string::npos) continue;
+        fs::create_directories(fs::path(root / stock).parent_path());
+        root.write(stock, "#pragma once\n");
+    }
+    fs::create_directories(root / "resources");
+    root.write("resources/EditForm.ui", "<ui/>\n");
+    fs::create_directories(fs::path(root / c.file).parent_path());
+    root.write(c.file, std::string("#pragma once\n#include <string>\n") + c.text + "\n");
 }
 
 }  // namespace
@@ -40,50 +64,91 @@ void plant(const TempFolder& root, const std::string& file, const std::string& i
 TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
     const Planted cases[] = {
         // The core, bottom-up io < settings < data < print < schedule < ui < app.
-        {"data/ListEntry.h", "#include \"app/AppState.h\"", false},
-        {"io/TextFile.cpp", "#include \"settings/Settings.h\"", false},
-        {"schedule/A.cpp", "#  include \"ui/Archive.h\"", false},
+        {"data/ListEntry.h", "#include \"app/AppState.h\"", false, "app/AppState.h"},
+        {"io/TextFile.cpp", "#include \"settings/Settings.h\"", false, "settings/Settings.h"},
+        {"schedule/A.cpp", "#  include \"ui/Archive.h\"", false, "ui/Archive.h"},
         {"data/Split.cpp", "#include \"io/TextFile.h\"", true},
         {"data/Split.cpp", "#include \"settings/Settings.h\"", true},
         {"app/DayLoad.cpp", "#include \"data/Split.h\"", true},
         {"print/PrintJob.cpp", "#include \"print/Printer.h\"", true},
+        // Forms the compiler resolves and a reading of include lines does not.
+        {"data/Split.cpp", "#include \"../app/AppState.h\"", false, "app/AppState.h"},
+        {"data/Split.cpp", "#include <app/AppState.h>", false, "app/AppState.h"},
+        {"data/Split.cpp", "#include \"data/../app/AppState.h\"", false, "app/AppState.h"},
+        {"data/Split.cpp", "#include \"app/Thing.hpp\"", false, "app/Thing.hpp"},
+        {"data/Split.hpp", "#include \"app/AppState.h\"", false, "app/AppState.h"},
+        {"data/Split.cpp", "#define LATER \"app/AppState.h\"\n#include LATER", false, "app/AppState.h"},
+        {"data/Split.cpp", "/* the state */ #include \"app/AppState.h\"", false, "app/AppState.h"},
+        {"data/Split.cpp", "#include \\\n    \"app/AppState.h\"", false, "app/AppState.h"},
+        {"data/Split.cpp", "#\\\ninclude \"app/AppState.h\"", false, "app/AppState.h"},
+        {"data/Split.cpp", "#include \"tests/support/TempFolder.h\"", false, "tests/support/TempFolder.h"},
+        {"print/PrintJob.h", "#include \"tools/sample/SampleDay.h\"", false, "tools/sample/SampleDay.h"},
         // The core holds no Qt, no qt/ folder, no libcups, no forms.
-        {"print/PrintJob.h", "#include <QString>", false},
-        {"ui/Archive.cpp", "#include \"ui/qt/MainView.h\"", false},
-        {"print/PrintJob.cpp", "#include \"print/cups/CupsSpooler.h\"", false},
-        {"schedule/SchedulePrint.cpp", "#include <cups/cups.h>", false},
-        {"app/AppState.cpp", "#include \"ui_MainForm.h\"", false},
+        {"print/PrintJob.h", "#include <QString>", false, "Qt"},
+        {"data/Lone.h", "#include \"QString\"", false, "Qt"},
+        {"ui/Archive.cpp", "#include \"ui/qt/MainView.h\"", false, "ui/qt/MainView.h"},
+        {"print/PrintJob.cpp", "#include \"print/cups/CupsSpooler.h\"", false, "print/cups/CupsSpooler.h"},
+        {"schedule/SchedulePrint.cpp", "#include <cups/cups.h>", false, "libcups"},
+        {"schedule/SchedulePrint.cpp", "#include \"cups/cups.h\"", false, "libcups"},
+        {"app/AppState.cpp", "#include \"ui_EditForm.h\"", false, "forms"},
         // print/cups/: the core at or below print, and libcups.
         {"print/cups/CupsSpooler.cpp", "#include <cups/cups.h>", true},
         {"print/cups/CupsSpooler.cpp", "#include \"print/RawSpooler.h\"", true},
-        {"print/cups/CupsSpooler.cpp", "#include \"app/AppState.h\"", false},
-        {"print/cups/CupsSpooler.cpp", "#include \"print/qt/QtPrinter.h\"", false},
+        {"print/cups/CupsSpooler.cpp", "#include \"app/AppState.h\"", false, "app/AppState.h"},
+        {"print/cups/CupsSpooler.cpp", "#include \"print/qt/QtPrinter.h\"", false, "print/qt/QtPrinter.h"},
         // qt/ folders: ui/qt < print/qt < schedule/qt < app/qt, any core, print/cups/.
-        {"ui/qt/BrowseController.h", "#include \"app/qt/MainView.h\"", false},
-        {"print/qt/PrintController.cpp", "#include \"schedule/qt/SimoOpts.h\"", false},
-        {"io/qt/Files.cpp", "#include <QFile>", false},
+        {"ui/qt/BrowseController.h", "#include \"app/qt/MainView.h\"", false, "app/qt/MainView.h"},
+        {"ui/qt/BrowseController.h", "#include \"../../app/qt/MainView.h\"", false, "app/qt/MainView.h"},
+        {"print/qt/PrintController.cpp", "#include \"schedule/qt/SimoOpts.h\"", false, "schedule/qt/SimoOpts.h"},
+        {"io/qt/Files.cpp", "#include <QFile>", false, "io/qt/Files.cpp"},
         {"schedule/qt/SimoOpts.cpp", "#include \"print/qt/ProgressPrinter.h\"", true},
         {"app/qt/TMainForm.cpp", "#include \"ui/qt/MainView.h\"", true},
         {"app/qt/main.cpp", "#include \"print/cups/CupsSpooler.h\"", true},
-        {"print/qt/QtPrinter.cpp", "#include <cups/cups.h>", false},
+        {"print/qt/QtPrinter.cpp", "#include <cups/cups.h>", false, "libcups"},
+        {"print/qt/QtPrinter.cpp", "#include \"tests/support/TempFolder.h\"", false, "tests/"},
         {"ui/qt/BrowseController.cpp", "#include \"app/DayLoad.h\"", true},
         {"ui/qt/EditForm.cpp", "#include \"ui_EditForm.h\"", true},
         {"ui/qt/EditForm.cpp", "#include <QDialog>", true},
+        {"ui/qt/EditForm.h", "#include \"QDialog\"", true},
         // Outside the layers nothing is checked.
-        {"tests/qt/any_test.cpp", "#include \"app/qt/TMainForm.h\"", true},
+        {"tests/qt/any_test.cpp", "#include \"app/qt/MainView.h\"", true},
     };
-    for (const Planted& c : cases) {
-        TempFolder root;
-        plant(root, c.file, c.include);
+    // Each case in a tree of its own, all checked at once.
+    struct Outcome {
+        int status = -1;
         std::string messages;
-        const int status = checkLayers(root, messages);
+    };
+    std::vector<std::future<Outcome>> outcomes;
+    for (const Planted& c : cases) {
+        outcomes.push_back(std::async(std::launch::async, [&c] {
+            TempFolder root;
+            plantTree(root, c);
+            Outcome outcome;
+            outcome.status = checkLayers(root, outcome.messages);
+            return outcome;
+        }));
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Planted& c = cases[i];
+        const auto [status, messages] = outcomes[i].get();
         if (c.allowed) {
-            EXPECT_EQ(status, 0) << c.file << ": " << c.include << "\n" << messages;
+            EXPECT_EQ(status, 0) << c.file << ": " << c.text << "\n" << messages;
         } else {
-            EXPECT_EQ(status, 1) << c.file << ": " << c.include;
+            EXPECT_EQ(status, 1) << c.file << ": " << c.text << "\n" << messages;
             EXPECT_NE(messages.find(std::string(c.file) + ":"), std::string::npos) << messages;
+            EXPECT_NE(messages.find(c.names), std::string::npos) << c.names << "\n" << messages;
         }
     }
+}
+
+// A link planted in a lower layer is judged by the file it leads to.
+TEST(Layers, ALinkIsJudgedByWhereItLeads) {
+    TempFolder root;
+    plantTree(root, {"data/Split.cpp", "#include \"data/State.h\"", false}, "app/AppState.h");
+    std::filesystem::create_symlink("../app/AppState.h", root / "data/State.h");
+    std::string messages;
+    EXPECT_EQ(checkLayers(root, messages), 1);
+    EXPECT_NE(messages.find("data/Split.cpp:3: includes app/AppState.h"), std::string::npos) << messages;
 }
 
 // The tree itself keeps to the layers (the build checks it too).
