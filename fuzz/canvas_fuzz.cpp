@@ -3,19 +3,18 @@
 // page; bit 4: 300 instead of 1200 dots per inch), then the bytes of the print
 // file "Quarnell.PRN".
 //
-// Checked: an unknown layout code prints nothing; otherwise one document is
-// begun and ended; every non-blank line of every page of two lines or more is
-// drawn once, in order, with the page's text (no line lost), no two lines at
-// one place of a sheet (none overprinted), every line on the page; the legal
-// flag follows the page shape.
+// Checked against the pages as fuzz/FuzzSupport reads them itself: an unknown
+// layout code prints nothing; otherwise one document is begun and ended;
+// every non-blank line of every page of two lines or more is drawn once, in
+// order, with its whole text (no line lost or cut), every line on the page,
+// the lines of a column one step apart, two across a blank gap (none
+// overprinted); the legal flag follows the page shape.
 #include "fuzz/FuzzSupport.h"
 #include "print/CanvasRenderer.h"
 #include "tests/support/RecordingPrinter.h"
 
 #include <array>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace quarnell;
@@ -35,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const FuzzFolder& folder = FuzzFolder::instance();
     folder.clear();
-    folder.write("Quarnell.PRN", input.rest());
+    const std::string_view prn = input.rest();
+    folder.write("Quarnell.PRN", prn);
     bool legal = false;
     printOnCanvas(printer, folder / "Quarnell.PRN", code, legal);
     if ((options & 7) >= 4) {
@@ -46,20 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               !printer.inDocument(),
           "one document, begun and ended");
 
-    const std::vector<std::string> expected = printedLines(folder / "Quarnell.PRN", ReadMode::Canvas, 2);
+    const std::vector<PrintedLine> expected = printedLines(prn, ReadMode::Canvas, 2);
     const std::vector<quarnell::test::DrawnText> drawn = printer.texts();
     check(drawn.size() == expected.size(), "every non-blank line is drawn once");
-    std::set<std::pair<int, int>> used;
-    int sheet = 0;
+    std::vector<PlacedLine> placed;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
-        check(drawn[i].text == expected[i], "the lines are drawn in order with their text");
-        if (drawn[i].sheet != sheet) used.clear();
-        sheet = drawn[i].sheet;
-        check(used.insert({drawn[i].x, drawn[i].y}).second, "no two lines at one place of a sheet");
+        check(drawn[i].text == expected[i].text, "the lines are drawn whole, in order", expected[i].text);
         check(drawn[i].x >= 0 && drawn[i].y >= 0 && drawn[i].x < printer.pageWidth() &&
                   drawn[i].y < printer.pageHeight(),
               "every line starts on the page");
+        placed.push_back({drawn[i].sheet, drawn[i].x, drawn[i].y});
     }
+    checkColumns(placed, expected);
     if (!drawn.empty()) check(legal == ((options & 8) != 0), "the legal flag follows the page shape");
     return 0;
 }

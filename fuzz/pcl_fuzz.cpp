@@ -2,19 +2,19 @@
 // H, G or an unknown one; bit 3: legal paper; bit 4: duplex), then the bytes
 // of the print file "Quarnell.PRN".
 //
-// Checked: an unknown layout code writes nothing; otherwise every printed
-// page is a piece from reset to reset, and every non-blank line of every page
-// stands in the stream in page order (no line lost). When the print file
-// holds no ESC byte (so that its text cannot be taken for commands), the
-// stream is parsed: no two lines stand at the same place of one sheet (none
-// overprinted), and every line starts on the sheet.
+// Checked against the pages as fuzz/FuzzSupport reads them itself: an unknown
+// layout code writes nothing; otherwise every printed page is a piece from
+// reset to reset, and every non-blank line of every page stands whole in the
+// stream in page order (no line lost or cut). When the print file holds no
+// ESC byte (so that its text cannot be taken for commands), the stream is
+// parsed: each line is printed once with its whole text, every one starts on
+// the sheet, and the lines of a column stand one step apart, two across a
+// blank gap (none overprinted).
 #include "fuzz/FuzzSupport.h"
 #include "print/PclRenderer.h"
 
 #include <array>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace quarnell;
@@ -31,14 +31,15 @@ int number(const std::string& s, std::size_t& pos) {
     return value;
 }
 
-// Walks a stream without ESC bytes in its text: positions of the drawn texts
-// per sheet (a form feed ends a sheet), none twice, every one on the sheet.
-void checkPlaces(const std::string& pcl, int sheetWidth, int sheetHeight) {
-    std::set<std::pair<int, int>> used;
+// Walks a stream without ESC bytes in its text: the texts drawn and where,
+// side by side (a form feed ends a side); every one must start on the sheet.
+void readPlaces(const std::string& pcl, int sheetWidth, int sheetHeight, std::vector<std::string>& texts,
+                std::vector<PlacedLine>& placed) {
     static const std::string kCursor = "\x1B&a0";
+    int side = 0;
     for (std::size_t pos = 0; pos < pcl.size();) {
         if (pcl[pos] == '\f') {
-            used.clear();
+            ++side;
             ++pos;
             continue;
         }
@@ -56,7 +57,9 @@ void checkPlaces(const std::string& pcl, int sheetWidth, int sheetHeight) {
         const std::size_t end = std::min(pcl.find(kEsc, pos), pcl.find('\f', pos));
         if (end == pos) continue;  // the blank line between two blocks
         check(x < sheetWidth && y < sheetHeight, "every line starts on the sheet");
-        check(used.insert({x, y}).second, "no two lines at one place of a sheet");
+        texts.push_back(pcl.substr(pos, end - pos));
+        placed.push_back({side, x, y});
+        pos = end;
     }
 }
 
@@ -86,16 +89,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!pcl.empty())
         check(pcl.compare(0, 2, reset) == 0 && pcl.compare(pcl.size() - 2, 2, reset) == 0,
               "every printed page is a piece from reset to reset");
-    std::size_t at = 0;
-    for (const std::string& line : printedLines(folder / "Quarnell.PRN", ReadMode::Pcl, 1)) {
-        at = pcl.find(line, at);
-        check(at != std::string::npos, "every non-blank line is in the stream, in order", line);
-        at += line.size();
+    const std::vector<PrintedLine> printed = printedLines(prn, ReadMode::Pcl, 1);
+    if (prn.find(kEsc) != std::string_view::npos) {
+        // Text that may read as commands: each line must still stand whole in
+        // the stream, in order.
+        std::size_t at = 0;
+        for (const PrintedLine& line : printed) {
+            at = pcl.find(line.text, at);
+            check(at != std::string::npos, "every non-blank line is in the stream, in order", line.text);
+            at += line.text.size();
+        }
+        return 0;
     }
-    if (prn.find(kEsc) != std::string_view::npos) return 0;
     // The sheet in decipoints: letter 8.5 x 11 inches, legal 8.5 x 14.
     const bool landscape = code == 'G';
     const int longSide = legal ? 10080 : 7920;
-    checkPlaces(pcl, landscape ? longSide : 6120, landscape ? 6120 : longSide);
+    std::vector<std::string> texts;
+    std::vector<PlacedLine> placed;
+    readPlaces(pcl, landscape ? longSide : 6120, landscape ? 6120 : longSide, texts, placed);
+    check(texts.size() == printed.size(), "every non-blank line is printed once");
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        check(texts[i] == printed[i].text, "the lines are printed whole, in order", printed[i].text);
+    checkColumns(placed, printed);
     return 0;
 }

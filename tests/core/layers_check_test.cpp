@@ -29,11 +29,23 @@ struct Planted {
 // Files the planted includes bring in, each empty but for "#pragma once";
 // a tree holds those its planted lines name.
 const char* const kStock[] = {
-    "app/AppState.h",         "app/DayLoad.h",         "app/Thing.hpp",           "app/qt/MainView.h",
-    "data/Split.h",           "io/TextFile.h",         "print/Printer.h",         "print/RawSpooler.h",
-    "print/cups/CupsSpooler.h", "print/qt/QtPrinter.h", "print/qt/ProgressPrinter.h",
-    "schedule/qt/SimoOpts.h", "settings/Settings.h",   "ui/Archive.h",            "ui/qt/MainView.h",
-    "tests/support/TempFolder.h", "tools/sample/SampleDay.h",
+    "app/AppState.h",
+    "app/DayLoad.h",
+    "app/Thing.hpp",
+    "app/qt/MainView.h",
+    "data/Split.h",
+    "io/TextFile.h",
+    "print/Printer.h",
+    "print/RawSpooler.h",
+    "print/cups/CupsSpooler.h",
+    "print/qt/QtPrinter.h",
+    "print/qt/ProgressPrinter.h",
+    "schedule/qt/SimoOpts.h",
+    "settings/Settings.h",
+    "ui/Archive.h",
+    "ui/qt/MainView.h",
+    "tests/support/TempFolder.h",
+    "tools/sample/SampleDay.h",
 };
 
 // Runs the check over root; returns its exit status and leaves its messages in out.
@@ -99,7 +111,8 @@ TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
         // qt/ folders: ui/qt < print/qt < schedule/qt < app/qt, any core, print/cups/.
         {"ui/qt/BrowseController.h", "#include \"app/qt/MainView.h\"", false, "app/qt/MainView.h"},
         {"ui/qt/BrowseController.h", "#include \"../../app/qt/MainView.h\"", false, "app/qt/MainView.h"},
-        {"print/qt/PrintController.cpp", "#include \"schedule/qt/SimoOpts.h\"", false, "schedule/qt/SimoOpts.h"},
+        {"print/qt/PrintController.cpp", "#include \"schedule/qt/SimoOpts.h\"", false,
+         "schedule/qt/SimoOpts.h"},
         {"io/qt/Files.cpp", "#include <QFile>", false, "io/qt/Files.cpp"},
         {"schedule/qt/SimoOpts.cpp", "#include \"print/qt/ProgressPrinter.h\"", true},
         {"app/qt/TMainForm.cpp", "#include \"ui/qt/MainView.h\"", true},
