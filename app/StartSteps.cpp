@@ -1,6 +1,6 @@
 #include "app/StartSteps.h"
 
-#include "app/DayLoad.h"
+#include "state/DayLoad.h"
 
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"

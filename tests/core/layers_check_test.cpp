@@ -29,20 +29,28 @@ struct Planted {
 // Files the planted includes bring in, each empty but for "#pragma once";
 // a tree holds those its planted lines name.
 const char* const kStock[] = {
-    "app/AppState.h",
-    "app/DayLoad.h",
+    "app/StartSteps.h",
     "app/Thing.hpp",
+    "app/qt/MainForm.h",
     "app/qt/MainView.h",
+    "archive/Archive.h",
     "data/Split.h",
     "io/TextFile.h",
+    "odds/RescaleOdds.h",
+    "preview/PclSheets.h",
+    "preview/qt/PreviewWindow.h",
+    "print/PrintJob.h",
     "print/Printer.h",
     "print/RawSpooler.h",
     "print/cups/CupsSpooler.h",
-    "print/qt/QtPrinter.h",
     "print/qt/ProgressPrinter.h",
+    "print/qt/QtPrinter.h",
+    "schedule/ScheduleJob.h",
     "schedule/qt/SimoOpts.h",
     "settings/Settings.h",
-    "ui/Archive.h",
+    "state/AppState.h",
+    "state/DayLoad.h",
+    "state/Prompter.h",
     "ui/qt/MainView.h",
     "tests/support/TempFolder.h",
     "tools/sample/SampleDay.h",
@@ -65,8 +73,8 @@ void plantTree(const TempFolder& root, const Planted& c, const std::string& also
         fs::create_directories(fs::path(root / stock).parent_path());
         root.write(stock, "#pragma once\n");
     }
-    fs::create_directories(root / "resources");
-    root.write("resources/EditForm.ui", "<ui/>\n");
+    fs::create_directories(root / "ui/qt");
+    root.write("ui/qt/EditForm.ui", "<ui/>\n");
     fs::create_directories(fs::path(root / c.file).parent_path());
     root.write(c.file, std::string("#pragma once\n#include <string>\n") + c.text + "\n");
 }
@@ -75,56 +83,68 @@ void plantTree(const TempFolder& root, const Planted& c, const std::string& also
 
 TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
     const Planted cases[] = {
-        // The core, bottom-up io < settings < data < print < schedule < ui < app.
-        {"data/ListEntry.h", "#include \"app/AppState.h\"", false, "app/AppState.h"},
+        // One order, bottom-up: io < settings < data < state < odds < archive
+        // < ui < print < schedule < preview < app.
+        {"data/ListEntry.h", "#include \"state/AppState.h\"", false, "state/AppState.h"},
         {"io/TextFile.cpp", "#include \"settings/Settings.h\"", false, "settings/Settings.h"},
-        {"schedule/A.cpp", "#  include \"ui/Archive.h\"", false, "ui/Archive.h"},
+        {"schedule/A.cpp", "#  include \"preview/PclSheets.h\"", false, "preview/PclSheets.h"},
+        {"state/AppState.cpp", "#include \"print/PrintJob.h\"", false, "print/PrintJob.h"},
+        {"odds/RescaleOdds.cpp", "#include \"archive/Archive.h\"", false, "archive/Archive.h"},
         {"data/Split.cpp", "#include \"io/TextFile.h\"", true},
         {"data/Split.cpp", "#include \"settings/Settings.h\"", true},
-        {"app/DayLoad.cpp", "#include \"data/Split.h\"", true},
+        {"state/DayLoad.cpp", "#include \"data/Split.h\"", true},
+        {"archive/Archive.h", "#include \"state/Prompter.h\"", true},
         {"print/PrintJob.cpp", "#include \"print/Printer.h\"", true},
         // Forms the compiler resolves and a reading of include lines does not.
-        {"data/Split.cpp", "#include \"../app/AppState.h\"", false, "app/AppState.h"},
-        {"data/Split.cpp", "#include <app/AppState.h>", false, "app/AppState.h"},
-        {"data/Split.cpp", "#include \"data/../app/AppState.h\"", false, "app/AppState.h"},
+        {"data/Split.cpp", "#include \"../state/AppState.h\"", false, "state/AppState.h"},
+        {"data/Split.cpp", "#include <state/AppState.h>", false, "state/AppState.h"},
+        {"data/Split.cpp", "#include \"data/../state/AppState.h\"", false, "state/AppState.h"},
         {"data/Split.cpp", "#include \"app/Thing.hpp\"", false, "app/Thing.hpp"},
-        {"data/Split.hpp", "#include \"app/AppState.h\"", false, "app/AppState.h"},
-        {"data/Split.cpp", "#define LATER \"app/AppState.h\"\n#include LATER", false, "app/AppState.h"},
-        {"data/Split.cpp", "/* the state */ #include \"app/AppState.h\"", false, "app/AppState.h"},
-        {"data/Split.cpp", "#include \\\n    \"app/AppState.h\"", false, "app/AppState.h"},
-        {"data/Split.cpp", "#\\\ninclude \"app/AppState.h\"", false, "app/AppState.h"},
+        {"data/Split.hpp", "#include \"state/AppState.h\"", false, "state/AppState.h"},
+        {"data/Split.cpp", "#define LATER \"state/AppState.h\"\n#include LATER", false, "state/AppState.h"},
+        {"data/Split.cpp", "/* the state */ #include \"state/AppState.h\"", false, "state/AppState.h"},
+        {"data/Split.cpp", "#include \\\n    \"state/AppState.h\"", false, "state/AppState.h"},
+        {"data/Split.cpp", "#\\\ninclude \"state/AppState.h\"", false, "state/AppState.h"},
         {"data/Split.cpp", "#include \"tests/support/TempFolder.h\"", false, "tests/support/TempFolder.h"},
         {"print/PrintJob.h", "#include \"tools/sample/SampleDay.h\"", false, "tools/sample/SampleDay.h"},
         // The core holds no Qt, no qt/ folder, no libcups, no forms.
         {"print/PrintJob.h", "#include <QString>", false, "Qt"},
         {"data/Lone.h", "#include \"QString\"", false, "Qt"},
-        {"ui/Archive.cpp", "#include \"ui/qt/MainView.h\"", false, "ui/qt/MainView.h"},
+        {"archive/Archive.cpp", "#include \"ui/qt/MainView.h\"", false, "ui/qt/MainView.h"},
         {"print/PrintJob.cpp", "#include \"print/cups/CupsSpooler.h\"", false, "print/cups/CupsSpooler.h"},
         {"schedule/SchedulePrint.cpp", "#include <cups/cups.h>", false, "libcups"},
         {"schedule/SchedulePrint.cpp", "#include \"cups/cups.h\"", false, "libcups"},
-        {"app/AppState.cpp", "#include \"ui_EditForm.h\"", false, "forms"},
+        {"state/AppState.cpp", "#include \"ui_EditForm.h\"", false, "forms"},
         // print/cups/: the core at or below print, and libcups.
         {"print/cups/CupsSpooler.cpp", "#include <cups/cups.h>", true},
         {"print/cups/CupsSpooler.cpp", "#include \"print/RawSpooler.h\"", true},
-        {"print/cups/CupsSpooler.cpp", "#include \"app/AppState.h\"", false, "app/AppState.h"},
+        {"print/cups/CupsSpooler.cpp", "#include \"schedule/ScheduleJob.h\"", false,
+         "schedule/ScheduleJob.h"},
         {"print/cups/CupsSpooler.cpp", "#include \"print/qt/QtPrinter.h\"", false, "print/qt/QtPrinter.h"},
-        // qt/ folders: ui/qt < print/qt < schedule/qt < app/qt, any core, print/cups/.
+        // qt/ folders in the same order: the core, print/cups/ and the qt/
+        // folders at or below their own layer.
         {"ui/qt/BrowseController.h", "#include \"app/qt/MainView.h\"", false, "app/qt/MainView.h"},
         {"ui/qt/BrowseController.h", "#include \"../../app/qt/MainView.h\"", false, "app/qt/MainView.h"},
+        {"ui/qt/ReportListBox.h", "#include \"app/StartSteps.h\"", false, "app/StartSteps.h"},
+        {"ui/qt/QtPrompter.cpp", "#include \"print/cups/CupsSpooler.h\"", false, "print/cups/CupsSpooler.h"},
         {"print/qt/PrintController.cpp", "#include \"schedule/qt/SimoOpts.h\"", false,
          "schedule/qt/SimoOpts.h"},
-        {"io/qt/Files.cpp", "#include <QFile>", false, "io/qt/Files.cpp"},
+        {"print/qt/PrintController.cpp", "#include \"preview/qt/PreviewWindow.h\"", false,
+         "preview/qt/PreviewWindow.h"},
+        {"io/qt/Files.cpp", "#include \"data/Split.h\"", false, "data/Split.h"},
         {"schedule/qt/SimoOpts.cpp", "#include \"print/qt/ProgressPrinter.h\"", true},
-        {"app/qt/TMainForm.cpp", "#include \"ui/qt/MainView.h\"", true},
+        {"app/qt/MainForm.cpp", "#include \"ui/qt/MainView.h\"", true},
         {"app/qt/main.cpp", "#include \"print/cups/CupsSpooler.h\"", true},
         {"print/qt/QtPrinter.cpp", "#include <cups/cups.h>", false, "libcups"},
         {"print/qt/QtPrinter.cpp", "#include \"tests/support/TempFolder.h\"", false, "tests/"},
-        {"ui/qt/BrowseController.cpp", "#include \"app/DayLoad.h\"", true},
+        {"ui/qt/BrowseController.cpp", "#include \"state/DayLoad.h\"", true},
+        {"ui/qt/BrowseController.cpp", "#include \"odds/RescaleOdds.h\"", true},
+        {"preview/qt/PreviewController.cpp", "#include \"schedule/qt/SimoOpts.h\"", true},
         {"ui/qt/EditForm.cpp", "#include \"ui_EditForm.h\"", true},
         {"ui/qt/EditForm.cpp", "#include <QDialog>", true},
         {"ui/qt/EditForm.h", "#include \"QDialog\"", true},
         // Outside the layers nothing is checked.
-        {"tests/qt/any_test.cpp", "#include \"app/qt/MainView.h\"", true},
+        {"tests/qt/any_test.cpp", "#include \"app/qt/MainForm.h\"", true},
     };
     // Each case in a tree of its own, all checked at once.
     struct Outcome {
@@ -157,11 +177,11 @@ TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
 // A link planted in a lower layer is judged by the file it leads to.
 TEST(Layers, ALinkIsJudgedByWhereItLeads) {
     TempFolder root;
-    plantTree(root, {"data/Split.cpp", "#include \"data/State.h\"", false}, "app/AppState.h");
-    std::filesystem::create_symlink("../app/AppState.h", root / "data/State.h");
+    plantTree(root, {"data/Split.cpp", "#include \"data/State.h\"", false}, "state/AppState.h");
+    std::filesystem::create_symlink("../state/AppState.h", root / "data/State.h");
     std::string messages;
     EXPECT_EQ(checkLayers(root, messages), 1);
-    EXPECT_NE(messages.find("data/Split.cpp:3: includes app/AppState.h"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("data/Split.cpp:3: includes state/AppState.h"), std::string::npos) << messages;
 }
 
 // The tree itself keeps to the layers (the build checks it too).
