@@ -58,8 +58,7 @@ std::vector<ListEntry> startDay(AppState& state, PrintCommandPlatform& platform,
     const std::string cutShort = decodeDay(state);
     if (!cutShort.empty()) err << cutShort << "\n";
     std::vector<ListEntry> entries;
-    if (fileExists(state.path(DayTextFile)))
-        loadDayReports(state, ScheduleLoad::Always, [&] { entries = buildReportList(state); });
+    if (fileExists(state.path(DayTextFile))) entries = loadDayReports(state, ScheduleLoad::Always);
     return entries;
 }
 

@@ -4,11 +4,11 @@
 #include "io/FileError.h"
 #include "io/TextFile.h"
 #include "io/ProgramFiles.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -173,13 +173,8 @@ std::string cutShortMessage(const std::string& datPath, const DecodedDay& day) {
 }
 
 std::string findDayFile(const std::string& dataFolder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::directory_iterator it(dataFolder.empty() ? "." : dataFolder, ec);
-    if (ec) return {};
     std::string best;
-    for (const fs::directory_entry& entry : it) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : platform::listFolder(dataFolder)) {
         if (lowerCase(name) != lowerCase(DayFileName) || !fileExists(dataFolder + name)) continue;
         if (name == DayFileName) return dataFolder + name;
         if (best.empty() || name < best) best = name;

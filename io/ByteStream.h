@@ -32,14 +32,16 @@ public:
     virtual void close() = 0;
 };
 
-// Opens an existing file for reading. Throws FileError "Cannot open".
+// Opens an existing plain file for reading; a FIFO or device at the name is
+// refused, never waited on. Throws FileError "Cannot open".
 std::unique_ptr<ByteSource> openFileSource(const std::string& path);
 
-// Creates path as a new file of this program: whatever stands at the name (a
-// stale file, a planted symbolic or hard link) is removed first, and the file is
-// made with O_CREAT | O_EXCL | O_NOFOLLOW, so the bytes never go anywhere but
-// into a file this call made. mode is masked by the umask as usual.
-// Throws FileError "Cannot create" naming path (also for a folder at the name).
+// Creates path as a new file of this program (platform::createNew): whatever
+// stands at the name (a stale file, a planted symbolic or hard link) is removed
+// first, and the file is made exclusively without following links, so the
+// bytes never go anywhere but into a file this call made. mode is masked by the
+// umask as usual. Throws FileError "Cannot create" naming path (also for a
+// folder at the name).
 std::unique_ptr<ByteSink> createFileSink(const std::string& path, unsigned mode = 0666);
 
 // Puts the entries of the folder holding path (its last rename) on the disk.

@@ -34,6 +34,8 @@ const char* const kStock[] = {
     "app/qt/MainForm.h",
     "app/qt/MainView.h",
     "archive/Archive.h",
+    "io/FileError.h",
+    "platform/Platform.h",
     "data/Split.h",
     "io/TextFile.h",
     "odds/RescaleOdds.h",
@@ -83,9 +85,19 @@ void plantTree(const TempFolder& root, const Planted& c, const std::string& also
 
 TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
     const Planted cases[] = {
-        // One order, bottom-up: io < settings < data < state < odds < archive
-        // < ui < print < schedule < preview < app.
+        // One order, bottom-up: platform < io < settings < data < state < odds
+        // < archive < ui < print < schedule < preview < app.
         {"data/ListEntry.h", "#include \"state/AppState.h\"", false, "state/AppState.h"},
+        {"platform/Platform.h", "#include \"io/FileError.h\"", false, "io/FileError.h"},
+        {"io/ByteStream.cpp", "#include \"platform/Platform.h\"", true},
+        // The operating system's headers only in the platform's own folders
+        // (a host reads its own platform's headers only).
+        {"io/TextFile.cpp", "#include <unistd.h>", false, "operating system"},
+        {"io/TextFile.cpp", "#include \"sys/stat.h\"", false, "operating system"},
+        {"app/qt/BuiltInTexts.cpp", "#include <sys/stat.h>", false, "operating system"},
+        {"print/cups/CupsSpooler.cpp", "#include <windows.h>", false, "windows.h"},
+        {"platform/posix/Files.cpp", "#include <sys/stat.h>", true},
+        {"platform/win32/Files.cpp", "#include <windows.h>", true},
         {"io/TextFile.cpp", "#include \"settings/Settings.h\"", false, "settings/Settings.h"},
         {"schedule/A.cpp", "#  include \"preview/PclSheets.h\"", false, "preview/PclSheets.h"},
         {"state/AppState.cpp", "#include \"print/PrintJob.h\"", false, "print/PrintJob.h"},
