@@ -3,7 +3,9 @@
 #include "state/DayLoad.h"
 
 #include "data/Decoder.h"
+#include "data/ScheduleList.h"
 #include "data/ReportIndex.h"
+#include "io/FileError.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
 #include "settings/Settings.h"
@@ -25,12 +27,31 @@ void derivePrintState(AppState& state) {
     state.duplexPrinting = (state.settings.printFlags & 16) != 0;
 }
 
-std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown) {
+// The day text the decoding writes is not put on the disk: the next start
+// decodes the day file again (the program never changes or removes it).
+std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown,
+                      const ReportProgress& progress) {
+    state.textSplitAtDecode = false;
+    state.splitAtDecodeError = nullptr;
     const std::string dayFile = findDayFile(state.path(DataFolder));
     if (dayFile.empty()) return {};
     state.raceDate = raceDateText(readDayFileHeader(dayFile).raceDay);
     if (raceDateKnown) raceDateKnown();
-    const DecodedDay day = decodeDayFile(dayFile, state.path(DayTextFile), state.installationId);
+    bool scheduleRead = true;
+    try {
+        loadSchedule(state.path(ScheduleFile), state.scheduleLines);
+    } catch (const FileError&) {
+        scheduleRead = false;
+    }
+    DecodedDay day;
+    if (scheduleRead) {
+        day = decodeAndSplit(dayFile, state.baseFolder, state.installationId, state.reportNames,
+                             state.splitAtDecodeError, &state.settings, progress);
+        state.textSplitAtDecode = true;
+    } else {
+        day = decodeDayFile(dayFile, state.path(DayTextFile), state.installationId, {},
+                            Durability::Rebuildable);
+    }
     return day.cutShort() ? cutShortMessage(dayFile, day) : std::string();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The steps of the start-up chain that need no window, shared by the main
 // window's start and the command line's --print. Each throws FileError.
+#include "data/Split.h"
 #include "state/AppState.h"
 
 #include <functional>
@@ -17,10 +18,15 @@ void derivePrintState(AppState& state);
 
 // Decodes the day file in Data/ (any letter case) into the day text, when
 // there is one; state.raceDate is set, and raceDateKnown runs, before the
-// text is written. Returns what the user must be told of a day file that is
-// cut short (which file, how many of how many blocks), or "" when the whole
-// file was there or there is no day file.
-std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {});
+// text is written. The schedule list is read first and the text split into
+// its report files as it is decoded (textSplitAtDecode; progress hears of the
+// reports), so the day load that follows does not read the text again; when
+// the schedule cannot be read, the text is only decoded and the day load
+// meets that error itself. Returns what the user must be told of a day file
+// that is cut short (which file, how many of how many blocks), or "" when the
+// whole file was there or there is no day file.
+std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {},
+                      const ReportProgress& progress = {});
 
 // The report list the index build gives for the state: the index of the
 // reports (trimming the E reports when perfLinesChanged) with the default

@@ -139,10 +139,13 @@ void TMainForm::writeBuiltInTexts() {
 
 // The race date shows before the text is written, also when writing fails.
 void TMainForm::stepDecode() {
-    const std::string cutShort = decodeDay(state_, [this] {
-        ui_->RaceDate->setText(fromCp437(state_.raceDate));
-        if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
-    });
+    const std::string cutShort = decodeDay(
+        state_,
+        [this] {
+            ui_->RaceDate->setText(fromCp437(state_.raceDate));
+            if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
+        },
+        reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports")));
     // A cut download is told, and the start goes on with the reports it holds.
     if (!cutShort.empty()) showMessage(cutShort);
 }

@@ -11,6 +11,7 @@
 #include "print/qt/QtPrinter.h"
 #include "schedule/SchedulePrint.h"
 #include "tests/support/CupsServer.h"
+#include "tests/support/NetworkPrinters.h"
 #include "tests/support/PrintedText.h"
 #include "tests/support/TempProfile.h"
 #include "tools/sample/SampleDay.h"
@@ -87,6 +88,7 @@ private slots:
     void scheduleToPdf();
     void missingPrinterIsNamed_data();
     void missingPrinterIsNamed();
+    void printsToAPrintersOwnAddress();
     void refusesBesideARunningCopy();
     void noDayFileIsNamed();
     void usageErrors();
@@ -190,6 +192,31 @@ void CliPrintTest::missingPrinterIsNamed() {
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QStringLiteral("\"Nowhere\"")), qPrintable(run.err));
     QVERIFY(!profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL"));
+}
+
+// --printer takes a printer's own address in the PCL modes: the stream goes
+// there as the queue would get it; a WIN mode is refused with a word.
+void CliPrintTest::printsToAPrintersOwnAddress() {
+    test::SocketPrinter printer;
+    TempProfile profile;
+    writeDay(profile, 6);
+    const QString address = QString::fromStdString(printer.uri());
+    const Run run = runCommand(profile, {"--print", "--printer", address});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(run.err.isEmpty());
+    const std::string sent = printer.lastJob();
+    QVERIFY(
+        sent.starts_with("\x1B"
+                         "E"));
+    QVERIFY(std::count(sent.begin(), sent.end(), '\x0C') >= 2);
+    QCOMPARE(int{loadPrintCount(profile.baseFolder())}, 42);
+
+    const Run win = runCommand(profile, {"--print", "--mode", "2", "--printer", address});
+    QCOMPARE(win.status, 1);
+    QVERIFY2(win.err.contains("\"" + address + "\"") && win.err.contains("PCL modes only"),
+             qPrintable(win.err));
+    QCOMPARE(int{loadPrintCount(profile.baseFolder())}, 42);
+    QCOMPARE(printer.jobsTaken(), 1);
 }
 
 void CliPrintTest::refusesBesideARunningCopy() {
