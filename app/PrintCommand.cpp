@@ -229,7 +229,13 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
                     std::ostream& err) {
     InstanceLock lock(baseFolderFrom(profileFolderFrom(state.env)));
     if (!lock.acquire(2000)) {
-        err << (lock.error().empty() ? OneInstanceMessage : lock.error()) << "\n";
+        // Only a lock held by another copy is a refusal; a lock that cannot be
+        // taken at all (a link, folder or FIFO at its name) is a failure.
+        if (!lock.error().empty()) {
+            err << lock.error() << "\n";
+            return ExitFailed;
+        }
+        err << OneInstanceMessage << "\n";
         return ExitRefused;
     }
     int status = ExitFailed;

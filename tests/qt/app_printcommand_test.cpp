@@ -12,6 +12,7 @@
 #include "schedule/SchedulePrint.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/NetworkPrinters.h"
+#include "tests/support/PlantedEntry.h"
 #include "tests/support/PrintedText.h"
 #include "tests/support/TempProfile.h"
 #include "tools/sample/SampleDay.h"
@@ -45,7 +46,7 @@ struct Run {
     QString err;
 };
 
-Run runCommand(const TempProfile& profile, const QStringList& args) {
+Run runCommand(const TempProfile& profile, const QStringList& args, int waitMs = 120000) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("USERPROFILE", QString::fromStdString(profile.profileFolder()).chopped(1));
@@ -54,7 +55,11 @@ Run runCommand(const TempProfile& profile, const QStringList& args) {
     process.setProcessEnvironment(env);
     process.start(qEnvironmentVariable("QUARNELL_EXE"), args);
     Run run;
-    if (!process.waitForFinished(120000)) return run;
+    if (!process.waitForFinished(waitMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     // Qt's own note about the test machine's session is not the command's.
     for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split('\n'))
@@ -90,6 +95,8 @@ private slots:
     void missingPrinterIsNamed();
     void printsToAPrintersOwnAddress();
     void refusesBesideARunningCopy();
+    void lockNameHeldByANonFile_data();
+    void lockNameHeldByANonFile();
     void noDayFileIsNamed();
     void usageErrors();
 };
@@ -227,6 +234,30 @@ void CliPrintTest::refusesBesideARunningCopy() {
     const Run run = runCommand(profile, {"--print"});
     QCOMPARE(run.status, 3);
     QCOMPARE(run.err.trimmed(), QStringLiteral("Whoa!  Only one instance of Quarnell.EXE at a time."));
+    QVERIFY(!profile.exists("Quarnell.TXT"));  // nothing was decoded
+}
+
+void CliPrintTest::lockNameHeldByANonFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("symbolic link") << "link";
+    QTest::newRow("folder") << "folder";
+}
+
+// Nothing runs, so it is no refusal (3) but a failure (1) that says what
+// stands at the lock's name; a FIFO is never waited on.
+void CliPrintTest::lockNameHeldByANonFile() {
+    QFETCH(QString, kind);
+    TempProfile profile;
+    writeDay(profile, 4);
+    const std::string lock = profile.path("Quarnell.LCK");
+    const std::string words = quarnell::testing::plantEntry(kind.toStdString(), lock);
+    QVERIFY(!words.empty());
+    const Run run =
+        runCommand(profile, {"--print", "--pdf", QString::fromStdString(profile.path("day.pdf"))}, 20000);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QString::fromStdString("\"" + lock + "\"")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QString::fromStdString(words)), qPrintable(run.err));
     QVERIFY(!profile.exists("Quarnell.TXT"));  // nothing was decoded
 }
 
