@@ -85,8 +85,8 @@ void plantTree(const TempFolder& root, const Planted& c, const std::string& also
 
 TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
     const Planted cases[] = {
-        // One order, bottom-up: platform < io < settings < data < state < odds
-        // < archive < ui < print < schedule < preview < app.
+        // One order, bottom-up: platform < io < settings < data < odds < find
+        // < scratch < state < archive < ui < print < schedule < preview < app.
         {"data/ListEntry.h", "#include \"state/AppState.h\"", false, "state/AppState.h"},
         {"platform/Platform.h", "#include \"io/FileError.h\"", false, "io/FileError.h"},
         {"io/ByteStream.cpp", "#include \"platform/Platform.h\"", true},
