@@ -186,7 +186,8 @@ bool TMainForm::cleanUp() {
         joinReports(state_.baseFolder, state_.reportNames,
                     reportProgress(progressHook(),
                                    QStringLiteral("Joining the reports back into Quarnell.TXT, then removing "
-                                                  "their files: step %1 of %2")));
+                                                  "their files: step %1 of %2")),
+                    &state_.retiredFiles);
     } catch (const std::exception& e) {
         showMessage(e.what());
         return false;
@@ -212,11 +213,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
+    // The window goes at once; what the close must write is written after,
+    // and the window comes back when that fails.
+    const bool wasVisible = isVisible();
+    hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool done = cleanUp();
     closing_ = false;
     if (done) {
         event->accept();
     } else {
+        if (wasVisible) show();
         event->ignore();
     }
 }
