@@ -87,13 +87,23 @@ void TMainForm::stepObsoleteFiles() {
 }
 
 // The settings are written at close only once they are this run's own: read
-// in full, or the defaults of a first start. A file that could not be read
-// stays as it is.
+// in full, or the defaults of a first start. A file that could not be read is
+// told and stays as it is; the start goes on with the default settings.
 void TMainForm::stepSettings() {
-    // A first start's defaults are this run's own even when writing them fails.
-    if (!fileExists(state_.path(SettingsFile))) settingsOwned_ = true;
-    loadOrWriteSettings(state_);
-    settingsOwned_ = true;
+    const std::string path = state_.path(SettingsFile);
+    if (!fileExists(path)) {
+        // A first start's defaults are this run's own even when writing them fails.
+        settingsOwned_ = true;
+        loadOrWriteSettings(state_);
+        return;
+    }
+    try {
+        loadOrWriteSettings(state_);
+        settingsOwned_ = true;
+    } catch (const FileError& e) {
+        state_.settings = Settings{};
+        showMessage(unreadSettingsText(e.what(), path));
+    }
 }
 
 void TMainForm::stepLauncher() {
@@ -148,6 +158,9 @@ void TMainForm::stepDecode() {
         reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports")));
     // A cut download is told, and the start goes on with the reports it holds.
     if (!cutShort.empty()) showMessage(cutShort);
+    // Without a day file the empty list says where one goes.
+    if (findDayFile(state_.path(DataFolder)).empty())
+        ui_->ReportListBox->setEmptyText(local(noDayFileText(state_.path(DataFolder))));
 }
 
 void TMainForm::stepSplitAndIndex() {
