@@ -170,7 +170,7 @@ TEST(InstanceLock, AnythingButAPlainFileAtTheNameIsRefusedAtOnce) {
         const std::string at = pattern + "/Quarnell.LCK";
         const std::string words = plantEntry(kind, at);
         ASSERT_NE(words, "") << kind;
-        std::future<std::pair<bool, std::string> > taken = std::async(std::launch::async, [&pattern] {
+        std::future<std::pair<bool, std::string>> taken = std::async(std::launch::async, [&pattern] {
             InstanceLock lock(pattern + "/");
             const bool ok = lock.acquire(0);
             return std::make_pair(ok, lock.error());
@@ -201,7 +201,7 @@ TEST(InstanceLock, FallbackIsOneForEveryEnvironmentOfTheUser) {
     std::filesystem::create_directories(runtimeA);
     std::filesystem::create_directories(runtimeB);
     const char* names[] = {"XDG_RUNTIME_DIR", "TMPDIR"};
-    std::vector<std::pair<std::string, std::string> > saved;
+    std::vector<std::pair<std::string, std::string>> saved;
     for (const char* name : names) {
         const char* value = std::getenv(name);
         if (value != nullptr) saved.emplace_back(name, value);
