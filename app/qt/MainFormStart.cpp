@@ -34,9 +34,6 @@ QString local(const std::string& bytes) {
 std::string local(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
-
-// From this many reports on, the start says that it builds the report list.
-constexpr std::size_t kManyReports = 2000;
 }  // namespace
 
 // The start-up chain, in this order. A failing step ends it; the window opens
@@ -165,12 +162,8 @@ void TMainForm::stepDecode() {
 
 void TMainForm::stepSplitAndIndex() {
     if (!fileExists(state_.path(DayTextFile))) return;
-    DayLoadProgress progress;
-    progress.split = reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports"));
-    progress.indexing = [this](std::size_t reports) {
-        if (progressHook() && reports >= kManyReports)
-            progressHook()({QStringLiteral("Building the report list of %1 reports...").arg(reports)});
-    };
+    const DayLoadProgress progress =
+        dayLoadProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports"));
     ui_->ReportListBox->setEntries({}, -1);
     const std::vector<ListEntry> entries = loadDayReports(state_, ScheduleLoad::Always, progress);
     setListEntries(entries, firstNonEmpty(entries));
@@ -196,10 +189,7 @@ void TMainForm::stepFirstReport() {
 bool TMainForm::cleanUp() {
     try {
         const WorkShown shown(progressHook());
-        joinReports(state_.baseFolder, state_.reportNames,
-                    reportProgress(progressHook(),
-                                   QStringLiteral("Joining the reports back into Quarnell.TXT, then removing "
-                                                  "their files: step %1 of %2")),
+        joinReports(state_.baseFolder, state_.reportNames, joinProgress(progressHook()),
                     &state_.retiredFiles);
     } catch (const std::exception& e) {
         showMessage(e.what());

@@ -37,6 +37,24 @@ ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qin
     };
 }
 
+ReportProgress joinProgress(const ProgressHook& hook) {
+    return reportProgress(
+        hook, QStringLiteral(
+                  "Joining the reports back into Quarnell.TXT, then removing their files: step %1 of %2"));
+}
+
+DayLoadProgress dayLoadProgress(const ProgressHook& hook, const QString& splitText) {
+    // From this many reports on, the load says that it builds the report list.
+    constexpr std::size_t kManyReports = 2000;
+    DayLoadProgress progress;
+    progress.split = reportProgress(hook, splitText);
+    progress.indexing = [hook](std::size_t reports) {
+        if (hook && reports >= kManyReports)
+            hook({QStringLiteral("Building the report list of %1 reports...").arg(reports)});
+    };
+    return progress;
+}
+
 ProgressDialogHook::ProgressDialogHook(QWidget* parent) : shared_(std::make_shared<Shared>()) {
     shared_->parent = parent;
 }

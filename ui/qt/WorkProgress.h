@@ -6,6 +6,7 @@
 // passes a count on at most every 100 ms, so a day of a million reports pays
 // nothing for it, and work of a moment shows nothing.
 #include "data/Split.h"
+#include "state/DayLoad.h"
 
 #include <QPointer>
 #include <QString>
@@ -36,6 +37,15 @@ using ProgressHook = std::function<void(const WorkStep& step)>;
 // less than quietMs (a quarter of a second), then at most every 100 ms. Empty
 // without a hook.
 ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qint64 quietMs = 250);
+
+// The join's progress (the close, an archive load): its steps of writing
+// back and removing.
+ReportProgress joinProgress(const ProgressHook& hook);
+
+// A day load's progress (the start, an archive load): the split's reports with
+// splitText (%1 the reports so far), then the index build of a day of many
+// reports.
+DayLoadProgress dayLoadProgress(const ProgressHook& hook, const QString& splitText);
 
 // Tells hook that the work has ended when it goes out of scope, however the
 // work ends: no progress outlives its work.
