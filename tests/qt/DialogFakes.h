@@ -40,7 +40,7 @@ public:
         std::vector<std::string> choices;  // the names it offered
     };
     std::optional<std::string> askText(const std::string& caption, const std::string& prompt) override {
-        questions.push_back({caption, prompt});
+        questions.push_back({caption, prompt, {}, {}});
         if (answers.empty()) return std::nullopt;
         auto answer = answers.front();
         answers.pop_front();
@@ -53,7 +53,7 @@ public:
         return answer;
     }
     bool confirm(const std::string& caption, const std::string& question) override {
-        questions.push_back({caption, question});
+        questions.push_back({caption, question, {}, {}});
         if (confirmations.empty()) return false;
         const bool ok = confirmations.front();
         confirmations.pop_front();

@@ -51,6 +51,7 @@ class AppMainFormLongWorkTest : public QObject {
 
 private slots:
     void initTestCase() {
+        setProgressQuietMs(0);  // work of any length shows its steps
         profile_.emplace();
         writeSampleDayFile(profile_->path("Data/Quarnell.DAT"), {.reports = 3000});
         window_.emplace();

@@ -13,13 +13,23 @@ namespace quarnell {
 namespace {
 constexpr qint64 kEveryMs = 100;
 
+qint64& quietTime() {
+    static qint64 ms = 250;
+    return ms;
+}
+
 int barValue(std::size_t count) {
     return static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
 }
 }  // namespace
 
+void setProgressQuietMs(qint64 ms) {
+    quietTime() = ms;
+}
+
 ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qint64 quietMs) {
     if (!hook) return {};
+    if (quietMs < 0) quietMs = quietTime();
     struct Clock {
         QElapsedTimer sinceStart;
         qint64 lastShown = -1;

@@ -34,9 +34,13 @@ using ProgressHook = std::function<void(const WorkStep& step)>;
 
 // A ReportProgress that hands hook the text with %1 (steps done) and %2 (all
 // steps, when known) filled in, with the counts: nothing while the work takes
-// less than quietMs (a quarter of a second), then at most every 100 ms. Empty
-// without a hook.
-ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qint64 quietMs = 250);
+// less than quietMs (below 0: the quiet time, a quarter of a second), then at
+// most every 100 ms. Empty without a hook.
+ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qint64 quietMs = -1);
+
+// Sets the quiet time of every reportProgress that names none (tests: 0, so
+// that work of any length shows its first step).
+void setProgressQuietMs(qint64 ms);
 
 // The join's progress (the close, an archive load): its steps of writing
 // back and removing.
