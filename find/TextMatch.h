@@ -20,6 +20,8 @@ bool isWordByte(char c);
 // Greek capitals only when `accented` (a needle without such letters cannot
 // tell them apart, so a search may skip them).
 void foldInPlace(char* bytes, std::size_t size, bool accented);
+// The same, from `from` into `to` (size bytes each; they may be the same).
+void foldInto(const char* from, char* to, std::size_t size, bool accented);
 
 // One place where a needle was found in one line: 0-based byte column and
 // length (the needle's length).

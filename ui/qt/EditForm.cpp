@@ -21,6 +21,10 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
 
 TEditForm::~TEditForm() = default;
 
+QPlainTextEdit& TEditForm::memo() {
+    return *ui_->EditMemo;
+}
+
 void TEditForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return;
     QDialog::keyPressEvent(event);
