@@ -28,6 +28,14 @@ void derivePrintState(AppState& state);
 std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {},
                       const ReportProgress& progress = {});
 
+// What the user is told of a settings file that could not be read (error:
+// the file error's text): the start goes on with the default settings and
+// leaves the file as it is.
+std::string unreadSettingsText(const std::string& error, const std::string& path);
+
+// Where the day file goes, for a start that found none in dataFolder.
+std::string noDayFileText(const std::string& dataFolder);
+
 // The report list the index build gives for the state: the index of the
 // reports (trimming the E reports when perfLinesChanged) with the default
 // check marks.
