@@ -37,9 +37,9 @@ std::size_t memmemFloor() {
             if (size == buffer.size()) buffer.resize(buffer.size() * 2);
         }
         std::fclose(in);
-        for (const char* at = buffer.data(); (at = static_cast<const char*>(::memmem(
-                                                 at, static_cast<std::size_t>(buffer.data() + size - at),
-                                                 kNeedle.data(), kNeedle.size()))) != nullptr;
+        for (const char* at = buffer.data();
+             (at = static_cast<const char*>(::memmem(at, static_cast<std::size_t>(buffer.data() + size - at),
+                                                     kNeedle.data(), kNeedle.size()))) != nullptr;
              at += kNeedle.size())
             ++found;
     }

@@ -85,15 +85,13 @@ void foldInPlace(char* bytes, std::size_t size, bool accented) {
     foldInto(bytes, bytes, size, accented);
 }
 
-namespace {
-std::string foldedNeedle(std::string_view needle) {
-    std::string folded(needle);
+std::string foldedCp437(std::string_view text) {
+    std::string folded(text);
     foldInPlace(folded.data(), folded.size(), true);
     return folded;
 }
-}  // namespace
 
-TextMatch::TextMatch(std::string_view needle) : folded_(foldedNeedle(needle)) {
+TextMatch::TextMatch(std::string_view needle) : folded_(foldedCp437(needle)) {
     for (const char c : needle) accented_ = accented_ || kTable.accentedLetter[byte(c)];
 }
 
@@ -102,15 +100,18 @@ std::size_t TextMatch::findFolded(std::string_view folded, std::size_t from) con
     return folded.find(folded_, from);
 }
 
-std::size_t TextMatch::find(std::string_view bytes, std::size_t from) const {
+std::string TextMatch::fold(std::string_view bytes) const {
     std::string copy(bytes);
     foldInPlace(copy.data(), copy.size(), accented_);
-    return findFolded(copy, from);
+    return copy;
+}
+
+std::size_t TextMatch::find(std::string_view bytes, std::size_t from) const {
+    return findFolded(fold(bytes), from);
 }
 
 bool TextMatch::findWord(std::string_view bytes) const {
-    std::string copy(bytes);
-    foldInPlace(copy.data(), copy.size(), accented_);
+    const std::string copy = fold(bytes);
     for (std::size_t at = findFolded(copy); at != std::string_view::npos; at = findFolded(copy, at + 1)) {
         const std::size_t end = at + folded_.size();
         const bool before = at > 0 && isWordByte(copy[at - 1]);
@@ -123,10 +124,8 @@ bool TextMatch::findWord(std::string_view bytes) const {
 std::vector<LineMatch> TextMatch::findInLines(const std::vector<std::string>& lines) const {
     std::vector<LineMatch> matches;
     if (folded_.empty()) return matches;
-    std::string copy;
     for (std::size_t line = 0; line < lines.size(); ++line) {
-        copy = lines[line];
-        foldInPlace(copy.data(), copy.size(), accented_);
+        const std::string copy = fold(lines[line]);
         for (std::size_t at = findFolded(copy); at != std::string_view::npos;
              at = findFolded(copy, at + folded_.size()))
             matches.push_back({line, at, folded_.size()});

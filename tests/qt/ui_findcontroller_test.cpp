@@ -9,6 +9,7 @@
 #include "io/TextFile.h"
 #include "print/qt/QtPrinter.h"
 #include "scratch/DayScratch.h"
+#include "tests/support/OddsLines.h"
 #include "tests/support/RecordingSpooler.h"
 #include "ui/qt/DayFindDialog.h"
 #include "ui/qt/FindBar.h"
@@ -33,16 +34,12 @@ using namespace quarnell::testing;
 
 namespace {
 
-std::string entry(int number, const std::string& name, const std::string& a, const std::string& x) {
-    std::string line = (number < 10 ? " " : "") + std::to_string(number) + " " + name;
-    line.resize(69, ' ');
-    return line + a + " " + x + " \xB3";
-}
+using quarnell::testing::oddsEntry;
+using quarnell::testing::oddsHeader;
+
 std::string oddsTable() {
-    std::string header(69, '\xC4');
-    header += "\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xBF";
-    return header + "\r\n" + entry(1, "Gold Rush", " 1.0", " 2.0") + "\r\n" +
-           entry(2, "Sea Biscuit", " 2.0", " 1.0") + "\r\n" + entry(3, "Golden Boy", " 3.0", " 3.0") +
+    return oddsHeader() + "\r\n" + oddsEntry(1, "Gold Rush", " 1.0", " 2.0") + "\r\n" +
+           oddsEntry(2, "Sea Biscuit", " 2.0", " 1.0") + "\r\n" + oddsEntry(3, "Golden Boy", " 3.0", " 3.0") +
            "\r\nend of table\r\n";
 }
 
@@ -95,7 +92,9 @@ struct Program {
         list().setCurrentRow(row(tag));
         list().setFocus();
     }
-    QAction* action(const char* name) { return form().menuBar()->findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* action(const char* name) {
+        return form().menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    }
 };
 
 }  // namespace

@@ -141,8 +141,9 @@ void DayFindDialog::search(const std::string& baseFolder, const std::vector<std:
         try {
             result = findInDay(baseFolder, tags, needles, [this, step](std::size_t done, std::size_t total) {
                 if (done % step == 0 || done == total)
-                    QMetaObject::invokeMethod(this, [this, done] { progress_->setValue(static_cast<int>(done)); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this, done] { progress_->setValue(static_cast<int>(done)); },
+                        Qt::QueuedConnection);
                 return !stop_.load();
             });
         } catch (const std::exception& e) {
@@ -167,7 +168,8 @@ void DayFindDialog::cancel() {
     worker_ = nullptr;
     ++generation_;
     cancelButton_->setEnabled(false);
-    status_->setText(QStringLiteral("Cancelled: %1 of %2 reports searched.").arg(progress_->value()).arg(tags_.size()));
+    status_->setText(
+        QStringLiteral("Cancelled: %1 of %2 reports searched.").arg(progress_->value()).arg(tags_.size()));
 }
 
 void DayFindDialog::finished(DayFindResult result, std::string error) {
@@ -181,7 +183,8 @@ void DayFindDialog::finished(DayFindResult result, std::string error) {
     QList<QTreeWidgetItem*> items;
     for (std::size_t i = 0; i < results_.size(); ++i) {
         const DayHit& hit = results_[i];
-        auto* item = new QTreeWidgetItem({fromCp437(hit.tag), QString::number(hit.line), fromCp437(hit.text)});
+        auto* item =
+            new QTreeWidgetItem({fromCp437(hit.tag), QString::number(hit.line), fromCp437(hit.text)});
         item->setData(0, Qt::UserRole, static_cast<int>(i));
         item->setTextAlignment(1, Qt::AlignRight);
         items.append(item);
@@ -193,7 +196,10 @@ void DayFindDialog::finished(DayFindResult result, std::string error) {
     }
     std::set<std::string> reports;
     for (const DayHit& hit : results_) reports.insert(hit.tag);
-    QString text = QStringLiteral("%1 lines in %2 of %3 reports").arg(results_.size()).arg(reports.size()).arg(tags_.size());
+    QString text = QStringLiteral("%1 lines in %2 of %3 reports")
+                       .arg(results_.size())
+                       .arg(reports.size())
+                       .arg(tags_.size());
     if (result.cancelled) text = QStringLiteral("Cancelled: ") + text + QStringLiteral(" so far");
     if (!error.empty()) text = QString::fromLocal8Bit(error.c_str());
     if (results_.empty() && !result.cancelled && error.empty())

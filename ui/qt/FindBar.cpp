@@ -19,7 +19,11 @@ constexpr int kMargin = 4;
 }  // namespace
 
 FindBar::FindBar(QPlainTextEdit& pane, std::function<void()> closed)
-    : QFrame(&pane), pane_(pane), closed_(std::move(closed)), box_(new QLineEdit(this)), count_(new QLabel(this)) {
+    : QFrame(&pane),
+      pane_(pane),
+      closed_(std::move(closed)),
+      box_(new QLineEdit(this)),
+      count_(new QLabel(this)) {
     setObjectName(QStringLiteral("FindBar"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -157,7 +161,8 @@ void FindBar::search() {
     for (QTextBlock block = pane_.document()->begin(); block.isValid(); block = block.next())
         blocks.push_back(toCp437(block.text()));
     for (const LineMatch& m : match.findInLines(blocks))
-        matches_.push_back({static_cast<int>(m.line), static_cast<int>(m.column), static_cast<int>(m.length)});
+        matches_.push_back(
+            {static_cast<int>(m.line), static_cast<int>(m.column), static_cast<int>(m.length)});
     if (matches_.empty()) count_->setText(QStringLiteral("no match"));
 }
 

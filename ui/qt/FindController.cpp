@@ -150,7 +150,8 @@ void FindController::refreshMarks() {
     marker_ = QThread::create([this, base = state_.baseFolder, tags = listTags(), names, generation] {
         std::set<std::string> found;
         try {
-            for (const DayHit& hit : quarnell::findInDay(base, tags, names, {}, true).hits) found.insert(hit.tag);
+            for (const DayHit& hit : quarnell::findInDay(base, tags, names, {}, true).hits)
+                found.insert(hit.tag);
         } catch (const std::exception&) {
             // A report that cannot be read is not marked.
         }

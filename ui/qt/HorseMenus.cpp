@@ -35,9 +35,10 @@ HorseMenus installHorseMenus(QMenuBar& bar) {
     find->setObjectName(QStringLiteral("FindMenu"));
     // Ctrl+F belongs to the viewer's find bar; the item only names it.
     menus.findInReport = item(*find, "FindInReport", QStringLiteral("Find in This &Report\tCtrl+F"));
-    menus.findInDay =
-        item(*find, "FindInDay", QStringLiteral("Find in the &Whole Day..."), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
-    menus.findWatched = item(*find, "FindWatched", QStringLiteral("Find &Watched Names"), QKeySequence(Qt::Key_F7));
+    menus.findInDay = item(*find, "FindInDay", QStringLiteral("Find in the &Whole Day..."),
+                           QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    menus.findWatched =
+        item(*find, "FindWatched", QStringLiteral("Find &Watched Names"), QKeySequence(Qt::Key_F7));
     find->addSeparator();
     menus.watchList = item(*find, "WatchList", QStringLiteral("Watch &List..."));
     auto* scratches = new QMenu(QStringLiteral("Scra&tches"), &bar);
@@ -45,9 +46,9 @@ HorseMenus installHorseMenus(QMenuBar& bar) {
     menus.scratch = item(*scratches, "ScratchHorse", QStringLiteral("&Scratch a Horse Everywhere..."),
                          QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     menus.undoScratch = item(*scratches, "UndoScratch", QStringLiteral("&Undo a Scratch..."));
-    menus.checkScratched = item(*scratches, "CheckScratched",
-                                QStringLiteral("&Check Only the Reports Changed by Scratches"),
-                                QKeySequence(QStringLiteral("Ctrl+Shift+K")));
+    menus.checkScratched =
+        item(*scratches, "CheckScratched", QStringLiteral("&Check Only the Reports Changed by Scratches"),
+             QKeySequence(QStringLiteral("Ctrl+Shift+K")));
     replaceSpacer(bar, find, "MenuSpacer01");
     replaceSpacer(bar, scratches, "MenuSpacer02");
     return menus;

@@ -15,9 +15,7 @@
 namespace quarnell {
 
 ScratchController::ScratchController(AppState& state, MainView& view, MainMemo& viewer)
-    : state_(state),
-      view_(view),
-      viewer_(viewer) {}
+    : state_(state), view_(view), viewer_(viewer) {}
 
 ScratchController::~ScratchController() = default;
 
@@ -27,8 +25,12 @@ ScratchDialog& ScratchController::dialog() {
     if (dialog_ == nullptr)
         dialog_ = new ScratchDialog(
             view_.window(),
-            [this](const std::string& name) { return findScratchCandidates(state_.baseFolder, dayReports(), name); },
-            [this](const std::vector<ScratchCandidate>& chosen) { return previewScratch(state_.baseFolder, chosen); });
+            [this](const std::string& name) {
+                return findScratchCandidates(state_.baseFolder, dayReports(), name);
+            },
+            [this](const std::vector<ScratchCandidate>& chosen) {
+                return previewScratch(state_.baseFolder, chosen);
+            });
     return *dialog_;
 }
 
@@ -46,7 +48,6 @@ UndoScratchDialog& ScratchController::undoDialog() {
         });
     return *undoDialog_;
 }
-
 
 // Every report of the day, listed or not: a report the options bring into the
 // list later holds the scratch as well.
@@ -74,8 +75,9 @@ void ScratchController::scratch(const std::string& name) {
             if (std::find(changed.begin(), changed.end(), change.tag) == changed.end())
                 changed.push_back(change.tag);
         if (changed.empty()) {
-            view_.showMessage("The lines chosen are no longer in their reports as they were found: nothing "
-                              "is scratched. Find the name again.");
+            view_.showMessage(
+                "The lines chosen are no longer in their reports as they were found: nothing "
+                "is scratched. Find the name again.");
             return;
         }
         showAgain(changed);

@@ -115,16 +115,18 @@ void ScratchDialog::find() {
         note_->setText(QStringLiteral("Type the name of the horse to scratch."));
     } else if (candidates_.empty()) {
         note_->setText(shownName + QStringLiteral(" is in no entry line of an odds table of today's reports: "
-                                                   "there is nothing to scratch."));
+                                                  "there is nothing to scratch."));
     } else {
-        QString text = QStringLiteral("%1: %2 entry lines in %3 reports. OK takes the checked lines out of their "
-                                      "odds tables and rescales those tables; Cancel changes nothing.")
+        QString text = QStringLiteral(
+                           "%1: %2 entry lines in %3 reports. OK takes the checked lines out of their "
+                           "odds tables and rescales those tables; Cancel changes nothing.")
                            .arg(shownName)
                            .arg(candidates_.size())
                            .arg(reports.size());
         if (shared)
-            text += QStringLiteral(" The name is in more than one line of some tables (shaded): check the one "
-                                   "meant.");
+            text += QStringLiteral(
+                " The name is in more than one line of some tables (shaded): check the one "
+                "meant.");
         note_->setText(text);
     }
     showSums();
@@ -163,10 +165,11 @@ UndoScratchDialog::UndoScratchDialog(QWidget* parent, Undo undo)
     setWindowTitle(QStringLiteral("Undo a Scratch"));
     resize(560, 360);
     list_->setObjectName(QStringLiteral("ScratchList"));
-    auto* note = new QLabel(QStringLiteral("Undoing a scratch restores the reports it changed from their untouched "
-                                           "copies and applies the other scratches to them again. A hand edit "
-                                           "made in those reports (ScratchX) is replaced."),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("Undoing a scratch restores the reports it changed from their untouched "
+                                  "copies and applies the other scratches to them again. A hand edit "
+                                  "made in those reports (ScratchX) is replaced."),
+                   this);
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     undoButton_ = buttons->addButton(QStringLiteral("&Undo the Scratch"), QDialogButtonBox::ActionRole);
