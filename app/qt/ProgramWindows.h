@@ -33,12 +33,8 @@ public:
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    TOptionsForm& optionsForm() { return *optionsForm_; }
-    TEditForm& editForm() { return *editForm_; }
     TPrinterXForm& printerXForm() { return *printerXForm_; }
     TSimoOpts& simoOpts() { return *simoOpts_; }
-    PrintController& printController() { return *print_; }
-    PreviewController& previewController() { return *preview_; }
     FindController& findController() { return *find_; }
     ScratchController& scratchController() { return *scratch_; }
 
