@@ -7,7 +7,6 @@
 #include "app/Folders.h"
 #include "app/StartSteps.h"
 #include "app/qt/BuiltInTexts.h"
-#include "state/InstallFiles.h"
 #include "data/Decoder.h"
 #include "io/FileError.h"
 #include "data/ReportIndex.h"
