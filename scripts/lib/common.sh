@@ -17,6 +17,8 @@ TIDY_PACKAGES=(clang-tidy)
 # The benchmarks: the start-up one runs on a private X server with a window
 # manager, the driver path's on a private CUPS server.
 BENCH_PACKAGES=(xvfb xauth openbox cups-daemon cups-client fontconfig fonts-dejavu-core fonts-liberation)
+# scripts/coverage: lcov reads the counts gcov writes.
+COVERAGE_PACKAGES=(lcov)
 
 # The comma-decimal locale that shows a number written through the locale.
 TEST_LOCALE=de_DE.UTF-8
