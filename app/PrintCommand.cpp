@@ -1,6 +1,5 @@
 #include "app/PrintCommand.h"
 
-#include "state/DayLoad.h"
 #include "app/Folders.h"
 #include "state/InstallFiles.h"
 #include "app/InstanceLock.h"
@@ -42,26 +41,21 @@ private:
     AppState& state_;
 };
 
-// The start-up chain without its window steps (caption, labels, buttons, the
-// desktop launcher, the first report in the viewer). Returns the report list.
-// settingsOwned turns true once the settings are this run's own (read in full,
-// or a first start's defaults written): only then may the close write them.
-// What the user must be told on the way (a cut-short day file) goes to err.
-std::vector<ListEntry> startDay(AppState& state, PrintCommandPlatform& platform, bool& settingsOwned,
-                                std::ostream& err) {
-    state.installationId = loadInstallationId(state.baseFolder);
-    removeObsoleteFiles(state.profileFolder);
-    loadOrWriteSettings(state);
-    settingsOwned = true;
-    derivePrintState(state);
-    state.printCount = loadPrintCount(state.baseFolder);
-    platform.writeBuiltInTexts(state);
-    const std::string cutShort = decodeDay(state);
-    if (!cutShort.empty()) err << cutShort << "\n";
-    std::vector<ListEntry> entries;
-    if (fileExists(state.path(DayTextFile))) entries = loadDayReports(state, ScheduleLoad::Always);
-    return entries;
-}
+// The command line's side of the shared start steps: a file of the
+// installation that cannot be read stops it; what the user must be told goes
+// to err.
+class CommandStart : public StartFront {
+public:
+    CommandStart(PrintCommandPlatform& platform, std::ostream& err) : platform_(platform), err_(err) {}
+    void writeBuiltInTexts(const AppState& state) override { platform_.writeBuiltInTexts(state); }
+    void unreadable(const FileError& error, const std::string&) override { throw error; }
+    void tell(const std::string& message) override { err_ << message << "\n"; }
+    void stepDone(StartStep) override {}
+
+private:
+    PrintCommandPlatform& platform_;
+    std::ostream& err_;
+};
 
 // Picks the named printer for the canvas; false when the system has none of that name.
 bool choosePrinter(PrinterChoice& choice, const std::string& name) {
@@ -84,9 +78,9 @@ PrintRequest reportRequest(const AppState& state, const PrintCommandOptions& opt
     request.baseFolder = state.baseFolder;
     request.localTime = localTimeNow();
     request.printCount = state.printCount;
-    request.printMode = options.mode >= 0 ? options.mode : state.printMode;
-    request.legal = state.legalPaper;
-    request.duplex = state.duplexPrinting;
+    request.printMode = options.mode >= 0 ? options.mode : state.print.mode;
+    request.legal = state.print.legal;
+    request.duplex = state.print.duplex;
     request.printerName = options.printer;
     request.prnPath = state.path(PrintFile);
     request.pclPath = state.path(PclFile);
@@ -104,7 +98,7 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
         return ExitFailed;
     }
     const bool toPdf = !options.pdf.empty();
-    const int mode = options.mode >= 0 ? options.mode : state.printMode;
+    const int mode = options.mode >= 0 ? options.mode : state.print.mode;
     // A printer's own address takes the raw PCL stream; the canvas modes and
     // the schedule print through a queue of the print server.
     if (!toPdf && isPrinterAddress(options.printer) && (options.schedule || !isPclMode(mode))) {
@@ -128,7 +122,7 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
             return ExitFailed;
         }
         job = prepareScheduleJob(lines, state.raceDate, state.simoOptimum, state.simoMaximum, state.simoTwoUp,
-                                 platform.page());
+                                 platform.page(state.print.legal));
         if (!toPdf) {
             const std::string printer = platform.choice().currentPrinterName();
             outcome = deliverCanvas(platform.canvas(), platform.spooler(), printer,
@@ -137,7 +131,7 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
     } else {
         const PrintRequest request = reportRequest(state, options, entries);
         if (toPdf) {
-            job = prepareJob(request, platform.page());
+            job = prepareJob(request, platform.page(state.print.legal));
             outcome = job.outcome;
         } else {
             CommandEvents events(state);
@@ -149,7 +143,7 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
         return ExitFailed;
     }
     if (toPdf) {
-        const std::string failure = platform.writePdf(std::move(job), options.pdf);
+        const std::string failure = platform.writePdf(std::move(job), options.pdf, state.print.legal);
         if (!failure.empty()) {
             err << failure << "\n";
             return ExitFailed;
@@ -239,7 +233,7 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
         return ExitRefused;
     }
     int status = ExitFailed;
-    bool settingsOwned = false;
+    StartedDay day;
     try {
         resolveFolders(state);
         // Without today's file the day text on disk is an old one: nothing is printed.
@@ -247,8 +241,9 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
             err << "There is no day file \"" << state.path(DataFolder) << DayFileName << "\".\n";
             return ExitFailed;
         }
-        const std::vector<ListEntry> entries = startDay(state, platform, settingsOwned, err);
-        status = printDay(options, state, platform, entries, err);
+        CommandStart front(platform, err);
+        runStartSequence(state, front, day);
+        status = printDay(options, state, platform, day.entries, err);
     } catch (const std::exception& error) {
         err << error.what() << "\n";
         status = ExitFailed;
@@ -258,7 +253,7 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
         if (!state.baseFolder.empty()) {
             joinReports(state.baseFolder, state.reportNames);
             // Settings never read are never written: the user's file stays as it is.
-            if (settingsOwned) writeSettings(state.path(SettingsFile), state.settings);
+            if (day.settingsOwned) writeSettings(state.path(SettingsFile), state.settings);
         }
     } catch (const std::exception& error) {
         err << error.what() << "\n";

@@ -1,16 +1,76 @@
 #include "app/StartSteps.h"
 
-#include "state/DayLoad.h"
-
 #include "data/Decoder.h"
-#include "data/ScheduleList.h"
 #include "data/ReportIndex.h"
-#include "io/FileError.h"
+#include "data/ScheduleList.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
 #include "settings/Settings.h"
+#include "state/InstallFiles.h"
 
 namespace quarnell {
+
+namespace {
+
+void runStep(StartStep step, AppState& state, StartFront& front, StartedDay& day) {
+    switch (step) {
+        case StartStep::ReadInstallationId: try { state.installationId = loadInstallationId(state.baseFolder);
+            } catch (const FileError& error) {
+                state.installationId = "0000";
+                front.unreadable(
+                    error, std::string(error.what()) + "\nThe start goes on with the identification 0000.");
+            }
+            break;
+        case StartStep::RemoveObsoleteFiles: removeObsoleteFiles(state.profileFolder); break;
+        case StartStep::LoadSettings: {
+            const std::string path = state.path(SettingsFile);
+            if (!fileExists(path)) {
+                // A first start's defaults are this run's own even when writing them fails.
+                day.settingsOwned = true;
+                loadOrWriteSettings(state);
+                break;
+            }
+            // A file that could not be read stays as it is, and the close does not write it.
+            try {
+                loadOrWriteSettings(state);
+                day.settingsOwned = true;
+            } catch (const FileError& error) {
+                state.settings = Settings{};
+                front.unreadable(error, unreadSettingsText(error.what(), path));
+            }
+            break;
+        }
+        case StartStep::DerivePrintState: state.print = unpackPrintFlags(state.settings.printFlags); break;
+        case StartStep::LoadPrintCounter: try { state.printCount = loadPrintCount(state.baseFolder);
+            } catch (const FileError& error) {
+                state.printCount = 0;
+                front.unreadable(
+                    error, std::string(error.what()) + "\nThe start goes on with the print count 0000.");
+            }
+            break;
+        case StartStep::WriteBuiltInTexts: front.writeBuiltInTexts(state); break;
+        case StartStep::DecodeDay: {
+            // A cut download is told, and the start goes on with the reports it holds.
+            const std::string cutShort = decodeDay(
+                state, [&front] { front.raceDateKnown(); }, front.dayLoadProgress().split);
+            if (!cutShort.empty()) front.tell(cutShort);
+            break;
+        }
+        case StartStep::LoadDay:
+            if (fileExists(state.path(DayTextFile)))
+                day.entries = loadDayReports(state, ScheduleLoad::Always, front.dayLoadProgress());
+            break;
+    }
+}
+
+}  // namespace
+
+void runStartSequence(AppState& state, StartFront& front, StartedDay& day) {
+    for (StartStep step : StartSequence) {
+        runStep(step, state, front, day);
+        front.stepDone(step);
+    }
+}
 
 void loadOrWriteSettings(AppState& state) {
     const std::string path = state.path(SettingsFile);
@@ -19,12 +79,6 @@ void loadOrWriteSettings(AppState& state) {
     } else {
         writeSettings(path, state.settings);
     }
-}
-
-void derivePrintState(AppState& state) {
-    state.printMode = state.settings.printFlags & 7;
-    state.legalPaper = (state.settings.printFlags & 8) != 0;
-    state.duplexPrinting = (state.settings.printFlags & 16) != 0;
 }
 
 // The day text the decoding writes is not put on the disk: the next start

@@ -11,6 +11,7 @@
 // io layer turns a failure into its FileError naming the file.
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -166,7 +167,8 @@ std::string fallbackLockName(const std::string& canonicalBase);
 // --- the desktop shortcut -----------------------------------------------------
 
 // The user's desktop folder, ending with the separator: POSIX XDG_DESKTOP_DIR
-// of home/.config/user-dirs.dirs, else home/Desktop; Windows the shell's
+// of home/.config/user-dirs.dirs when it is "$HOME/..." or an absolute path
+// (any other value counts as none), else home/Desktop; Windows the shell's
 // desktop folder of the user. home is the profile folder.
 std::string desktopFolder(const std::string& home);
 // The shortcut's file name for name (".desktop", ".lnk").
@@ -182,5 +184,7 @@ unsigned shortcutMode();
 
 // The value of an environment variable, "" when unset.
 std::string environmentValue(const char* name);
+// The local time of `when` (localtime_r, localtime_s: safe for any thread).
+std::tm localTime(std::time_t when);
 
 }  // namespace quarnell::platform
