@@ -42,23 +42,30 @@ private:
 };
 
 // The start-up chain without its window steps (caption, labels, buttons, the
-// desktop launcher, the first report in the viewer). Returns the report list.
+// desktop launcher, the first report in the viewer). Returns the report list;
+// false in dayDecoded when no text of today was decoded (the text on disk is
+// an older day's: nothing is printed).
 // settingsOwned turns true once the settings are this run's own (read in full,
 // or a first start's defaults written): only then may the close write them.
-// What the user must be told on the way (a cut-short day file) goes to err.
+// What the user must be told on the way (a cut-short day file, an unreadable
+// identification) goes to err, and the start goes on as the window's does.
 std::vector<ListEntry> startDay(AppState& state, PrintCommandPlatform& platform, bool& settingsOwned,
-                                std::ostream& err) {
-    state.installationId = loadInstallationId(state.baseFolder);
+                                bool& dayDecoded, std::ostream& err) {
+    auto tell = [&err](const std::string& text) {
+        if (!text.empty()) err << text << "\n";
+    };
+    tell(loadInstallationIdOrDefault(state));
     removeObsoleteFiles(state.profileFolder);
     loadOrWriteSettings(state);
     settingsOwned = true;
     derivePrintState(state);
-    state.printCount = loadPrintCount(state.baseFolder);
+    tell(loadPrintCountOrDefault(state));
     platform.writeBuiltInTexts(state);
-    const std::string cutShort = decodeDay(state);
-    if (!cutShort.empty()) err << cutShort << "\n";
+    const DayDecoding day = decodeDay(state);
+    tell(day.notice);
+    dayDecoded = day.decoded;
     std::vector<ListEntry> entries;
-    if (fileExists(state.path(DayTextFile)))
+    if (dayDecoded && fileExists(state.path(DayTextFile)))
         loadDayReports(state, ScheduleLoad::Always, [&] { entries = buildReportList(state); });
     return entries;
 }
@@ -231,8 +238,9 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
             err << "There is no day file \"" << state.path(DataFolder) << DayFileName << "\".\n";
             return ExitFailed;
         }
-        const std::vector<ListEntry> entries = startDay(state, platform, settingsOwned, err);
-        status = printDay(options, state, platform, entries, err);
+        bool dayDecoded = false;
+        const std::vector<ListEntry> entries = startDay(state, platform, settingsOwned, dayDecoded, err);
+        status = dayDecoded ? printDay(options, state, platform, entries, err) : ExitFailed;
     } catch (const std::exception& error) {
         err << error.what() << "\n";
         status = ExitFailed;

@@ -1,9 +1,12 @@
 #include "app/StartSteps.h"
 
 #include "app/DayLoad.h"
+#include "app/InstallFiles.h"
 
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"
+#include "io/FileError.h"
+#include "io/FileKind.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
 #include "settings/Settings.h"
@@ -25,13 +28,38 @@ void derivePrintState(AppState& state) {
     state.duplexPrinting = (state.settings.printFlags & 16) != 0;
 }
 
-std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown) {
+DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnown) {
     const std::string dayFile = findDayFile(state.path(DataFolder));
     if (dayFile.empty()) return {};
-    state.raceDate = raceDateText(readDayFileHeader(dayFile).raceDay);
+    if (const std::string what = notAFile(dayFile); !what.empty())
+        return {false, "There is no day file to decode: \"" + dayFile + "\" is " + what +
+                           ". The day text of before is kept."};
+    const DayFileHeader header = readDayFileHeader(dayFile);
+    if (header.headerOnly()) return {false, dayFileMessage(dayFile, header)};
+    state.raceDate = raceDateText(header.raceDay);
     if (raceDateKnown) raceDateKnown();
     const DecodedDay day = decodeDayFile(dayFile, state.path(DayTextFile), state.installationId);
-    return day.cutShort() ? cutShortMessage(dayFile, day) : std::string();
+    return {!day.headerOnly(), dayFileMessage(dayFile, day)};
+}
+
+std::string loadInstallationIdOrDefault(AppState& state) {
+    try {
+        state.installationId = loadInstallationId(state.baseFolder);
+        return {};
+    } catch (const FileError& e) {
+        state.installationId = "0000";
+        return std::string(e.what()) + "\nThe start goes on with the identification 0000.";
+    }
+}
+
+std::string loadPrintCountOrDefault(AppState& state) {
+    try {
+        state.printCount = loadPrintCount(state.baseFolder);
+        return {};
+    } catch (const FileError& e) {
+        state.printCount = 0;
+        return std::string(e.what()) + "\nThe start goes on with the print count 0000.";
+    }
 }
 
 std::vector<ListEntry> buildReportList(AppState& state) {

@@ -15,12 +15,26 @@ void loadOrWriteSettings(AppState& state);
 // printMode, legalPaper and duplexPrinting from the saved PrintFlags.
 void derivePrintState(AppState& state);
 
+// What decoding the day file gave: whether today's day text was written, and
+// what the user must be told of the day file ("" when nothing).
+struct DayDecoding {
+    bool decoded = false;
+    std::string notice;
+};
+
 // Decodes the day file in Data/ (any letter case) into the day text, when
 // there is one; state.raceDate is set, and raceDateKnown runs, before the
-// text is written. Returns what the user must be told of a day file that is
-// cut short (which file, how many of how many blocks), or "" when the whole
-// file was there or there is no day file.
-std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {});
+// text is written. Told in the notice, with the day text of before kept: a
+// name at which no file stands (a folder, a named pipe, a device, a link
+// loop), a file that holds only its header. Told, with what is there decoded:
+// a header that counts more or fewer blocks than the file holds.
+DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {});
+
+// The installation's identification and the print count. One that cannot be
+// read gives the default (0000) and returns the message that says so; ""
+// when it was read.
+std::string loadInstallationIdOrDefault(AppState& state);
+std::string loadPrintCountOrDefault(AppState& state);
 
 // The report list the index build gives for the state: the index of the
 // reports (trimming the E reports when perfLinesChanged) with the default

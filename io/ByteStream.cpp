@@ -1,6 +1,7 @@
 #include "io/ByteStream.h"
 
 #include "io/FileError.h"
+#include "io/FileKind.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -77,8 +78,22 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<ByteSource> openFileSource(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting (a named pipe would block a plain open until
+    // someone writes to it), then taken only when it is a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throwFileError("Cannot open", path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        throwFileError("Cannot open", path);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throwFileError("Cannot open", path, "it is " + kindOfNonFile(st.st_mode) + ", not a file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::unique_ptr<ByteSource> source = std::make_unique<FileSource>(fd, path);
     if (seam().source) source = seam().source(std::move(source), path);
     return source;

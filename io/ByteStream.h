@@ -32,7 +32,9 @@ public:
     virtual void close() = 0;
 };
 
-// Opens an existing file for reading. Throws FileError "Cannot open".
+// Opens an existing regular file for reading; never waits on what stands at
+// the name (a named pipe, a device). Throws FileError "Cannot open", saying
+// what stands there when it is no file.
 std::unique_ptr<ByteSource> openFileSource(const std::string& path);
 
 // Creates path as a new file of this program: whatever stands at the name (a

@@ -73,12 +73,7 @@ void TMainForm::stepFolders() {
 // An identification file that cannot be read is told; the start goes on with
 // the default identification.
 void TMainForm::stepIdLabel() {
-    try {
-        state_.installationId = loadInstallationId(state_.baseFolder);
-    } catch (const FileError& e) {
-        state_.installationId = "0000";
-        showMessage(std::string(e.what()) + "\nThe start goes on with the identification 0000.");
-    }
+    if (const std::string told = loadInstallationIdOrDefault(state_); !told.empty()) showMessage(told);
     showInstallationId(state_.installationId);
 }
 
@@ -123,12 +118,7 @@ void TMainForm::stepArchiveButtons() {
 
 // A counter file that cannot be read is told; the start goes on counting from 0.
 void TMainForm::stepPrintCounter() {
-    try {
-        state_.printCount = loadPrintCount(state_.baseFolder);
-    } catch (const FileError& e) {
-        state_.printCount = 0;
-        showMessage(std::string(e.what()) + "\nThe start goes on with the print count 0000.");
-    }
+    if (const std::string told = loadPrintCountOrDefault(state_); !told.empty()) showMessage(told);
     setPrintCounterText(QStringLiteral("    "));
 }
 
@@ -139,12 +129,13 @@ void TMainForm::writeBuiltInTexts() {
 
 // The race date shows before the text is written, also when writing fails.
 void TMainForm::stepDecode() {
-    const std::string cutShort = decodeDay(state_, [this] {
+    const DayDecoding day = decodeDay(state_, [this] {
         ui_->RaceDate->setText(fromCp437(state_.raceDate));
         if (progressHook()) progressHook()(QStringLiteral("Decoding the day file..."));
     });
-    // A cut download is told, and the start goes on with the reports it holds.
-    if (!cutShort.empty()) showMessage(cutShort);
+    // A day file that is cut short, disagrees with its header or is no file
+    // at all is told, and the start goes on with the day text there is.
+    if (!day.notice.empty()) showMessage(day.notice);
 }
 
 void TMainForm::stepSplitAndIndex() {
