@@ -4,9 +4,11 @@
 #include "app/Folders.h"
 #include "app/InstallFiles.h"
 #include "app/InstanceLock.h"
+#include "app/Leftovers.h"
 #include "app/StartSteps.h"
 #include "data/Decoder.h"
 #include "data/Split.h"
+#include "io/DraftFile.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
 #include "print/PrintModes.h"
@@ -56,6 +58,7 @@ std::vector<ListEntry> startDay(AppState& state, PrintCommandPlatform& platform,
     };
     tell(loadInstallationIdOrDefault(state));
     removeObsoleteFiles(state.profileFolder);
+    tell(removeLeftovers(state, draftFolder()));
     loadOrWriteSettings(state);
     settingsOwned = true;
     derivePrintState(state);

@@ -109,6 +109,10 @@ std::unique_ptr<ByteSink> createFileSink(const std::string& path, unsigned mode)
         if (fd < 0 && errno != EEXIST) throwFileError("Cannot create", path);
     }
     if (fd < 0) throwFileError("Cannot create", path, "another file keeps appearing at its name");
+    return wrapFileSink(fd, path);
+}
+
+std::unique_ptr<ByteSink> wrapFileSink(int fd, const std::string& path) {
     std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(fd, path);
     if (seam().sink) sink = seam().sink(std::move(sink), path);
     return sink;

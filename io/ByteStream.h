@@ -44,6 +44,10 @@ std::unique_ptr<ByteSource> openFileSource(const std::string& path);
 // Throws FileError "Cannot create" naming path (also for a folder at the name).
 std::unique_ptr<ByteSink> createFileSink(const std::string& path, unsigned mode = 0666);
 
+// The sink over a file descriptor the caller has just created and opened for
+// writing (it now belongs to the sink), behind the test seam like every sink.
+std::unique_ptr<ByteSink> wrapFileSink(int fd, const std::string& path);
+
 // Puts the entries of the folder holding path (its last rename) on the disk.
 // Best effort: file systems that cannot sync a folder are not an error.
 void syncFolderOf(const std::string& path);

@@ -8,7 +8,9 @@
 #include "app/StartSteps.h"
 #include "app/qt/BuiltInTexts.h"
 #include "app/InstallFiles.h"
+#include "app/Leftovers.h"
 #include "data/Decoder.h"
+#include "io/DraftFile.h"
 #include "io/FileError.h"
 #include "data/ReportIndex.h"
 #include "app/DayLoad.h"
@@ -77,8 +79,11 @@ void TMainForm::stepIdLabel() {
     showInstallationId(state_.installationId);
 }
 
+// The obsolete files of earlier installations, then what a killed run left;
+// a leftover that cannot be removed is told, and the start goes on.
 void TMainForm::stepObsoleteFiles() {
     removeObsoleteFiles(state_.profileFolder);
+    if (const std::string failed = removeLeftovers(state_, draftFolder()); !failed.empty()) showMessage(failed);
 }
 
 // The settings are written at close only once they are this run's own: read
