@@ -1,7 +1,7 @@
 #pragma once
 // The program's folders. Every file the program reads or writes lies under
 // BaseFolder; the program never creates folders (installation lays them down).
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "data/ReportTag.h"
 #include "io/DraftFile.h"
 #include "io/ProgramFiles.h"
-#include "ui/Archive.h"
+#include "archive/Archive.h"
 
 #include <dirent.h>
 

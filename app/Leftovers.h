@@ -3,7 +3,7 @@
 // work file, the "<name>.part" files of replacements cut off before their
 // rename, and the drafts of canvas jobs in the temporary folder. The next
 // start removes them, after it holds the base folder and before it writes.
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <string>
 

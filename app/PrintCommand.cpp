@@ -1,8 +1,8 @@
 #include "app/PrintCommand.h"
 
-#include "app/DayLoad.h"
+#include "state/DayLoad.h"
 #include "app/Folders.h"
-#include "app/InstallFiles.h"
+#include "state/InstallFiles.h"
 #include "app/InstanceLock.h"
 #include "app/Leftovers.h"
 #include "app/StartSteps.h"

@@ -8,7 +8,7 @@
 //
 // The platform (the printer canvas, the spooler, the built-in texts, the PDF
 // writer) comes in through PrintCommandPlatform; the program entry builds it.
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "print/PreparedJob.h"
 #include "print/PrinterChoice.h"
 #include "print/RawSpooler.h"

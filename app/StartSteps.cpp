@@ -1,7 +1,7 @@
 #include "app/StartSteps.h"
 
-#include "app/DayLoad.h"
-#include "app/InstallFiles.h"
+#include "state/DayLoad.h"
+#include "state/InstallFiles.h"
 
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The steps of the start-up chain that need no window, shared by the main
 // window's start and the command line's --print. Each throws FileError.
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <functional>
 #include <string>

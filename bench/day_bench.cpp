@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/DayLoad.h"
+#include "state/AppState.h"
+#include "state/DayLoad.h"
 #include "bench/LargeDay.h"
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"

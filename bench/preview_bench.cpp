@@ -18,7 +18,7 @@
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
 #include "print/PclRenderer.h"
-#include "print/qt/PreviewPages.h"
+#include "preview/qt/PreviewPages.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

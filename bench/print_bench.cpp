@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "bench/LargeDay.h"
 #include "data/Decoder.h"
 #include "data/Split.h"

@@ -9,8 +9,8 @@
 // text; saving the checked reports and loading the archive gives them back.
 #include "data/ListEntry.h"
 #include "fuzz/FuzzSupport.h"
-#include "ui/Archive.h"
-#include "ui/Prompter.h"
+#include "archive/Archive.h"
+#include "state/Prompter.h"
 
 #include <deque>
 #include <filesystem>

@@ -6,7 +6,7 @@
 // still read as odds; the work file is gone; a field is always 4 characters
 // that read back within 0.05 of the value (kept to 0 to 99.9).
 #include "fuzz/FuzzSupport.h"
-#include "ui/RescaleOdds.h"
+#include "odds/RescaleOdds.h"
 
 #include <algorithm>
 #include <cmath>

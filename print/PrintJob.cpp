@@ -6,6 +6,7 @@
 #include "print/PclRenderer.h"
 #include "print/PrintFailure.h"
 #include "print/PrintModes.h"
+#include "state/InstallFiles.h"
 
 #include <algorithm>
 
@@ -58,13 +59,6 @@ std::string stampLine(const std::string& line, const Stamp& stamp) {
 
 std::uint16_t nextPrintCount(std::uint16_t count) {
     return count >= 9999 ? 0 : static_cast<std::uint16_t>(count + 1);
-}
-
-std::string printCountText(std::uint16_t count) {
-    std::string text(4, '0');
-    unsigned value = count % 10000u;
-    for (std::size_t i = 4; i-- > 0; value /= 10) text[i] = static_cast<char>('0' + value % 10);
-    return text;
 }
 
 void writePrintFile(const std::string& prnPath, const std::string& baseFolder,

@@ -33,7 +33,6 @@ std::tm localTimeNow();
 std::string stampLine(const std::string& line, const Stamp& stamp);
 
 std::uint16_t nextPrintCount(std::uint16_t count);  // +1, 9999 -> 0
-std::string printCountText(std::uint16_t count);    // four digits with leading zeros
 
 // Creates (or empties) prnPath with the lines of the checked entries' report
 // files (baseFolder + entry text) in list order, stamped, each line ended by

@@ -1,7 +1,7 @@
 #pragma once
 // The texts the program carries inside itself (Qt resources): the four help
 // texts and the sample schedule, written at every start.
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 namespace quarnell {
 

@@ -1,7 +1,7 @@
 #include "app/qt/PrintCommandQt.h"
 
 #include "app/qt/BuiltInTexts.h"
-#include "print/qt/PreviewPages.h"
+#include "preview/qt/PreviewPages.h"
 
 #include <QFile>
 

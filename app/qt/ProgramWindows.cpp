@@ -1,10 +1,10 @@
 #include "app/qt/ProgramWindows.h"
 
-#include "app/qt/PreviewController.h"
-#include "app/qt/TMainForm.h"
+#include "preview/qt/PreviewController.h"
+#include "app/qt/MainForm.h"
 #include "print/qt/PrintController.h"
 #include "print/qt/PrinterSetup.h"
-#include "print/qt/PreviewPages.h"
+#include "preview/qt/PreviewPages.h"
 #include "print/qt/PrinterXForm.h"
 #include "print/qt/QtPrinter.h"
 #include "schedule/qt/ScheduleController.h"

@@ -3,7 +3,7 @@
 // its main window: created once, in this order, with the main window as their
 // parent, and connected to the window's commands. Everything it is given must
 // outlive it.
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <memory>
 

@@ -8,15 +8,15 @@
 // QUARNELL_SCREENSHOT=PATH: once the main window shows, it is saved to PATH as
 // a PNG image and the window is closed (the demo run without a display uses it).
 // QUARNELL_FIRST_PAINT=1: see app/qt/FirstPaint.h (the start-up benchmark).
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "app/Folders.h"
 #include "app/InstanceLock.h"
 #include "app/qt/FirstPaint.h"
 #include "app/PrintCommand.h"
 #include "app/qt/PrintCommandQt.h"
 #include "app/qt/ProgramWindows.h"
-#include "app/qt/TMainForm.h"
-#include "app/qt/TSplash.h"
+#include "app/qt/MainForm.h"
+#include "app/qt/Splash.h"
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
 

@@ -1,6 +1,6 @@
 #include "print/qt/PrintController.h"
 
-#include "app/InstallFiles.h"
+#include "state/InstallFiles.h"
 #include "ui/qt/MainView.h"
 #include "print/PrintModes.h"
 #include "print/qt/CommandGuard.h"

@@ -10,7 +10,7 @@
 // worker thread (ProgressSpooler), the WIN modes draw through a
 // ProgressPrinter. While a job runs (AppState::printJobRunning) the print
 // commands ignore a second one.
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "print/PrintJob.h"
 #include "print/Printer.h"
 #include "print/PrinterChoice.h"

@@ -4,7 +4,7 @@
 // options" opens TSimoOpts. The schedule is drawn under a modal progress
 // dialog (ProgressPrinter) and handed to the printer like a WIN-mode job
 // (deliverCanvas); while a print job runs both commands do nothing.
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "print/Printer.h"
 #include "print/PrinterChoice.h"
 #include "print/RawSpooler.h"

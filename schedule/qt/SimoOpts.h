@@ -2,7 +2,7 @@
 // "SimoOpts": the schedule's optimum and maximum lines per page (32 to 64 in
 // steps of 4, optimum never above maximum) and the 2-up choice. The values are
 // committed to AppState (simoOptimum, simoMaximum, simoTwoUp) on OK only.
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <QDialog>
 

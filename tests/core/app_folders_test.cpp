@@ -1,5 +1,5 @@
 #include "app/Folders.h"
-#include "app/InstallFiles.h"
+#include "state/InstallFiles.h"
 #include "io/FileError.h"
 #include "tests/support/TempProfile.h"
 

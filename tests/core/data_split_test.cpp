@@ -1,5 +1,5 @@
 // Splitting the day text into report files and twins, and joining them back.
-#include "app/DayLoad.h"
+#include "state/DayLoad.h"
 #include "data/Split.h"
 
 #include "io/FileError.h"

@@ -1,12 +1,12 @@
 // Every failure on the way of a file the user keeps (a write cut short by a
 // full disk, a failed sync, a failed rename, a read that breaks off) leaves the
 // old file as it was, leaves no part file, and names the file in the message.
-#include "app/InstallFiles.h"
+#include "state/InstallFiles.h"
 #include "io/FileError.h"
 #include "settings/Settings.h"
 #include "tests/support/IoFaults.h"
-#include "ui/Archive.h"
-#include "ui/RescaleOdds.h"
+#include "archive/Archive.h"
+#include "odds/RescaleOdds.h"
 
 #include "io_TestBase.h"
 

@@ -2,7 +2,7 @@
 // file) is never followed: the file outside the base folder keeps its bytes and
 // the name ends up holding a plain file of the program's own.
 #include "app/DesktopLauncher.h"
-#include "app/InstallFiles.h"
+#include "state/InstallFiles.h"
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"
 #include "data/ReportTag.h"
@@ -11,8 +11,8 @@
 #include "print/PclRenderer.h"
 #include "print/PrintJob.h"
 #include "settings/Settings.h"
-#include "ui/Archive.h"
-#include "ui/RescaleOdds.h"
+#include "archive/Archive.h"
+#include "odds/RescaleOdds.h"
 
 #include "io_TestBase.h"
 

@@ -39,38 +39,48 @@ void plant(const TempFolder& root, const std::string& file, const std::string& i
 
 TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
     const Planted cases[] = {
-        // The core, bottom-up io < settings < data < print < schedule < ui < app.
-        {"data/ListEntry.h", "#include \"app/AppState.h\"", false},
+        // One order, bottom-up: io < settings < data < state < odds < archive
+        // < ui < print < schedule < preview < app.
+        {"data/ListEntry.h", "#include \"state/AppState.h\"", false},
         {"io/TextFile.cpp", "#include \"settings/Settings.h\"", false},
-        {"schedule/A.cpp", "#  include \"ui/Archive.h\"", false},
+        {"schedule/A.cpp", "#  include \"preview/PclSheets.h\"", false},
+        {"state/AppState.cpp", "#include \"print/PrintJob.h\"", false},
+        {"odds/RescaleOdds.cpp", "#include \"archive/Archive.h\"", false},
         {"data/Split.cpp", "#include \"io/TextFile.h\"", true},
         {"data/Split.cpp", "#include \"settings/Settings.h\"", true},
-        {"app/DayLoad.cpp", "#include \"data/Split.h\"", true},
+        {"state/DayLoad.cpp", "#include \"data/Split.h\"", true},
+        {"archive/Archive.h", "#include \"state/Prompter.h\"", true},
         {"print/PrintJob.cpp", "#include \"print/Printer.h\"", true},
         // The core holds no Qt, no qt/ folder, no libcups, no forms.
         {"print/PrintJob.h", "#include <QString>", false},
-        {"ui/Archive.cpp", "#include \"ui/qt/MainView.h\"", false},
+        {"archive/Archive.cpp", "#include \"ui/qt/MainView.h\"", false},
         {"print/PrintJob.cpp", "#include \"print/cups/CupsSpooler.h\"", false},
         {"schedule/SchedulePrint.cpp", "#include <cups/cups.h>", false},
-        {"app/AppState.cpp", "#include \"ui_MainForm.h\"", false},
+        {"state/AppState.cpp", "#include \"ui_MainForm.h\"", false},
         // print/cups/: the core at or below print, and libcups.
         {"print/cups/CupsSpooler.cpp", "#include <cups/cups.h>", true},
         {"print/cups/CupsSpooler.cpp", "#include \"print/RawSpooler.h\"", true},
-        {"print/cups/CupsSpooler.cpp", "#include \"app/AppState.h\"", false},
+        {"print/cups/CupsSpooler.cpp", "#include \"schedule/ScheduleJob.h\"", false},
         {"print/cups/CupsSpooler.cpp", "#include \"print/qt/QtPrinter.h\"", false},
-        // qt/ folders: ui/qt < print/qt < schedule/qt < app/qt, any core, print/cups/.
+        // qt/ folders in the same order: the core, print/cups/ and the qt/
+        // folders at or below their own layer.
         {"ui/qt/BrowseController.h", "#include \"app/qt/MainView.h\"", false},
+        {"ui/qt/ReportListBox.h", "#include \"app/StartSteps.h\"", false},
+        {"ui/qt/QtPrompter.cpp", "#include \"print/cups/CupsSpooler.h\"", false},
         {"print/qt/PrintController.cpp", "#include \"schedule/qt/SimoOpts.h\"", false},
-        {"io/qt/Files.cpp", "#include <QFile>", false},
+        {"print/qt/PrintController.cpp", "#include \"preview/qt/PreviewWindow.h\"", false},
+        {"io/qt/Files.cpp", "#include \"data/Split.h\"", false},
         {"schedule/qt/SimoOpts.cpp", "#include \"print/qt/ProgressPrinter.h\"", true},
-        {"app/qt/TMainForm.cpp", "#include \"ui/qt/MainView.h\"", true},
+        {"app/qt/MainForm.cpp", "#include \"ui/qt/MainView.h\"", true},
         {"app/qt/main.cpp", "#include \"print/cups/CupsSpooler.h\"", true},
         {"print/qt/QtPrinter.cpp", "#include <cups/cups.h>", false},
-        {"ui/qt/BrowseController.cpp", "#include \"app/DayLoad.h\"", true},
+        {"ui/qt/BrowseController.cpp", "#include \"state/DayLoad.h\"", true},
+        {"ui/qt/BrowseController.cpp", "#include \"odds/RescaleOdds.h\"", true},
+        {"preview/qt/PreviewController.cpp", "#include \"schedule/qt/SimoOpts.h\"", true},
         {"ui/qt/EditForm.cpp", "#include \"ui_EditForm.h\"", true},
         {"ui/qt/EditForm.cpp", "#include <QDialog>", true},
         // Outside the layers nothing is checked.
-        {"tests/qt/any_test.cpp", "#include \"app/qt/TMainForm.h\"", true},
+        {"tests/qt/any_test.cpp", "#include \"app/qt/MainForm.h\"", true},
     };
     for (const Planted& c : cases) {
         TempFolder root;

@@ -1,13 +1,13 @@
 #include "tests/kill/KillDay.h"
 
-#include "app/InstallFiles.h"
+#include "state/InstallFiles.h"
 #include "data/Decoder.h"
 #include "data/Split.h"
 #include "io/TextFile.h"
 #include "settings/Settings.h"
 #include "tools/sample/SampleDay.h"
-#include "ui/Archive.h"
-#include "ui/RescaleOdds.h"
+#include "archive/Archive.h"
+#include "odds/RescaleOdds.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -2,17 +2,17 @@
 // job PRINT would send (sheet count and paper in its title and status line),
 // its Print sends exactly that job to a queue of a private CUPS server, and
 // Save as PDF writes the sheets with their text.
-#include "app/InstallFiles.h"
-#include "app/qt/PreviewController.h"
+#include "state/InstallFiles.h"
+#include "preview/qt/PreviewController.h"
 #include "app/qt/ProgramWindows.h"
-#include "app/qt/TMainForm.h"
+#include "app/qt/MainForm.h"
 #include "io/TextFile.h"
 #include "print/PclRenderer.h"
 #include "print/PrintJob.h"
 #include "print/cups/CupsSpooler.h"
-#include "print/qt/PreviewWindow.h"
+#include "preview/qt/PreviewWindow.h"
 #include "print/qt/QtPrinter.h"
-#include "tests/qt/printui_TestClock.h"
+#include "tests/qt/print_TestClock.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintedText.h"

@@ -3,7 +3,7 @@
 // parent of the dialogs; the report list, the print controls and the viewer
 // kept as plain values; message boxes recorded instead of shown. The index is
 // built with the real data functions. Header only: the Qt tests alone use it.
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "data/ReportIndex.h"
 #include "io/TextFile.h"
 #include "ui/qt/MainView.h"

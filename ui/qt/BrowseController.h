@@ -2,9 +2,9 @@
 // The browsing commands of the main window: "&Options", "&ScratchX" and the
 // archive's "&Save" and "&Load". Holds references only; everything it uses must
 // outlive it. File errors are shown through MainView::showMessage.
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "ui/qt/MainView.h"
-#include "ui/Prompter.h"
+#include "state/Prompter.h"
 
 namespace quarnell {
 

@@ -2,7 +2,7 @@
 // The "Options" dialog: which track groups and report kinds the report list
 // offers, and how many performance lines the performance reports keep. Created
 // once at start with the main window as parent and reused for every opening.
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <QDialog>
 

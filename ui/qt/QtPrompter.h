@@ -1,6 +1,6 @@
 #pragma once
 // The text input box (QInputDialog) and message box (QMessageBox) over a window.
-#include "ui/Prompter.h"
+#include "state/Prompter.h"
 
 class QWidget;
 

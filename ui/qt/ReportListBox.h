@@ -8,7 +8,7 @@
 // tooltip; other characters search by type-ahead (case ignored, keys less than half a
 // second apart join into one search text). Backspace is not handled here: it
 // is reported through backspacePressed().
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <QListWidget>
 

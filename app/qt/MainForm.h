@@ -1,0 +1,130 @@
+#pragma once
+// The main window: the report list and viewer with the command buttons and
+// the menu bar. Its creation runs the start-up chain (dirtyUp); its close runs
+// the shut-down (cleanUp). The commands of the print, schedule, options,
+// scratch and archive areas are not run here: the window emits a signal for
+// each and the program entry connects them to their controllers.
+#include "state/AppState.h"
+#include "ui/qt/MainView.h"
+#include "app/qt/WorkProgress.h"
+#include "preview/PreviewSource.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class MainForm;
+}
+
+namespace quarnell {
+
+class ReportListBox;
+class MainMemo;
+
+class TMainForm : public QMainWindow, public MainView {
+    Q_OBJECT
+public:
+    // Shows a message over the window. The default is a modal QMessageBox;
+    // tests replace it so that nothing waits on a person.
+    using MessageHook = std::function<void(QWidget* parent, const QString& text)>;
+    static void setMessageHook(MessageHook hook);
+    // Where a long start or close says what it is doing (none by default; the
+    // program entry points it at the splash, then at a progress dialog).
+    static void setProgressHook(ProgressHook hook);
+
+    // Builds the window and runs dirtyUp(). state outlives the window.
+    explicit TMainForm(AppState& state, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The number of start-up steps that completed (14 when the whole chain ran).
+    int completedSteps() const { return completedSteps_; }
+
+    // Follows the file error of a close whose settings could not be written.
+    static constexpr const char* SettingsNotSavedNote =
+        "The settings were not saved. Close the window again to close it without saving them.";
+
+    // MainView
+    QWidget* window() override { return this; }
+    std::vector<ListEntry> listEntries() const override;
+    int selectedIndex() const override;
+    void setListEntries(const std::vector<ListEntry>& entries, int selection) override;
+    void rebuildIndex() override;
+    void focusReportList() override;
+    void showInViewer(const std::string& path) override;
+    int loadViewerDirect(const std::string& path) override;
+    void setPrintButtonEnabled(bool enabled) override;
+    void setPrintCounterText(const QString& text) override;
+    void setSpinFontText(const QString& text) override;
+    int fontSelectPosition() const override;
+    void setFontSelectPosition(int position) override;
+    std::string raceDateText() const override;
+    void showMessage(const std::string& text) override;
+
+    ReportListBox* reportList() const;
+    MainMemo* viewer() const;
+
+signals:
+    // The commands the controllers run (each is the named handler's event).
+    void printButtonClicked();                            // "&PRINT"
+    void fontSelectClicked(int newPosition);              // FontSelect stepped
+    void spinFontClicked();                               // SpinFont click or double click
+    void printCurrentViewClicked();                       // "PRINT Current View  Only" (Quickie)
+    void printSimoClicked();                              // "Print Simo Schedule"
+    void scheduleOptionsClicked();                        // "line spacing options"
+    void archiveSaveClicked();                            // "&Archive" "&Save", SaveButton
+    void archiveLoadClicked();                            // "&Archive" "&Load", LoadButton
+    void scratchClicked();                                // "&ScratchX"
+    void optionsMenuClicked();                            // "&Options"
+    void previewClicked(quarnell::PreviewSource source);  // "Pre&view", one of its three items
+
+public slots:
+    void reportBoxClick();
+    void checkAllClick();
+    void clearAllClick();
+    void backspaceStep();
+    void wtfClick();   // "?" opened: Help/@-Report.HLP when present
+    void wtfClickA();  // Help/A-Report.HLP
+    void wtfClickE();  // Help/E-Report.HLP
+    void listBox1MouseDown();
+    void listBox1MouseUp();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setUpWindow();
+    void applyFonts();
+    void connectControls();
+    void dirtyUp();
+    // The steps of dirtyUp, in order; each throws FileError.
+    void stepCaption();
+    void stepFolders();
+    void stepIdLabel();
+    void stepObsoleteFiles();
+    void stepSettings();
+    void stepLauncher();
+    void stepPrintState();
+    void stepArchiveButtons();
+    void stepPrintCounter();
+    void writeBuiltInTexts();
+    void stepDecode();
+    void stepSplitAndIndex();
+    void stepDefaultChecks();
+    void stepFirstReport();
+    void writeLauncher(const std::string& target);
+    bool cleanUp();
+    void showInViewerReporting(const std::string& path);
+    static ProgressHook& progressHook();
+    void showInstallationId(const std::string& id);
+
+    AppState& state_;
+    std::unique_ptr<Ui::MainForm> ui_;
+    int completedSteps_ = 0;
+    bool settingsOwned_ = false;        // read in full, or a first start's defaults
+    bool settingsCloseWarned_ = false;  // a close already stopped at the settings
+};
+
+}  // namespace quarnell

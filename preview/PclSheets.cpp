@@ -1,0 +1,325 @@
+#include "preview/PclSheets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace quarnell {
+
+namespace {
+
+constexpr char kEsc = '\x1B';
+constexpr char kFormFeed = '\x0C';
+
+bool isParameterized(char c) {
+    return c >= '!' && c <= '/';
+}
+bool isGroup(char c) {
+    return c >= '`' && c <= '~';
+}
+bool isTerminator(char c) {
+    return c >= '@' && c <= '~';
+}
+bool isFinal(char c) {
+    return c >= '@' && c <= '^';
+}
+char lower(char c) {
+    return isFinal(c) ? static_cast<char>(c + 32) : c;
+}
+
+// One parameter of an escape sequence: ESC <parameterized> [group] value <letter>.
+struct Parameter {
+    char family = 0;  // the parameterized character, e.g. '&'
+    char group = 0;   // e.g. 'l'; 0 when the sequence has none
+    char letter = 0;  // lower case
+    double value = 0;
+    bool relative = false;  // the value carried a sign
+};
+
+// What ends a side, seen from the byte that does it.
+enum class Ending { None, FormFeed, BeforeCommand };
+
+class SideParser {
+public:
+    SideParser(const std::string& stream, const PclSetup& defaults, PclSheets::Cursor& cursor, PclSide* out)
+        : s_(stream), defaults_(defaults), c_(cursor), out_(out) {}
+
+    // Reads from the cursor to the end of one side. Returns false at the end
+    // of the stream when nothing was put on the side.
+    bool run() {
+        const std::size_t size = s_.size();
+        std::size_t& pos = c_.offset;
+        while (pos < size) {
+            const char byte = s_[pos];
+            if (byte == kFormFeed) {
+                ++pos;
+                endSide(false);
+                return true;
+            }
+            if (byte == kEsc) {
+                const std::size_t start = pos;
+                if (escape(pos) == Ending::BeforeCommand) {
+                    pos = start;  // the command applies to the next side
+                    endSide(true);
+                    return true;
+                }
+                continue;
+            }
+            if (static_cast<unsigned char>(byte) < 0x20) {
+                addMark(pos, pos + 1);
+                ++pos;
+                continue;
+            }
+            std::size_t end = pos + 1;
+            while (end < size && (static_cast<unsigned char>(s_[end]) >= 0x20)) ++end;
+            addText(pos, end);
+            pos = end;
+        }
+        if (!content_) return false;
+        endSide(false);
+        return true;
+    }
+
+    int sheetOfSide() const { return sheetOfSide_; }
+
+private:
+    // Parses the escape sequence at pos and moves pos past it.
+    Ending escape(std::size_t& pos) {
+        const std::size_t start = pos;
+        const std::size_t size = s_.size();
+        if (pos + 1 >= size) {
+            addMark(start, size);
+            pos = size;
+            return Ending::None;
+        }
+        const char second = s_[pos + 1];
+        if (!isParameterized(second)) {
+            if (second == 'E') {
+                if (content_) return Ending::BeforeCommand;
+                reset();
+                pos += 2;
+                return Ending::None;
+            }
+            const bool twoByte = second >= '0' && second <= '~';
+            addMark(start, start + (twoByte ? 2 : 1));
+            pos += twoByte ? 2 : 1;
+            return Ending::None;
+        }
+        std::size_t i = pos + 2;
+        char group = 0;
+        if (i < size && isGroup(s_[i])) group = s_[i++];
+        std::vector<Parameter> parameters;
+        bool wellFormed = false;
+        while (i < size) {
+            Parameter p{second, group, 0, 0, false};
+            const std::size_t valueStart = i;
+            if (s_[i] == '+' || s_[i] == '-') {
+                p.relative = true;
+                ++i;
+            }
+            while (i < size && ((s_[i] >= '0' && s_[i] <= '9') || s_[i] == '.')) ++i;
+            if (i >= size || !isTerminator(s_[i])) break;
+            p.value = std::strtod(s_.substr(valueStart, i - valueStart).c_str(), nullptr);
+            p.letter = lower(s_[i]);
+            parameters.push_back(p);
+            if (isFinal(s_[i++])) {
+                wellFormed = true;
+                break;
+            }
+        }
+        pos = i;
+        if (!wellFormed) {
+            addMark(start, i);
+            return Ending::None;
+        }
+        if (content_ && std::any_of(parameters.begin(), parameters.end(), startsNewPage))
+            return Ending::BeforeCommand;
+        bool known = true;
+        for (const Parameter& p : parameters) known = apply(p) && known;
+        if (!known) addMark(start, i);
+        return Ending::None;
+    }
+
+    // Orientation, paper size and duplex close a page that has text on it.
+    static bool startsNewPage(const Parameter& p) {
+        return p.family == '&' && p.group == 'l' && (p.letter == 'o' || p.letter == 'a' || p.letter == 's');
+    }
+
+    // Applies a known command; false for one the reader does not interpret.
+    bool apply(const Parameter& p) {
+        PclSetup& setup = c_.setup;
+        const int whole = static_cast<int>(std::lround(p.value));
+        if (p.family == '&' && p.group == 'l' && !p.relative) {
+            if (p.letter == 'o' && (whole == 0 || whole == 1)) {
+                setup.landscape = whole == 1;
+                return true;
+            }
+            if (p.letter == 'a' && (whole == 2 || whole == 3 || whole == 26)) {
+                setup.paperSize = whole;
+                return true;
+            }
+            if (p.letter == 's' && whole >= 0 && whole <= 2) {
+                setup.duplex = whole;
+                return true;
+            }
+            return false;
+        }
+        if (p.family == '&' && p.group == 'a' && (p.letter == 'v' || p.letter == 'h')) {
+            double& axis = p.letter == 'v' ? c_.y : c_.x;
+            axis = p.relative ? axis + p.value : p.value;
+            if (axis < 0) axis = 0;
+            return true;
+        }
+        if (p.family == '(' && p.group == 's' && !p.relative) {
+            switch (p.letter) {
+                case 'p': return whole == 0;  // fixed spacing; proportional is not drawn
+                case 'h':
+                    if (p.value <= 0) return false;
+                    setup.pitch = p.value;
+                    return true;
+                case 'v':
+                    if (p.value <= 0) return false;
+                    setup.height = p.value;
+                    return true;
+                case 'b': setup.strokeWeight = whole; return true;
+                case 's':
+                case 't': return true;  // drawn in the one fixed-pitch face
+                default: return false;
+            }
+        }
+        if (p.family == '(' && p.group == 0 && !p.relative && p.letter >= 'a' && p.letter <= 'z' &&
+            p.letter != 'x') {
+            setup.symbolSet = std::to_string(whole) + static_cast<char>(p.letter - 32);
+            return true;
+        }
+        return false;
+    }
+
+    void reset() {
+        c_.setup = defaults_;
+        c_.x = 0;
+        c_.y = 0;
+        if (c_.sidesOnSheet > 0) nextSheet();  // a reset starts a new sheet
+    }
+
+    void nextSheet() {
+        ++c_.sheet;
+        c_.back = false;
+        c_.sidesOnSheet = 0;
+    }
+
+    void endSide(bool closedByCommand) {
+        if (out_ != nullptr) {
+            out_->sheet = c_.sheet;
+            out_->back = c_.back;
+            out_->setup = c_.setup;
+        }
+        sheetOfSide_ = c_.sheet;
+        content_ = false;
+        ++c_.sidesOnSheet;
+        if (c_.setup.duplex != 0 && !c_.back && !closedByCommand) {
+            c_.back = true;
+        } else {
+            nextSheet();
+        }
+        c_.x = 0;
+        c_.y = 0;
+    }
+
+    void addMark(std::size_t from, std::size_t to) {
+        content_ = true;
+        if (out_ == nullptr) return;
+        PclRun run = currentRun();
+        run.mark = true;
+        run.bytes.assign(s_, from, to - from);
+        out_->runs.push_back(std::move(run));
+    }
+
+    void addText(std::size_t from, std::size_t to) {
+        content_ = true;
+        const std::size_t count = to - from;
+        if (out_ != nullptr) {
+            PclRun run = currentRun();
+            PclRun* last = out_->runs.empty() ? nullptr : &out_->runs.back();
+            if (last != nullptr && !last->mark && last->y == run.y && last->pitch == run.pitch &&
+                last->height == run.height && last->strokeWeight == run.strokeWeight &&
+                std::lround(lastEndX_) == std::lround(c_.x)) {
+                last->bytes.append(s_, from, count);
+            } else {
+                run.bytes.assign(s_, from, count);
+                out_->runs.push_back(std::move(run));
+            }
+        }
+        c_.x += static_cast<double>(count) * 720.0 / c_.setup.pitch;
+        lastEndX_ = c_.x;
+    }
+
+    PclRun currentRun() const {
+        PclRun run;
+        run.x = static_cast<int>(std::lround(c_.x));
+        run.y = static_cast<int>(std::lround(c_.y));
+        run.pitch = c_.setup.pitch;
+        run.height = c_.setup.height;
+        run.strokeWeight = c_.setup.strokeWeight;
+        return run;
+    }
+
+    const std::string& s_;
+    const PclSetup& defaults_;
+    PclSheets::Cursor& c_;
+    PclSide* out_;
+    bool content_ = false;
+    double lastEndX_ = -1;
+    int sheetOfSide_ = 0;
+};
+
+}  // namespace
+
+PclPageGeometry pageGeometry(const PclSetup& setup) {
+    PclPageGeometry g;
+    switch (setup.paperSize) {
+        case 3: g.width = 6120, g.height = 10080; break;  // 8.5 x 14 in
+        case 26: g.width = 5953, g.height = 8419; break;  // 210 x 297 mm
+        default: g.width = 6120, g.height = 7920; break;  // 8.5 x 11 in
+    }
+    if (setup.landscape) {
+        std::swap(g.width, g.height);
+        g.originX = 144;  // the logical page's offset is 0.2 in across a landscape page
+    }
+    return g;
+}
+
+std::string paperName(int paperSize) {
+    switch (paperSize) {
+        case 2: return "Letter";
+        case 3: return "Legal";
+        case 26: return "A4";
+        default: return "size " + std::to_string(paperSize);
+    }
+}
+
+PclSheets::PclSheets(std::string stream, const PclSetup& defaults)
+    : stream_(std::move(stream)), defaults_(defaults) {
+    Cursor cursor;
+    cursor.setup = defaults_;
+    while (true) {
+        const Cursor start = cursor;
+        SideParser parser(stream_, defaults_, cursor, nullptr);
+        if (!parser.run()) break;
+        starts_.push_back(start);
+        sheets_ = parser.sheetOfSide() + 1;
+    }
+}
+
+PclSide PclSheets::side(int index) const {
+    if (index < 0 || index >= sideCount()) throw std::out_of_range("no side " + std::to_string(index));
+    Cursor cursor = starts_[static_cast<std::size_t>(index)];
+    PclSide side;
+    side.index = index;
+    SideParser parser(stream_, defaults_, cursor, &side);
+    parser.run();
+    return side;
+}
+
+}  // namespace quarnell

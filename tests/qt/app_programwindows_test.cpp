@@ -1,0 +1,169 @@
+// The program's dialogs and commands as the entry sets them up around the main
+// window: each button and menu item reaches its command.
+#include "app_TestDay.h"
+
+#include "app/qt/ProgramWindows.h"
+#include "tests/support/RecordingSpooler.h"
+#include "io/TextFile.h"
+#include "print/PrintModes.h"
+#include "print/RawSpooler.h"
+#include "print/qt/QtPrinter.h"
+#include "ui/qt/Cp437.h"
+#include "ui/qt/ReportListBox.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace quarnell;
+using namespace quarnell::testing;
+
+namespace {
+
+// Closes the next modal window (by its close button: nothing applied) and
+// records its object name.
+void closeNextModal(QString& seen) {
+    QTimer::singleShot(0, [&seen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            closeNextModal(seen);
+            return;
+        }
+        seen = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
+                                             : modal->objectName();
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+    });
+}
+
+struct Program {
+    TempProfile profile;
+    std::unique_ptr<StartedWindow> window;
+    std::unique_ptr<QtPrinter> printer;
+    test::RecordingSpooler spooler;  // no PCL printer here
+    std::unique_ptr<ProgramWindows> windows;
+    std::string pdf;
+
+    Program() {
+        writeTestDayFile(profile);
+        pdf = profile.profileFolder() + "out.pdf";
+        window = std::make_unique<StartedWindow>();
+        printer = std::make_unique<QtPrinter>(QString::fromStdString(pdf));
+        windows = std::make_unique<ProgramWindows>(window->state, *window->form, *printer, spooler);
+        window->form->show();
+    }
+    ~Program() {
+        windows.reset();
+        window.reset();
+    }
+    TMainForm& form() { return *window->form; }
+    template <typename T>
+    T* find(const char* name) {
+        return form().findChild<T*>(QString::fromLatin1(name));
+    }
+};
+
+}  // namespace
+
+class ShellCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dialogsAreCreatedInOrder();
+    void menuItemsOpenTheirDialogs();
+    void printModeControls();
+    void printButtonPrintsTheCheckedReports();
+    void rawModePrintsThroughTheSpooler();
+};
+
+void ShellCommandsTest::dialogsAreCreatedInOrder() {
+    Program p;
+    QStringList names;
+    for (QObject* child : p.form().children()) {
+        if (auto* dialog = qobject_cast<QDialog*>(child)) names << dialog->objectName();
+    }
+    QCOMPARE(names, QStringList({"OptionsForm", "EditForm", "PrinterXForm", "SimoOpts"}));
+    for (QDialog* dialog : p.form().findChildren<QDialog*>()) QVERIFY(!dialog->isVisible());
+}
+
+void ShellCommandsTest::menuItemsOpenTheirDialogs() {
+    Program p;
+    struct Case {
+        const char* action;
+        const char* button;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"OptionsMenu", nullptr, "OptionsForm"},
+        {"MenuEdit", nullptr, "EditForm"},
+        {nullptr, "options", "SimoOpts"},
+        {"FileMenuSave", nullptr, ""},  // the text input box of the archive
+        {"FileMenuLoad", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        QString seen;
+        closeNextModal(seen);
+        if (c.action != nullptr) {
+            p.find<QAction>(c.action)->trigger();
+        } else {
+            QTest::mouseClick(p.find<QPushButton>(c.button), Qt::LeftButton);
+        }
+        QVERIFY2(!seen.isEmpty(), c.expected);
+        if (c.expected[0] != '\0') QCOMPARE(seen, QString::fromLatin1(c.expected));
+    }
+    QVERIFY2(p.window->messages.isEmpty(), qPrintable(p.window->messages.join("\n")));
+    QCOMPARE(p.form().selectedIndex(), 0);
+}
+
+void ShellCommandsTest::printModeControls() {
+    Program p;
+    auto* updown = p.find<QSpinBox>("FontSelect");
+    QCOMPARE(updown->value(), 5);  // mode 2
+    updown->stepUp();              // position 6: mode 1
+    QCOMPARE(p.window->state.printMode, 1);
+    QCOMPARE(p.find<QLabel>("SpinFont")->text(), fromCp437(PrintModeNames[1]));
+    updown->setValue(2);  // mode 5, a PCL mode: SpinFont opens the PCL printer options
+    QCOMPARE(p.window->state.printMode, 5);
+    QString seen;
+    closeNextModal(seen);
+    QTest::mouseClick(p.find<QLabel>("SpinFont"), Qt::LeftButton);
+    QCOMPARE(seen, QString("PrinterXForm"));
+}
+
+void ShellCommandsTest::printButtonPrintsTheCheckedReports() {
+    Program p;
+    const std::uint16_t before = p.window->state.printCount;
+    QTest::mouseClick(p.find<QPushButton>("PrintButton"), Qt::LeftButton);
+    QVERIFY2(p.window->messages.isEmpty(), qPrintable(p.window->messages.join("\n")));
+    QVERIFY(std::filesystem::exists(p.pdf));
+    QVERIFY(std::filesystem::file_size(p.pdf) > 0);
+    QCOMPARE(p.window->state.printCount, std::uint16_t(before + 1));
+    QVERIFY(p.profile.exists("Exec/Quarnell.CNT"));
+    QVERIFY(!p.profile.exists("Quarnell.PRN"));
+
+    std::filesystem::remove(p.pdf);
+    p.find<QAction>("test1")->trigger();  // the current view only
+    QVERIFY(std::filesystem::exists(p.pdf));
+    QCOMPARE(p.window->state.printCount, std::uint16_t(before + 1));
+}
+
+void ShellCommandsTest::rawModePrintsThroughTheSpooler() {
+    Program p;
+    p.find<QSpinBox>("FontSelect")->setValue(3);  // mode 4: raw PCL
+    QCOMPARE(p.window->state.printMode, 4);
+    QTest::mouseClick(p.find<QPushButton>("PrintButton"), Qt::LeftButton);
+    QTRY_COMPARE(p.spooler.jobs.size(), std::size_t(1));
+    QVERIFY(p.spooler.jobs[0].find("Tam A report") != std::string::npos);
+    QVERIFY(p.window->messages.isEmpty());
+}
+
+QTEST_MAIN(ShellCommandsTest)
+#include "app_programwindows_test.moc"

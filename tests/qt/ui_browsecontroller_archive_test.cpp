@@ -1,0 +1,155 @@
+// Archive save and load through the browsing commands and the text input box:
+// the round trip, X reports left out by default, an E report keeping its cut
+// lines, a refused name asked again, a missing archive and a missing folder.
+#include "DialogFakes.h"
+
+#include <QtTest>
+
+using namespace quarnell;
+using namespace quarnell::testing;
+
+class DialogsArchiveTest : public QObject {
+    Q_OBJECT
+
+    struct Fixture : BrowseFixture {
+        Fixture() {
+            state.settings.maxPerfLines = 3;
+            setUpDay(state, view, base.path(), {"A01Tam", "X01Tam", "E01Tam", "A02Bel"});
+            std::filesystem::create_directory(base.path() + "Archive");
+        }
+    };
+
+private slots:
+    void saveAndLoadRoundTrip() {
+        Fixture f;
+        QCOMPARE(countPerfLines(f.base.path() + "E01Tam"), 6);  // two horses cut to 3
+        const std::string aBefore = readAllBytes(f.base.path() + "A01Tam");
+        const std::string eBefore = readAllBytes(f.base.path() + "E01Tam");
+        f.prompter.answers = {"two words", "DAY.ARC"};
+        f.controller.saveButtonClick();
+        QCOMPARE(f.prompter.questions.size(), size_t(2));
+        QCOMPARE(f.prompter.questions[0].caption, std::string("Save File"));
+        QCOMPARE(f.prompter.questions[0].prompt, std::string("Save Quarnell.TXT as: "));
+        const std::string archive = f.base.path() + "Archive/DAY.ARC";
+        QVERIFY(fileExists(archive));
+        QCOMPARE(readAllBytes(archive), eBefore + aBefore + readAllBytes(f.base.path() + "A02Bel"));
+        QVERIFY(f.view.messages.empty());
+
+        // Everything unchecked, more performance lines: the load brings back the
+        // archived reports only, with the default marks and the cut E report.
+        for (auto& e : f.view.entries) e.checked = false;
+        f.state.settings.maxPerfLines = 7;
+        // A schedule print left only some tracks' races in SimoDump.LST; the
+        // load keeps the whole schedule.
+        const auto schedule = f.state.scheduleLines;
+        QVERIFY(!schedule.empty());
+        writeAllBytesSafely(f.base.path() + "SimoDump.LST", "");
+        f.prompter.answers = {"DAY.ARC"};
+        f.controller.loadButtonClick();
+        QCOMPARE(f.prompter.questions.back().caption, std::string("Load File"));
+        QCOMPARE(f.prompter.questions.back().prompt, std::string("Load Quarnell.TXT from: "));
+        QVERIFY(f.view.messages.empty());
+        QCOMPARE(f.state.reportNames, (std::vector<std::string>{"E01Tam", "A01Tam", "A02Bel"}));
+        QCOMPARE(f.view.reportTexts(), (std::vector<std::string>{"E01Tam", "A01Tam", "A02Bel"}));
+        for (const auto& e : f.view.entries) QCOMPARE(e.checked, !e.text.empty());
+        QVERIFY(f.state.perfLinesChanged);
+        QCOMPARE(f.state.scheduleLines, schedule);
+        QCOMPARE(countPerfLines(f.base.path() + "E01Tam"), 6);
+        QVERIFY(!fileExists(f.base.path() + "X01Tam"));
+        QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), readAllBytes(archive));
+        QCOMPARE(f.state.currentViewPath, f.base.path() + f.view.entries[0].text);
+        QCOMPARE(f.view.viewer, readAllBytes(f.base.path() + f.view.entries[0].text));
+    }
+
+    void checkedXReportsAreSavedAndNothingCheckedGivesAnEmptyArchive() {
+        Fixture f;
+        f.view.entries[static_cast<size_t>(f.view.indexOf("X01Tam"))].checked = true;
+        f.prompter.answers = {"WITHX"};
+        f.controller.saveButtonClick();
+        QVERIFY(readAllBytes(f.base.path() + "Archive/WITHX").find("@X01Tam") != std::string::npos);
+        for (auto& e : f.view.entries) e.checked = false;
+        f.prompter.answers = {"EMPTY"};
+        f.controller.saveButtonClick();
+        QCOMPARE(readAllBytes(f.base.path() + "Archive/EMPTY"), std::string());
+
+        // Loading the empty archive empties the list; the viewer keeps its text.
+        f.view.viewer = "kept";
+        f.prompter.answers = {"EMPTY"};
+        f.controller.loadButtonClick();
+        QVERIFY(f.view.entries.empty());
+        QCOMPARE(f.view.viewer, std::string("kept"));
+        QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), std::string());
+    }
+
+    // Without a day text at start no schedule was loaded: the load reads it.
+    void loadWithoutAScheduleYetReadsTheScheduleFile() {
+        Fixture f;
+        f.prompter.answers = {"DAY"};
+        f.controller.saveButtonClick();
+        f.state.scheduleLines.clear();
+        f.prompter.answers = {"DAY"};
+        f.controller.loadButtonClick();
+        QVERIFY(f.view.messages.empty());
+        QCOMPARE(f.state.scheduleLines, readAllLines(f.base.path() + "SimoDump.LST"));
+        QVERIFY(!f.state.scheduleLines.empty());
+    }
+
+    void cancelEmptyOrMissingArchiveChangesNothing() {
+        Fixture f;
+        const auto entries = f.view.entries;
+        const std::string text = readAllBytes(f.base.path() + "Quarnell.TXT");
+        f.prompter.answers = {std::nullopt};
+        f.controller.loadButtonClick();
+        f.prompter.answers = {""};
+        f.controller.saveButtonClick();
+        f.prompter.answers = {"NOSUCH"};
+        f.controller.loadButtonClick();
+        QCOMPARE(f.view.entries, entries);
+        QCOMPARE(f.view.rebuilds, 1);
+        QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), text);
+        QVERIFY(fileExists(f.base.path() + "A01Tam"));
+        QVERIFY(f.view.messages.empty());
+        QVERIFY(!fileExists(f.base.path() + "Archive/NOSUCH"));
+    }
+
+    // Saving over an archive asks first; Cancel keeps the old archive and
+    // writes nothing, OK replaces it.
+    void savingOverAnArchiveAsksFirst() {
+        Fixture f;
+        const std::string archive = f.base.path() + "Archive/DAY";
+        f.prompter.answers = {"DAY"};
+        f.controller.saveButtonClick();
+        QCOMPARE(f.prompter.questions.size(), size_t(1));  // a new archive: no question
+        const std::string kept = readAllBytes(archive);
+        QVERIFY(!kept.empty());
+
+        for (auto& e : f.view.entries) e.checked = false;
+        f.prompter.answers = {"DAY"};
+        f.prompter.confirmations = {false};
+        f.controller.saveButtonClick();
+        QCOMPARE(f.prompter.questions.size(), size_t(3));
+        QCOMPARE(f.prompter.questions[2].caption, std::string("Save File"));
+        QCOMPARE(f.prompter.questions[2].prompt, "\"" + archive + "\" already exists. Replace it?");
+        QCOMPARE(readAllBytes(archive), kept);
+        const std::filesystem::directory_iterator folder(f.base.path() + "Archive");
+        QCOMPARE(std::distance(begin(folder), end(folder)), 1);  // nothing written beside it
+
+        f.prompter.answers = {"DAY"};
+        f.prompter.confirmations = {true};
+        f.controller.saveButtonClick();
+        QCOMPARE(readAllBytes(archive), std::string());
+        QVERIFY(f.view.messages.empty());
+    }
+
+    void missingArchiveFolderIsAMessageNamingTheFile() {
+        Fixture f;
+        std::filesystem::remove_all(f.base.path() + "Archive");
+        f.prompter.answers = {"DAY"};
+        f.controller.saveButtonClick();
+        QCOMPARE(f.view.messages.size(), size_t(1));
+        QVERIFY(f.view.messages[0].find(f.base.path() + "Archive/DAY") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(DialogsArchiveTest)
+#include "ui_browsecontroller_archive_test.moc"
