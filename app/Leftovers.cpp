@@ -18,13 +18,15 @@ namespace {
 constexpr std::string_view kPart = ".part";
 
 // The names in folder that end in ".part" after a stem `ours` accepts.
-std::vector<std::string> partFiles(const std::string& folder, const std::function<bool(std::string_view)>& ours) {
+std::vector<std::string> partFiles(const std::string& folder,
+                                   const std::function<bool(std::string_view)>& ours) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return names;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name.size() > kPart.size() && name.ends_with(kPart) && ours(name.substr(0, name.size() - kPart.size())))
+        if (name.size() > kPart.size() && name.ends_with(kPart) &&
+            ours(name.substr(0, name.size() - kPart.size())))
             names.emplace_back(name);
     }
     ::closedir(dir);

@@ -184,7 +184,8 @@ std::string dayFileMessage(const std::string& datPath, const DayFileHeader& day)
                ". The day text of before is kept; download the day file again.";
     if (day.cutShort())
         return file + " is cut short: it holds " + held + " of its " + blocks(day.blockCount) +
-               ". Only the reports of those " + held + " are shown; download the day file again for the rest.";
+               ". Only the reports of those " + held +
+               " are shown; download the day file again for the rest.";
     if (day.blocksInFile > day.blockCount)
         return file + " counts " + blocks(day.blockCount) + " in its header but holds " + held + ": all " +
                held + " are decoded.";

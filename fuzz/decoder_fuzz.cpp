@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(header.blocksInFile == present, "the blocks the file holds are counted");
     if (header.headerOnly()) {
         const std::vector<std::string> names = folder.entries();
-        check(names == std::vector<std::string>{"Quarnell.DAT"}, "a file of only its header writes no day text");
+        check(names == std::vector<std::string>{"Quarnell.DAT"},
+              "a file of only its header writes no day text");
         return 0;
     }
     check(header.blocksDecoded == present && text.size() == present * DayFileBlockSize,

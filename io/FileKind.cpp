@@ -37,7 +37,8 @@ std::string notAFile(const std::string& path) {
     if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
     if (!S_ISLNK(st.st_mode)) return kindOfNonFile(st.st_mode);
     const std::string link = "a symbolic link to \"" + symbolicLinkTarget(path) + "\"";
-    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? std::string() : link + ", " + kindOfNonFile(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) ? std::string() : link + ", " + kindOfNonFile(st.st_mode);
     if (errno == ELOOP) return "a symbolic link that leads round in a loop";
     if (errno == ENOENT) return link + ", which does not exist";
     return link + ", which cannot be followed";

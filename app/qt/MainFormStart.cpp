@@ -83,7 +83,8 @@ void TMainForm::stepIdLabel() {
 // a leftover that cannot be removed is told, and the start goes on.
 void TMainForm::stepObsoleteFiles() {
     removeObsoleteFiles(state_.profileFolder);
-    if (const std::string failed = removeLeftovers(state_, draftFolder()); !failed.empty()) showMessage(failed);
+    if (const std::string failed = removeLeftovers(state_, draftFolder()); !failed.empty())
+        showMessage(failed);
 }
 
 // The settings are written at close only once they are this run's own: read

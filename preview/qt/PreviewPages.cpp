@@ -217,7 +217,8 @@ QString writePreviewPdf(const PreviewPages& pages, const QString& pdfPath,
     const QString name = QFileInfo(pdfPath).absoluteFilePath();
     if (pages.count() == 0) return QStringLiteral("The job has no sheet to save in \"%1\".").arg(name);
     const auto failed = [&name](const std::string& reason) {
-        return QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(name, QString::fromLocal8Bit(reason.c_str()));
+        return QStringLiteral("Cannot write the PDF file \"%1\": %2")
+            .arg(name, QString::fromLocal8Bit(reason.c_str()));
     };
     // Written beside the name and renamed over it: a link at the name is
     // replaced, never written through.

@@ -72,8 +72,8 @@ QString defaultChoose(QWidget* parent, const QString& folder, const QString& nam
 }
 
 bool defaultReplace(QWidget* parent, const QString&, const QString& question) {
-    return QMessageBox::question(parent, QStringLiteral("Save as PDF"), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent, QStringLiteral("Save as PDF"), question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void defaultMessage(QWidget* parent, const QString& text) {
@@ -124,11 +124,15 @@ QString PreviewWindow::replaceQuestion(const QString& path) {
     const std::string target = symbolicLinkTarget(name);
     if (!target.empty()) {
         const std::string what = notAFile(name);
-        const QString link = what.empty() ? QStringLiteral("a symbolic link to \"%1\"").arg(local(target)) : local(what);
-        const QString kept = what.empty() ? QStringLiteral(", and \"%1\" stays as it is").arg(local(target)) : QString();
-        return QStringLiteral("\"%1\" is %2. The PDF replaces the link%3. Replace the link?").arg(path, link, kept);
+        const QString link =
+            what.empty() ? QStringLiteral("a symbolic link to \"%1\"").arg(local(target)) : local(what);
+        const QString kept =
+            what.empty() ? QStringLiteral(", and \"%1\" stays as it is").arg(local(target)) : QString();
+        return QStringLiteral("\"%1\" is %2. The PDF replaces the link%3. Replace the link?")
+            .arg(path, link, kept);
     }
-    if (nameTaken(name) && notAFile(name).empty()) return QStringLiteral("\"%1\" already exists. Replace it?").arg(path);
+    if (nameTaken(name) && notAFile(name).empty())
+        return QStringLiteral("\"%1\" already exists. Replace it?").arg(path);
     return {};
 }
 
@@ -295,7 +299,8 @@ void PreviewWindow::printJob() {
 QString PreviewWindow::saveAsPdf() {
     const QString path = chooser()(this, pdfFolder(startFolder_), pdfName_);
     if (path.isEmpty()) return {};
-    if (const QString question = replaceQuestion(path); !question.isEmpty() && !replaceHook()(this, path, question))
+    if (const QString question = replaceQuestion(path);
+        !question.isEmpty() && !replaceHook()(this, path, question))
         return {};
     QProgressDialog progress(QStringLiteral("Writing \"%1\" ...").arg(path), QString(), 0, pages_->count(),
                              this);

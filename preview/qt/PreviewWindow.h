@@ -30,7 +30,8 @@ public:
     using FileChooser = std::function<QString(QWidget* parent, const QString& folder, const QString& name)>;
     // Asks whether what stands at path may be replaced; question is the text
     // to ask (replaceQuestion).
-    using ReplaceQuestion = std::function<bool(QWidget* parent, const QString& path, const QString& question)>;
+    using ReplaceQuestion =
+        std::function<bool(QWidget* parent, const QString& path, const QString& question)>;
     // Shows a message over the window.
     using MessageHook = std::function<void(QWidget* parent, const QString& text)>;
     // The defaults are a QFileDialog, a QMessageBox question and a warning

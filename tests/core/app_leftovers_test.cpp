@@ -37,12 +37,17 @@ TEST(Leftovers, TheProgramsOwnNamesGoAndNothingElse) {
     TempProfile profile;
     TempFolder outside;
     const std::string target = outside.write("precious", "keep me");
-    const char* gone[] = {"Quarnell.PRN",      "Quarnell.PCL",          "Quarnell.TMP",
-                          "A01Tam.part",       "E01Tam05.part",         "Quarnell.TXT.part",
-                          "SimoDump.LST.part", "Exec/Quarnell.OPT.part", "Exec/Quarnell.CNT.part",
-                          "Help/E-Report.HLP.part", "Archive/monday.part", "Archive/sat.txt.part"};
-    const char* kept[] = {"Quarnell.TXT", "A01Tam", "A0~1Tam", "Archive/monday", "Archive/far too long name.part",
-                          "Data/Quarnell.DAT.part", "Exec/notes.part"};
+    const char* gone[] = {
+        "Quarnell.PRN",           "Quarnell.PCL",           "Quarnell.TMP",        "A01Tam.part",
+        "E01Tam05.part",          "Quarnell.TXT.part",      "SimoDump.LST.part",   "Exec/Quarnell.OPT.part",
+        "Exec/Quarnell.CNT.part", "Help/E-Report.HLP.part", "Archive/monday.part", "Archive/sat.txt.part"};
+    const char* kept[] = {"Quarnell.TXT",
+                          "A01Tam",
+                          "A0~1Tam",
+                          "Archive/monday",
+                          "Archive/far too long name.part",
+                          "Data/Quarnell.DAT.part",
+                          "Exec/notes.part"};
     for (const char* name : gone) profile.write(name, "left");
     for (const char* name : kept) profile.write(name, "mine");
     fs::create_symlink(target, profile.path("B01Tam01.part"));  // a link: neither it nor its target
@@ -89,7 +94,8 @@ TEST(Leftovers, OnlyOurOwnStaleDraftsGo) {
     const std::string target = draft("precious.pdf", true);
     fs::create_symlink(target, tmp / "quarnell-L1nk00.pdf");
     // A running copy's draft: locked while its DraftFile lives.
-    const std::unique_ptr<DraftFile> running = DraftFile::create(tmp.path(), CanvasDraftPrefix, CanvasDraftSuffix);
+    const std::unique_ptr<DraftFile> running =
+        DraftFile::create(tmp.path(), CanvasDraftPrefix, CanvasDraftSuffix);
     makeOld(running->path());
     std::string foreign;
     if (::geteuid() == 0) {
@@ -110,8 +116,10 @@ TEST(Leftovers, OnlyOurOwnStaleDraftsGo) {
 TEST(DraftFile, IsMadeExclusivelyAndWrittenThroughItsSink) {
     TempFolder tmp;
     std::unique_ptr<DraftFile> draft = DraftFile::create(tmp.path(), "quarnell-", ".pdf");
-    EXPECT_TRUE(draft->path().starts_with(tmp / "quarnell-") && draft->path().ends_with(".pdf")) << draft->path();
-    EXPECT_EQ(fs::status(draft->path()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(draft->path().starts_with(tmp / "quarnell-") && draft->path().ends_with(".pdf"))
+        << draft->path();
+    EXPECT_EQ(fs::status(draft->path()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     std::unique_ptr<ByteSink> sink = draft->takeSink();
     sink->write("drawn");
     sink->close();

@@ -82,7 +82,8 @@ TEST(PrintCommand, UnreadableIdOrCounterIsToldAndTheDayPrints) {
         EXPECT_EQ(ran.status, ExitHandedOver) << file << ": " << ran.err;
         EXPECT_EQ(ran.jobs, 1u) << file;
         const bool id = file == InstallationIdFile;
-        EXPECT_NE(ran.err.find("Cannot read file \"" + profile.path(file) + "\""), std::string::npos) << ran.err;
+        EXPECT_NE(ran.err.find("Cannot read file \"" + profile.path(file) + "\""), std::string::npos)
+            << ran.err;
         EXPECT_NE(ran.err.find(id ? "The start goes on with the identification 0000."
                                   : "The start goes on with the print count 0000."),
                   std::string::npos)
@@ -109,7 +110,8 @@ TEST(PrintCommand, DayFileThatIsNoFileOrOnlyAHeaderPrintsNothing) {
          "\" is a symbolic link that leads round in a loop."},
         {"a dangling link", [](const std::string& dat) { fs::create_symlink("gone.DAT", dat); },
          "\" is a symbolic link to \"gone.DAT\", which does not exist."},
-        {"only the header", [](const std::string& dat) {
+        {"only the header",
+         [](const std::string& dat) {
              writeAllBytesSafely(dat, encodeDayFile("\x0C@A01Tam\r\n", 19000).substr(0, SampleBlockSize));
          },
          "\" holds only its header, though the header counts 1 block. The day text of before is kept"},

@@ -115,7 +115,8 @@ TEST_F(DayFixture, HeaderThatDisagreesWithTheLength) {
         if (*c.told == '\0') {
             EXPECT_EQ(message, "") << c.what;
         } else {
-            EXPECT_NE(message.find("\"" + dat() + "\" " + c.told), std::string::npos) << c.what << ": " << message;
+            EXPECT_NE(message.find("\"" + dat() + "\" " + c.told), std::string::npos)
+                << c.what << ": " << message;
         }
         EXPECT_EQ(readDayFileHeader(dat()).blocksInFile, c.decoded) << c.what;
     }

@@ -257,8 +257,10 @@ void ShellStartTest::cutDayFileIsToldAndItsBlocksShown() {
 void ShellStartTest::noFileAtTheDayFileKeepsTheDayBefore_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("told");
-    QTest::newRow("named pipe") << "fifo" << "\" is a named pipe (FIFO). The day text of before is kept.";
-    QTest::newRow("folder") << "folder" << "\" is a folder. The day text of before is kept.";
+    QTest::newRow("named pipe") << "fifo"
+                                << "\" is a named pipe (FIFO). The day text of before is kept.";
+    QTest::newRow("folder") << "folder"
+                            << "\" is a folder. The day text of before is kept.";
     QTest::newRow("header only") << "header"
                                  << "\" holds only its header, though the header counts 1 block. The day "
                                     "text of before is kept; download the day file again.";
@@ -273,7 +275,8 @@ void ShellStartTest::noFileAtTheDayFileKeepsTheDayBefore() {
     std::optional<FifoGuard> fifo;
     if (kind == "fifo") fifo.emplace(dat);
     if (kind == "folder") fs::create_directory(dat);
-    if (kind == "header") profile.write("Data/Quarnell.DAT", encodeTestDay(testDayText(), kTestRaceDay).substr(0, 4096));
+    if (kind == "header")
+        profile.write("Data/Quarnell.DAT", encodeTestDay(testDayText(), kTestRaceDay).substr(0, 4096));
     StartedWindow w;
     if (fifo) QVERIFY(!fifo->blocked());
     QCOMPARE(w.messages.size(), 1);

@@ -243,13 +243,15 @@ void PreviewWindowTest::winPreviewSavesThePdfAndAsksBeforeReplacing() {
 void PreviewWindowTest::pdfOverALinkReplacesTheLinkAndSaysSo_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("question");  // %1 the PDF's name, %2 the other file
-    QTest::newRow("symbolic link") << "symbolic"
-                                   << "\"%1\" is a symbolic link to \"%2\". The PDF replaces the link, and \"%2\" "
-                                      "stays as it is. Replace the link?";
+    QTest::newRow("symbolic link")
+        << "symbolic"
+        << "\"%1\" is a symbolic link to \"%2\". The PDF replaces the link, and \"%2\" "
+           "stays as it is. Replace the link?";
     QTest::newRow("dangling link") << "dangling"
                                    << "\"%1\" is a symbolic link to \"%2\", which does not exist. The PDF "
                                       "replaces the link. Replace the link?";
-    QTest::newRow("hard link") << "hard" << "\"%1\" already exists. Replace it?";
+    QTest::newRow("hard link") << "hard"
+                               << "\"%1\" already exists. Replace it?";
 }
 
 void PreviewWindowTest::pdfOverALinkReplacesTheLinkAndSaysSo() {
@@ -272,7 +274,9 @@ void PreviewWindowTest::pdfOverALinkReplacesTheLinkAndSaysSo() {
     }
     QCOMPARE(PreviewWindow::replaceQuestion(pdf), question.arg(pdf, other));
 
-    PclPreviewPages pages("\x1B" "EPAGE ONE\x0C");
+    PclPreviewPages pages(
+        "\x1B"
+        "EPAGE ONE\x0C");
     QCOMPARE(writePreviewPdf(pages, pdf), QString());
     QVERIFY(!std::filesystem::is_symlink(name));
     QVERIFY(test::pdfLines(name).find("PAGE ONE") != std::string::npos);

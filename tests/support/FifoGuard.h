@@ -18,7 +18,8 @@ class FifoGuard {
 public:
     explicit FifoGuard(std::string path, std::chrono::milliseconds limit = std::chrono::seconds(10))
         : path_(std::move(path)) {
-        if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("Cannot make the pipe \"" + path_ + "\"");
+        if (::mkfifo(path_.c_str(), 0600) != 0)
+            throw std::runtime_error("Cannot make the pipe \"" + path_ + "\"");
         watchdog_ = std::thread([this, limit] {
             const auto end = std::chrono::steady_clock::now() + limit;
             while (!done_ && std::chrono::steady_clock::now() < end)
