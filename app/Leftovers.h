@@ -3,15 +3,13 @@
 // work file, the "<name>.part" files of replacements cut off before their
 // rename, and the drafts of canvas jobs in the temporary folder. The next
 // start removes them, after it holds the base folder and before it writes.
+#include "io/ProgramFiles.h"
 #include "state/AppState.h"
 
 #include <string>
 
 namespace quarnell {
 
-// Drafts of canvas jobs: DraftFile names in draftFolder().
-inline constexpr const char* CanvasDraftPrefix = "quarnell-";
-inline constexpr const char* CanvasDraftSuffix = ".pdf";
 // A draft unchanged for this long, and locked by no copy, was left by a run
 // that died.
 inline constexpr long StaleDraftSeconds = 600;

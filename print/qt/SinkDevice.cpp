@@ -13,11 +13,16 @@ qint64 SinkDevice::writeData(const char* data, qint64 size) {
     try {
         write_(std::string_view(data, static_cast<std::size_t>(size)));
     } catch (const FileError& e) {
-        failure_ = e.what();
-        setErrorString(QString::fromLocal8Bit(e.reason().c_str()));
+        fail(e.what(), e.reason());
         return -1;
     }
     return size;
+}
+
+void SinkDevice::fail(const std::string& message, const std::string& reason) {
+    if (!failure_.empty()) return;
+    failure_ = message;
+    setErrorString(QString::fromLocal8Bit(reason.c_str()));
 }
 
 }  // namespace quarnell

@@ -19,6 +19,8 @@ public:
     // The first failure's message ("" while there was none). Writes after it
     // fail at once.
     const std::string& failure() const { return failure_; }
+    // Records a failure met outside a write (closing the file); the first one stays.
+    void fail(const std::string& message, const std::string& reason);
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
