@@ -1,24 +1,18 @@
 #pragma once
-// The desktop launcher "Marrowfen QUARNELL": a freedesktop .desktop file in the
-// user's XDG desktop folder that starts the program in its own folder.
+// The desktop shortcut "Marrowfen QUARNELL": a launcher in the user's desktop
+// folder that starts the program in its own folder. The platform makes its
+// bytes (a freedesktop .desktop file, a shell link .lnk); it is written like
+// every other file of the program, beside and renamed over.
 #include <string>
 
 namespace quarnell {
 
 inline constexpr const char* LauncherName = "Marrowfen QUARNELL";
 
-// The desktop folder for the home folder (ending with "/" or not): the value of
-// XDG_DESKTOP_DIR in home/.config/user-dirs.dirs ("$HOME" expanded to home;
-// relative values are taken under home), else home/Desktop. Ends with "/".
-std::string desktopFolder(const std::string& home);
-
-// The text of the launcher for the program file target: Exec= the target
-// quoted for the desktop entry format, Path= its folder.
-std::string launcherText(const std::string& target, const std::string& name);
-
-// Writes desktop folder + name + ".desktop" beside it and renamed over it.
-// Does nothing when the desktop folder does not exist. Throws FileError when
-// the file cannot be written. Returns the path written ("" when skipped).
+// Writes the shortcut to target into the desktop folder of the profile home
+// (platform::desktopFolder). Does nothing when that folder does not exist.
+// Throws FileError when the file cannot be written or the system cannot make
+// a shortcut. Returns the path written ("" when skipped).
 std::string writeDesktopLauncher(const std::string& home, const std::string& target,
                                  const std::string& name = LauncherName);
 

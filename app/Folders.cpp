@@ -1,5 +1,7 @@
 #include "app/Folders.h"
 
+#include "platform/Platform.h"
+
 namespace quarnell {
 
 namespace {
@@ -13,11 +15,12 @@ std::string cut(std::string text) {
 
 std::string profileFolderFrom(const Environment& env) {
     const std::string& profile = env.userProfile.empty() ? env.home : env.userProfile;
-    return cut(profile + "/");
+    return cut(profile + platform::PathSeparator);
 }
 
 std::string baseFolderFrom(const std::string& profileFolder) {
-    return cut(profileFolder + "Marrowfen/Quarnell/");
+    const char sep = platform::PathSeparator;
+    return cut(profileFolder + "Marrowfen" + sep + "Quarnell" + sep);
 }
 
 void resolveFolders(AppState& state) {

@@ -3,9 +3,8 @@
 #include "data/ReportTag.h"
 #include "io/DraftFile.h"
 #include "io/ProgramFiles.h"
+#include "platform/Platform.h"
 #include "archive/Archive.h"
-
-#include <dirent.h>
 
 #include <functional>
 #include <string_view>
@@ -21,15 +20,12 @@ constexpr std::string_view kPart = ".part";
 std::vector<std::string> partFiles(const std::string& folder,
                                    const std::function<bool(std::string_view)>& ours) {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() > kPart.size() && name.ends_with(kPart) &&
-            ours(name.substr(0, name.size() - kPart.size())))
-            names.emplace_back(name);
+    for (const std::string& name : platform::listFolder(folder)) {
+        const std::string_view view = name;
+        if (view.size() > kPart.size() && view.ends_with(kPart) &&
+            ours(view.substr(0, view.size() - kPart.size())))
+            names.push_back(name);
     }
-    ::closedir(dir);
     return names;
 }
 

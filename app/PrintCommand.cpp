@@ -69,7 +69,7 @@ std::vector<ListEntry> startDay(AppState& state, PrintCommandPlatform& platform,
     dayDecoded = day.decoded;
     std::vector<ListEntry> entries;
     if (dayDecoded && fileExists(state.path(DayTextFile)))
-        loadDayReports(state, ScheduleLoad::Always, [&] { entries = buildReportList(state); });
+        entries = loadDayReports(state, ScheduleLoad::Always);
     return entries;
 }
 

@@ -6,8 +6,8 @@
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"
 #include "io/FileError.h"
-#include "io/FileKind.h"
 #include "io/ProgramFiles.h"
+#include "platform/Platform.h"
 #include "io/TextFile.h"
 #include "settings/Settings.h"
 
@@ -31,11 +31,11 @@ void derivePrintState(AppState& state) {
 DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnown) {
     const std::string dayFile = findDayFile(state.path(DataFolder));
     if (dayFile.empty()) return {};
-    if (const std::string what = notAFile(dayFile); !what.empty())
+    if (const std::string what = platform::describeNonFile(dayFile); !what.empty())
         return {false, "There is no day file to decode: \"" + dayFile + "\" is " + what +
                            ". The day text of before is kept."};
     const DayFileHeader header = readDayFileHeader(dayFile);
-    if (header.headerOnly()) return {false, dayFileMessage(dayFile, header)};
+    if (header.headerOnly()) return {false, dayFileMessage(dayFile, DecodedDay{header})};
     state.raceDate = raceDateText(header.raceDay);
     if (raceDateKnown) raceDateKnown();
     const DecodedDay day = decodeDayFile(dayFile, state.path(DayTextFile), state.installationId);

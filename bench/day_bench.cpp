@@ -22,6 +22,7 @@
 #include "state/DayLoad.h"
 #include "bench/LargeDay.h"
 #include "data/Decoder.h"
+#include "data/PerfLineTrim.h"
 #include "data/ReportIndex.h"
 #include "data/ReportTag.h"
 #include "data/Split.h"
@@ -73,7 +74,8 @@ void removeReportFiles(const std::string& folder, const std::vector<std::string>
 std::vector<std::string> runChain(quarnell::AppState& app) {
     quarnell::decodeDayFile(day->datPath(), day->txtPath(), app.installationId);
     std::vector<std::string> display;
-    quarnell::loadDayReports(app, quarnell::ScheduleLoad::Always, [&] { display = quarnell::indexDay(app); });
+    for (const quarnell::ListEntry& entry : quarnell::loadDayReports(app, quarnell::ScheduleLoad::Always))
+        display.push_back(entry.text);
     return display;
 }
 

@@ -4,11 +4,11 @@
 #include "io/FileError.h"
 #include "io/TextFile.h"
 #include "io/ProgramFiles.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -96,9 +96,6 @@ std::unique_ptr<ByteSource> openDayFile(const std::string& datPath, Block& block
         throwFileError("Cannot read", datPath, "the file is shorter than one block of 4096 bytes");
     header.blockCount = static_cast<std::uint16_t>(block[0] | (block[1] << 8));
     header.raceDay = static_cast<std::uint16_t>(block[2] | (block[3] << 8));
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(datPath, ec);
-    header.blocksInFile = ec ? 0 : static_cast<std::size_t>(size / DayFileBlockSize) - 1;
     return file;
 }
 }  // namespace
@@ -138,7 +135,8 @@ DayFileHeader readDayFileHeader(const std::string& datPath) {
     Block block{};
     Block spare{};
     DayFileHeader header;
-    openDayFile(datPath, block, spare, header);
+    const std::unique_ptr<ByteSource> file = openDayFile(datPath, block, spare, header);
+    header.holdsBlocks = readBlock(*file, block, spare);
     return header;
 }
 
@@ -148,6 +146,7 @@ DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
     Block spare{};
     DecodedDay day;
     std::unique_ptr<ByteSource> file = openDayFile(datPath, block, spare, day);
+    day.holdsBlocks = readBlock(*file, block, spare);
     // Only a header where blocks are promised: nothing to decode, and the day
     // text of before is not replaced by an empty one.
     if (day.headerOnly()) return day;
@@ -161,7 +160,7 @@ DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
     // Every whole block the file holds is decoded, whatever the header counts:
     // a cut download gives the blocks that are there, a count too small
     // loses nothing.
-    while (readBlock(*file, block, spare)) {
+    for (bool more = day.holdsBlocks; more; more = readBlock(*file, block, spare)) {
         decoder.decode(block, buffer.data() + filled * DayFileBlockSize);
         ++day.blocksDecoded;
         if (++filled == kBatch) {
@@ -171,14 +170,13 @@ DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
     }
     out.writeRaw(std::string_view(buffer.data(), filled * DayFileBlockSize));
     out.commit();
-    day.blocksInFile = day.blocksDecoded;
     return day;
 }
 
-std::string dayFileMessage(const std::string& datPath, const DayFileHeader& day) {
+std::string dayFileMessage(const std::string& datPath, const DecodedDay& day) {
     const auto blocks = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " block" : " blocks"); };
     const std::string file = "The day file \"" + datPath + "\"";
-    const std::string held = std::to_string(day.blocksInFile);
+    const std::string held = std::to_string(day.blocksDecoded);
     if (day.headerOnly())
         return file + " holds only its header, though the header counts " + blocks(day.blockCount) +
                ". The day text of before is kept; download the day file again.";
@@ -186,25 +184,20 @@ std::string dayFileMessage(const std::string& datPath, const DayFileHeader& day)
         return file + " is cut short: it holds " + held + " of its " + blocks(day.blockCount) +
                ". Only the reports of those " + held +
                " are shown; download the day file again for the rest.";
-    if (day.blocksInFile > day.blockCount)
+    if (day.blocksDecoded > day.blockCount)
         return file + " counts " + blocks(day.blockCount) + " in its header but holds " + held + ": all " +
                held + " are decoded.";
     return {};
 }
 
 std::string findDayFile(const std::string& dataFolder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::directory_iterator it(dataFolder.empty() ? "." : dataFolder, ec);
-    if (ec) return {};
     // Ranked: a file before anything else at such a name, then the exact
     // name, then byte order.
     std::string best;
     auto rank = [&](const std::string& name) {
         return std::make_tuple(!fileExists(dataFolder + name), name != DayFileName, name);
     };
-    for (const fs::directory_entry& entry : it) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : platform::listFolder(dataFolder)) {
         if (lowerCase(name) != lowerCase(DayFileName)) continue;
         if (best.empty() || rank(name) < rank(best)) best = name;
     }

@@ -20,21 +20,22 @@ std::string raceDateText(std::uint16_t day);
 struct DayFileHeader {
     std::uint16_t blockCount = 0;  // N, the number of data blocks the header counts
     std::uint16_t raceDay = 0;     // D, days after 28 November 1973
-    std::size_t blocksInFile = 0;  // the whole data blocks the file holds
+    bool holdsBlocks = false;      // at least one whole data block follows the header
     // Blocks are counted but none is there: nothing is decoded.
-    bool headerOnly() const { return blocksInFile == 0 && blockCount > 0; }
-    bool cutShort() const { return blocksInFile < blockCount; }
-    bool agrees() const { return blocksInFile == blockCount; }
+    bool headerOnly() const { return !holdsBlocks && blockCount > 0; }
 };
 
-// The header of the day file at datPath (its first block) and the number of
-// blocks the file holds. Throws FileError, naming the file when it is shorter
-// than one block.
+// The header of the day file at datPath (its first block), and whether a data
+// block follows it. Throws FileError, naming the file when it is shorter than
+// one block.
 DayFileHeader readDayFileHeader(const std::string& datPath);
 
-// What a decoding did: the header, and how many blocks were decoded.
+// What a decoding did: the header, and how many blocks the file held and were
+// decoded.
 struct DecodedDay : DayFileHeader {
     std::size_t blocksDecoded = 0;
+    bool cutShort() const { return blocksDecoded < blockCount; }
+    bool agrees() const { return blocksDecoded == blockCount; }
 };
 
 // Decodes the day file at datPath into txtPath (written beside it as
@@ -52,7 +53,7 @@ DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
 // What the user must be told of a day file whose header disagrees with its
 // length (which file, the blocks counted and held, what was done); "" when
 // they agree.
-std::string dayFileMessage(const std::string& datPath, const DayFileHeader& day);
+std::string dayFileMessage(const std::string& datPath, const DecodedDay& day);
 
 // The day file in dataFolder (ending with "/") named Quarnell.DAT in any letter
 // case, as dataFolder + its name, whatever stands there (the caller says what

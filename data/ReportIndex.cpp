@@ -1,7 +1,8 @@
 #include "data/ReportIndex.h"
+#include "data/PerfLineTrim.h"
 
 #include "data/ReportTag.h"
-#include "io/TextFile.h"
+#include "data/TrackCatalogue.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -10,12 +11,6 @@ namespace quarnell {
 
 namespace {
 constexpr std::size_t kBlock = 15;
-constexpr std::size_t kTrimView = 127;  // only this much of a line is examined
-constexpr char kVertical = '\xB3';
-// Top border of a horse block: corner, 8 lines, T-piece, 7 lines.
-const std::string kTopBorder = "\xDA" + std::string(8, '\xC4') + "\xC2" + std::string(7, '\xC4');
-// Bottom border: corner, 8 lines, T-piece, 12 lines, corner.
-const std::string kBottomBorder = "\xC0" + std::string(8, '\xC4') + "\xC1" + std::string(12, '\xC4') + "\xD9";
 
 std::string_view trackCode(std::string_view tag) {
     return tag.size() > 3 ? tag.substr(3, 3) : std::string_view();
@@ -57,9 +52,6 @@ void appendASection(std::vector<std::string>& display, std::vector<std::string>&
     }
 }
 
-bool isPerformanceLine(std::string_view view) {
-    return view.size() >= 64 && view[41] == kVertical && view[63] == kVertical;
-}
 }  // namespace
 
 std::vector<std::string> buildIndex(const std::string& baseFolder,
@@ -86,41 +78,6 @@ std::vector<std::string> buildIndex(const std::string& baseFolder,
     appendTrackSection(display, lists.e);
     appendASection(display, lists.a, lists.x);
     return display;
-}
-
-void trimEReport(const std::string& baseFolder, const std::string& tag, int limit) {
-    LineReader twin(baseFolder + twinName(tag));
-    // The twin stays the untouched source of the report (the join takes E
-    // reports from it). LineWriter removes the old report file and creates it
-    // afresh, which spares the file system a forced flush per report.
-    LineWriter report(baseFolder + tag);
-    PerfLineTrim trim(limit);
-    std::string line;
-    while (twin.next(line))
-        if (trim.keep(line)) report.writeLine(line);
-    report.close();
-}
-
-bool trimmedByIndex(const std::string& tag, const Settings& settings) {
-    return !tag.empty() && tag[0] == 'E' && settings.reportKinds.find('E') != std::string::npos &&
-           trackSelected(tag, settings.trackLetters);
-}
-
-PerfLineTrim::PerfLineTrim(int limit) : limit_(std::clamp(limit, 1, 14)) {}
-
-bool PerfLineTrim::keep(std::string_view line) {
-    const std::string_view view = line.substr(0, kTrimView);
-    if (view.find(kTopBorder) != std::string_view::npos) {
-        inBlock_ = true;
-        count_ = 0;
-    }
-    if (view.find(kBottomBorder) != std::string_view::npos) {
-        inBlock_ = false;
-        count_ = 0;
-    }
-    const bool performance = isPerformanceLine(view);
-    if (inBlock_ && performance) ++count_;
-    return !((inBlock_ && count_ == limit_ && !performance) || count_ > limit_);
 }
 
 std::vector<ListEntry> entriesFrom(const std::vector<std::string>& displayList) {

@@ -1,6 +1,6 @@
 #include "data/Split.h"
 
-#include "data/ReportIndex.h"
+#include "data/PerfLineTrim.h"
 #include "data/ReportTag.h"
 #include "io/FileError.h"
 #include "io/LineCopy.h"
@@ -15,7 +15,6 @@
 namespace quarnell {
 
 namespace {
-constexpr std::size_t kScheduleLineLength = 63;
 constexpr std::size_t kChunk = 1 << 16;  // bytes gathered before they go to a file
 
 void appendLine(std::string& bytes, std::string_view line) {
@@ -106,13 +105,6 @@ std::string joinSource(const std::string& baseFolder, const std::string& tag) {
 }
 
 }  // namespace
-
-void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLines) {
-    LineReader reader(path);
-    scheduleLines.clear();
-    std::string line;
-    while (reader.next(line)) scheduleLines.push_back(line.substr(0, kScheduleLineLength));
-}
 
 void splitReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
                   const Settings* trimFor, const ReportProgress& progress) {

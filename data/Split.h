@@ -16,10 +16,6 @@ namespace quarnell {
 // report, one for writing it back and one for removing its files.
 using ReportProgress = std::function<void(std::size_t done, std::size_t total)>;
 
-// Reads the schedule list: line k (from 1) goes to scheduleLines[k-1], cut to
-// 63 characters. Any number of lines. Throws FileError (also when missing).
-void loadSchedule(const std::string& path, std::vector<std::string>& scheduleLines);
-
 // Cuts baseFolder + "Quarnell.TXT" at its tagged marker lines into the files
 // baseFolder + tag and baseFolder + twinName(tag); lines before the first tag
 // are dropped. reportNames is replaced by the tags in the order met (full tags,

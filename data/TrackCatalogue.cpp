@@ -1,5 +1,5 @@
 // The built-in track catalogue: 25 track groups "A" to "Y" and their codes.
-#include "data/ReportIndex.h"
+#include "data/TrackCatalogue.h"
 
 namespace quarnell {
 

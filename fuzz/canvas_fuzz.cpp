@@ -6,13 +6,15 @@
 // Checked: an unknown layout code prints nothing; otherwise one document is
 // begun and ended; every non-blank line of every page of two lines or more is
 // drawn once, in order, with the page's text (no line lost), no two lines at
-// one place of a sheet (none overprinted), every line on the page; the legal
-// flag follows the page shape.
+// one place of a sheet (none overprinted) nor closer in a column than 3/4 of
+// the design step, every line on the page; the legal flag follows the page
+// shape.
 #include "fuzz/FuzzSupport.h"
 #include "print/CanvasRenderer.h"
 #include "tests/support/RecordingPrinter.h"
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -50,12 +52,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<quarnell::test::DrawnText> drawn = printer.texts();
     check(drawn.size() == expected.size(), "every non-blank line is drawn once");
     std::set<std::pair<int, int>> used;
+    std::map<int, int> lastY;  // of each column on the sheet
+    // The design step in device pixels: the usable height over the lines of a
+    // group; a step may fall one pixel short of 3/4 of it by rounding.
+    const bool landscape = code == 'G';
+    const int usableHeight = landscape ? printer.pageHeight() * 15 / 16 : printer.pageHeight() * 20 / 21;
+    const int designStep = usableHeight / (code == 'H' ? 120 : 90);
     int sheet = 0;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         check(drawn[i].text == expected[i], "the lines are drawn in order with their text");
-        if (drawn[i].sheet != sheet) used.clear();
+        if (drawn[i].sheet != sheet) {
+            used.clear();
+            lastY.clear();
+        }
         sheet = drawn[i].sheet;
         check(used.insert({drawn[i].x, drawn[i].y}).second, "no two lines at one place of a sheet");
+        const auto last = lastY.find(drawn[i].x);
+        if (last != lastY.end() && drawn[i].y > last->second)
+            check(4 * (drawn[i].y - last->second + 1) >= 3 * designStep,
+                  "no line step under 3/4 of the design step");
+        lastY[drawn[i].x] = drawn[i].y;
         check(drawn[i].x >= 0 && drawn[i].y >= 0 && drawn[i].x < printer.pageWidth() &&
                   drawn[i].y < printer.pageHeight(),
               "every line starts on the page");

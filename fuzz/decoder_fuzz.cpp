@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(folder.read("Quarnell.DAT") == file, "the day file is only read");
     const std::string text = folder.read("Quarnell.TXT");
     const std::size_t present = held - 1;
-    check(header.blocksInFile == present, "the blocks the file holds are counted");
+    check(header.headerOnly() == (present == 0 && header.blockCount > 0),
+          "a file of only its header is seen");
     if (header.headerOnly()) {
         const std::vector<std::string> names = folder.entries();
         check(names == std::vector<std::string>{"Quarnell.DAT"},

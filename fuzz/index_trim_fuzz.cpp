@@ -8,8 +8,10 @@
 // out (never changed, never reordered), keeps at most MaxPerfLines performance
 // lines in each horse block, and its twin is untouched.
 #include "data/ReportIndex.h"
+#include "data/PerfLineTrim.h"
 #include "data/ReportTag.h"
 #include "data/Split.h"
+#include "data/TrackCatalogue.h"
 #include "fuzz/FuzzSupport.h"
 #include "io/FileError.h"
 

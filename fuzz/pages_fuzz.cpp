@@ -11,8 +11,8 @@
 // by blank ones; the groups are consecutive and cover every block, as many as
 // asked for (at most 4 and at most one a block), with their heights right; on
 // pages of up to 40 blocks the cut is the one of largest product of heights,
-// the earliest one on a tie; a grouped page gets its group count unless it
-// has fewer non-blank lines, its blocks cut at line boundaries.
+// the earliest one on a tie; a grouped page keeps every non-blank line once,
+// in order, in groups none taller than the readable height.
 #include "fuzz/FuzzSupport.h"
 #include "io/FileError.h"
 #include "print/PageGroups.h"
@@ -112,34 +112,37 @@ void checkGroups(const std::vector<Block>& blocks, int asked) {
               "the groups are the most even cut, the earliest on a tie");
 }
 
-// groupPage: blocks cut to make up the group count where there are fewer.
-void checkGroupedPage(const PageLines& page, int linesPerGroup) {
-    const PageGroups grouped = groupPage(page, linesPerGroup);
+// groupPage: the pages of a page hold every non-blank line once, in order,
+// each in one to four consecutive groups, none taller than the readable
+// height; a page the even rule prints readably keeps its group count unless
+// it has fewer non-blank lines.
+void checkGroupedPage(const PageLines& page, const GroupRule& rule) {
+    const std::vector<PageGroups> pages = groupPage(page, rule);
     std::vector<int> nonBlank;
     for (std::size_t i = 0; i < page.size(); ++i)
         if (!blankLine(page[i])) nonBlank.push_back(static_cast<int>(i));
     std::vector<int> inBlocks;
-    for (const Block& block : grouped.blocks) {
-        check(!block.lines.empty(), "no empty block part");
-        for (std::size_t i = 1; i < block.lines.size(); ++i)
-            check(block.lines[i] == block.lines[i - 1] + 1, "a block part is a run of consecutive lines");
-        inBlocks.insert(inBlocks.end(), block.lines.begin(), block.lines.end());
+    for (const PageGroups& grouped : pages) {
+        check(!grouped.groups.empty() && grouped.groups.size() <= 4, "one to four groups a page");
+        for (const Block& block : grouped.blocks) {
+            check(!block.lines.empty(), "no empty block part");
+            for (std::size_t i = 1; i < block.lines.size(); ++i)
+                check(block.lines[i] == block.lines[i - 1] + 1, "a block part is a run of consecutive lines");
+            inBlocks.insert(inBlocks.end(), block.lines.begin(), block.lines.end());
+        }
+        int next = 0;
+        for (const Group& group : grouped.groups) {
+            check(group.firstBlock == next && group.lastBlock >= group.firstBlock,
+                  "grouped parts are consecutive");
+            check(group.height == runHeight(grouped.blocks, group.firstBlock, group.lastBlock),
+                  "a group's height is right");
+            check(group.height <= rule.maxHeight, "no group is taller than the readable height");
+            next = group.lastBlock + 1;
+        }
+        check(next == static_cast<int>(grouped.blocks.size()), "the groups cover the page");
     }
     check(inBlocks == nonBlank, "the block parts hold every non-blank line once, in order");
-    if (nonBlank.empty()) {
-        check(grouped.groups.empty(), "a blank page has no group");
-        return;
-    }
-    const int wanted = groupCount(static_cast<int>(page.size()), linesPerGroup);
-    check(static_cast<int>(grouped.groups.size()) == std::min<int>(wanted, static_cast<int>(nonBlank.size())),
-          "a page gets its group count unless it has fewer non-blank lines");
-    int next = 0;
-    for (const Group& group : grouped.groups) {
-        check(group.firstBlock == next && group.lastBlock >= group.firstBlock,
-              "grouped parts are consecutive");
-        next = group.lastBlock + 1;
-    }
-    check(next == static_cast<int>(grouped.blocks.size()), "the groups cover the page");
+    if (nonBlank.empty()) check(pages.empty(), "a blank page has no group");
 }
 
 // Reads the file again in pieces of at most maxLines lines: they make up the
@@ -177,6 +180,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::array<int, 4> kLinesPerGroup = {90, 117, 120, 156};
     const int linesPerGroup = kLinesPerGroup[(options >> 1) & 3];
     const int extraGroups = (options >> 3) & 7;
+    const GroupRule rule{linesPerGroup, readableHeight(linesPerGroup, [](int height) {
+                             return (7200 + height / 2) / height;
+                         })};
 
     const FuzzFolder& folder = FuzzFolder::instance();
     folder.clear();
@@ -196,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(g >= 1 && g <= 4, "one to four groups");
         checkGroups(blocks, g);
         if (extraGroups != g) checkGroups(blocks, extraGroups);
-        checkGroupedPage(page, linesPerGroup);
+        checkGroupedPage(page, rule);
     }
     checkPieces(folder / "Quarnell.PRN", mode, 4 * static_cast<std::size_t>(linesPerGroup), pages);
     return 0;

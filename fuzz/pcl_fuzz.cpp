@@ -7,11 +7,13 @@
 // stands in the stream in page order (no line lost). When the print file
 // holds no ESC byte (so that its text cannot be taken for commands), the
 // stream is parsed: no two lines stand at the same place of one sheet (none
-// overprinted), and every line starts on the sheet.
+// overprinted), no two lines of a column closer than 3/4 of the layout's
+// design step, and every line starts on the sheet.
 #include "fuzz/FuzzSupport.h"
 #include "print/PclRenderer.h"
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,13 +34,16 @@ int number(const std::string& s, std::size_t& pos) {
 }
 
 // Walks a stream without ESC bytes in its text: positions of the drawn texts
-// per sheet (a form feed ends a sheet), none twice, every one on the sheet.
-void checkPlaces(const std::string& pcl, int sheetWidth, int sheetHeight) {
+// per sheet (a form feed ends a sheet), none twice, every one on the sheet,
+// and no two lines of a column closer than 3/4 of the design step.
+void checkPlaces(const std::string& pcl, int sheetWidth, int sheetHeight, int designStep) {
     std::set<std::pair<int, int>> used;
+    std::map<int, int> lastY;  // of each column on the sheet
     static const std::string kCursor = "\x1B&a0";
     for (std::size_t pos = 0; pos < pcl.size();) {
         if (pcl[pos] == '\f') {
             used.clear();
+            lastY.clear();
             ++pos;
             continue;
         }
@@ -57,6 +62,10 @@ void checkPlaces(const std::string& pcl, int sheetWidth, int sheetHeight) {
         if (end == pos) continue;  // the blank line between two blocks
         check(x < sheetWidth && y < sheetHeight, "every line starts on the sheet");
         check(used.insert({x, y}).second, "no two lines at one place of a sheet");
+        const auto last = lastY.find(x);
+        if (last != lastY.end() && y > last->second)
+            check(4 * (y - last->second) >= 3 * designStep, "no line step under 3/4 of the design step");
+        lastY[x] = y;
     }
 }
 
@@ -96,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The sheet in decipoints: letter 8.5 x 11 inches, legal 8.5 x 14.
     const bool landscape = code == 'G';
     const int longSide = legal ? 10080 : 7920;
-    checkPlaces(pcl, landscape ? longSide : 6120, landscape ? 6120 : longSide);
+    const int designStep = code == 'H' || code == 'G' ? 60 : legal ? 81 : 80;
+    checkPlaces(pcl, landscape ? longSide : 6120, landscape ? 6120 : longSide, designStep);
     return 0;
 }

@@ -9,7 +9,7 @@
 // and its characters 9 to 40, with one heading per page or half, no two texts
 // at one place of a sheet, every text on the page; the document is ended.
 #include "data/ListEntry.h"
-#include "data/Split.h"
+#include "data/ScheduleList.h"
 #include "fuzz/FuzzSupport.h"
 #include "schedule/ScheduleLayout.h"
 #include "schedule/SchedulePrint.h"

@@ -5,6 +5,8 @@
 // sources and sinks here, so a test can put its own in between (IoSeam): a sink
 // that fails after N bytes, or a step counter that ends the process at the Nth
 // write or rename. The program itself never sets a seam.
+#include "platform/Platform.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -32,21 +34,21 @@ public:
     virtual void close() = 0;
 };
 
-// Opens an existing regular file for reading; never waits on what stands at
-// the name (a named pipe, a device). Throws FileError "Cannot open", saying
-// what stands there when it is no file.
+// Opens an existing plain file for reading; a FIFO or device at the name is
+// refused, never waited on. Throws FileError "Cannot open".
 std::unique_ptr<ByteSource> openFileSource(const std::string& path);
 
-// Creates path as a new file of this program: whatever stands at the name (a
-// stale file, a planted symbolic or hard link) is removed first, and the file is
-// made with O_CREAT | O_EXCL | O_NOFOLLOW, so the bytes never go anywhere but
-// into a file this call made. mode is masked by the umask as usual.
-// Throws FileError "Cannot create" naming path (also for a folder at the name).
+// Creates path as a new file of this program (platform::createNew): whatever
+// stands at the name (a stale file, a planted symbolic or hard link) is removed
+// first, and the file is made exclusively without following links, so the
+// bytes never go anywhere but into a file this call made. mode is masked by the
+// umask as usual. Throws FileError "Cannot create" naming path (also for a
+// folder at the name).
 std::unique_ptr<ByteSink> createFileSink(const std::string& path, unsigned mode = 0666);
 
-// The sink over a file descriptor the caller has just created and opened for
-// writing (it now belongs to the sink), behind the test seam like every sink.
-std::unique_ptr<ByteSink> wrapFileSink(int fd, const std::string& path);
+// The sink over a file the caller has just created (platform::createHeldFile),
+// behind the test seam like every sink.
+std::unique_ptr<ByteSink> fileSink(platform::File file, const std::string& path);
 
 // Puts the entries of the folder holding path (its last rename) on the disk.
 // Best effort: file systems that cannot sync a folder are not an error.

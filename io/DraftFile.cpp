@@ -2,16 +2,8 @@
 
 #include "io/FileError.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
 #include <random>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace quarnell {
 
@@ -36,57 +28,29 @@ bool isDraftName(const std::string& name, const std::string& prefix, const std::
     return middle.find_first_not_of(kNameLetters) == std::string_view::npos;
 }
 
-// Removes the draft at path when it is stale; "" or the failure.
-std::string removeIfStale(const std::string& path, long minAgeSeconds) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};  // gone meanwhile, a link, or not ours to read
-    struct stat st {};
-    const bool candidate = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-                           std::time(nullptr) - st.st_mtime >= minAgeSeconds;
-    std::string failure;
-    // The lock is taken before the name is removed, and the name must still
-    // be this file: a running copy holds its draft locked from its first byte.
-    if (candidate && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        struct stat now {};
-        if (::lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev &&
-            ::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            failure = "Cannot delete file \"" + path + "\": " + std::strerror(errno);
-        }
-    }
-    ::close(fd);
-    return failure;
+std::string failureText(const std::string& path, const platform::Status& status) {
+    return "Cannot delete file \"" + path + "\": " + status.reason();
 }
 
 }  // namespace
 
-DraftFile::DraftFile(std::string path, int lockFd, std::unique_ptr<ByteSink> sink)
-    : path_(std::move(path)), lockFd_(lockFd), sink_(std::move(sink)) {}
+DraftFile::DraftFile(std::string path, platform::ProcessLock hold, std::unique_ptr<ByteSink> sink)
+    : path_(std::move(path)), hold_(std::move(hold)), sink_(std::move(sink)) {}
 
-DraftFile::~DraftFile() {
-    sink_.reset();
-    ::close(lockFd_);
-}
+DraftFile::~DraftFile() = default;
 
 std::unique_ptr<DraftFile> DraftFile::create(const std::string& folder, const std::string& prefix,
                                              const std::string& suffix) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string path = folder + prefix + randomLetters() + suffix;
         ioStep(IoStep::Create, path);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) throwFileError("Cannot create", path);
-        // Locked before anything is written; the sink writes through its own
-        // descriptor, so closing it keeps the lock.
-        const int sinkFd = ::dup(fd);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || sinkFd < 0) {
-            const int err = errno;
-            if (sinkFd >= 0) ::close(sinkFd);
-            ::close(fd);
-            ::unlink(path.c_str());
-            errno = err;
-            throwFileError("Cannot create", path);
-        }
-        return std::unique_ptr<DraftFile>(new DraftFile(path, fd, wrapFileSink(sinkFd, path)));
+        platform::File file;
+        platform::ProcessLock hold;
+        const platform::Status status = platform::createHeldFile(path, file, hold);
+        if (status.failure() == platform::Failure::Exists) continue;
+        if (!status.ok()) throwFileError("Cannot create", path, status.reason());
+        return std::unique_ptr<DraftFile>(
+            new DraftFile(path, std::move(hold), fileSink(std::move(file), path)));
     }
     throwFileError("Cannot create", folder + prefix + "*" + suffix, "every name tried was taken");
 }
@@ -96,39 +60,34 @@ std::unique_ptr<ByteSink> DraftFile::takeSink() {
 }
 
 std::string draftFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
-    if (folder.back() != '/') folder += '/';
+    std::string folder = platform::environmentValue("TMPDIR");
+    if (!folder.starts_with('/')) folder = "/tmp";
+    if (!folder.ends_with('/')) folder += '/';
     return folder;
 }
 
 std::vector<std::string> removeStaleDrafts(const std::string& folder, const std::string& prefix,
                                            const std::string& suffix, long minAgeSeconds) {
     std::vector<std::string> failures;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return failures;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+    for (const std::string& name : platform::listFolder(folder)) {
         if (!isDraftName(name, prefix, suffix)) continue;
-        if (std::string failure = removeIfStale(folder + name, minAgeSeconds); !failure.empty())
-            failures.push_back(std::move(failure));
+        const platform::Status status = platform::removeAbandoned(folder + name, minAgeSeconds);
+        if (!status.ok()) failures.push_back(failureText(folder + name, status));
     }
-    ::closedir(dir);
     return failures;
 }
 
 std::string removeLeftoverFile(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    // unlink removes the name itself: a link swapped in meanwhile goes, its
-    // target stays.
+    if (platform::entryKind(path, platform::Links::DoNotFollow) != platform::EntryKind::File) return {};
     try {
         ioStep(IoStep::Remove, path);
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) throwFileError("Cannot delete", path);
     } catch (const FileError& e) {
         return e.what();
     }
-    return {};
+    // The name itself goes: a link swapped in meanwhile goes, its target stays.
+    const platform::Status status = platform::remove(path);
+    return status.ok() || status.failure() == platform::Failure::NotFound ? std::string()
+                                                                          : failureText(path, status);
 }
 
 }  // namespace quarnell

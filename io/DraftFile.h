@@ -3,10 +3,11 @@
 // other copies of this program share (the temporary folder), named
 // prefix + six letters or digits + suffix ("quarnell-a8Zk3Q.pdf").
 //
-// A draft is created exclusively (O_EXCL | O_NOFOLLOW, mode 0600) and locked
-// (flock) for as long as its DraftFile lives. The kernel drops the lock when
-// the copy that holds it dies, so removeStaleDrafts tells the drafts a killed
-// run left behind from those a running copy is still drawing or sending.
+// A draft is created exclusively, never through a link, for this user alone,
+// and locked for as long as its DraftFile lives (platform::createHeldFile).
+// The system drops the lock when the copy that holds it dies, so
+// removeStaleDrafts tells the drafts a killed run left behind from those a
+// running copy is still drawing or sending.
 #include "io/ByteStream.h"
 
 #include <memory>
@@ -31,17 +32,18 @@ public:
     std::unique_ptr<ByteSink> takeSink();
 
 private:
-    DraftFile(std::string path, int lockFd, std::unique_ptr<ByteSink> sink);
+    DraftFile(std::string path, platform::ProcessLock hold, std::unique_ptr<ByteSink> sink);
     std::string path_;
-    int lockFd_;
+    platform::ProcessLock hold_;
     std::unique_ptr<ByteSink> sink_;
 };
 
-// The folder drafts go to: TMPDIR, else /tmp; ends with "/".
+// The folder drafts go to: TMPDIR when it is an absolute path, else /tmp;
+// ends with "/".
 std::string draftFolder();
 
 // Removes the drafts in folder named as create() names them that a run of
-// this program left behind: only regular files of this user, never through a
+// this program left behind: only plain files of this user, never through a
 // link, only those no running copy holds locked, and only those unchanged for
 // minAgeSeconds (a draft is locked at once, but not in the same instant it is
 // made). Returns the failures, each naming the file; a folder that cannot be
@@ -49,8 +51,8 @@ std::string draftFolder();
 std::vector<std::string> removeStaleDrafts(const std::string& folder, const std::string& prefix,
                                            const std::string& suffix, long minAgeSeconds);
 
-// Removes the file at path when a regular file stands there (the name itself:
-// a link, a folder or a pipe at the name is left alone, and nothing is
+// Removes the file at path when a plain file stands there (the name itself:
+// a link, a folder or a FIFO at the name is left alone, and nothing is
 // followed). "" when it is removed or there is nothing to remove; otherwise
 // the failure, naming the file.
 std::string removeLeftoverFile(const std::string& path);

@@ -3,11 +3,7 @@
 #include "io/FileError.h"
 #include "io/Lines.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/Platform.h"
 
 namespace quarnell {
 
@@ -16,13 +12,13 @@ constexpr size_t kBufferSize = 1 << 16;
 }  // namespace
 
 bool fileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return platform::entryKind(path) == platform::EntryKind::File;
 }
 
 void removeFile(const std::string& path) {
     ioStep(IoStep::Remove, path);
-    if (std::remove(path.c_str()) != 0) throwFileError("Cannot delete", path);
+    const platform::Status status = platform::remove(path);
+    if (!status.ok()) throwFileError("Cannot delete", path, status.reason());
 }
 
 void removeFileIfExists(const std::string& path) {
@@ -31,7 +27,8 @@ void removeFileIfExists(const std::string& path) {
 
 void renameFile(const std::string& from, const std::string& to, Durability durability) {
     ioStep(IoStep::Rename, to);
-    if (std::rename(from.c_str(), to.c_str()) != 0) throwFileError("Cannot rename", from);
+    const platform::Status status = platform::replace(from, to);
+    if (!status.ok()) throwFileError("Cannot rename", from, status.reason());
     if (durability == Durability::Durable) syncFolderOf(to);
 }
 
@@ -144,7 +141,7 @@ void SafeFileWriter::writeRaw(std::string_view bytes) {
 SafeFileWriter::~SafeFileWriter() {
     if (!committed_) {
         writer_.reset();
-        ::unlink(partPath_.c_str());
+        static_cast<void>(platform::remove(partPath_));
     }
 }
 

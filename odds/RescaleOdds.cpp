@@ -2,6 +2,7 @@
 
 #include "io/FileError.h"
 #include "io/TextFile.h"
+#include "platform/Platform.h"
 
 #include <charconv>
 #include <cmath>
@@ -142,12 +143,12 @@ void rescaleOdds(const std::string& reportPath, const std::string& workPath) {
         // An edited report exists nowhere else: it goes to the disk durably.
         renameFile(workPath, reportPath, Durability::Durable);
     } catch (const FileError& e) {
-        std::remove(workPath.c_str());  // the report itself is untouched
+        static_cast<void>(platform::remove(workPath));  // the report itself is untouched
         // The user knows the report, not the work file: its failures name the report.
         if (e.path() == workPath) throwFileError("Cannot write", reportPath, e.reason());
         throw;
     } catch (...) {
-        std::remove(workPath.c_str());
+        static_cast<void>(platform::remove(workPath));
         throw;
     }
 }

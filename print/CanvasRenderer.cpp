@@ -73,14 +73,19 @@ void drawGroup(Printer& printer, const PageLines& page, const std::vector<Block>
     }
 }
 
-// Lays out one page; returns false when it has nothing to draw.
-bool layOutPage(Printer& printer, const CanvasLayout& layout, const Grid& grid, const PageLines& page,
-                bool& legalPaper, bool& sheetUsed) {
-    legalPaper = legalShaped(printer);
-    const PageGroups grouped = groupPage(page, layout.linesPerGroup);
+// The groups of a layout: the readable height measured in grid units, in
+// which a group of linesPerGroup lines has its design step.
+GroupRule groupRule(const CanvasLayout& layout, const Grid& grid) {
+    return {layout.linesPerGroup, readableHeight(layout.linesPerGroup, [&](int height) {
+                return divideRoundEven(grid.gridHeight, height);
+            })};
+}
+
+// Lays out the groups of one page.
+void layOutPage(Printer& printer, const CanvasLayout& layout, const Grid& grid, const PageLines& page,
+                const PageGroups& grouped, bool legalPaper, bool& sheetUsed) {
     const std::vector<Block>& blocks = grouped.blocks;
     const std::vector<Group>& groups = grouped.groups;
-    if (groups.empty()) return false;  // an all-blank page prints nothing
     if (sheetUsed) printer.newPage();
     sheetUsed = true;
     const int shift = layout.landscape && legalPaper ? kLegalShiftUnits : 0;
@@ -92,7 +97,6 @@ bool layOutPage(Printer& printer, const CanvasLayout& layout, const Grid& grid, 
         const bool sheetFull = !layout.landscape || k % 2 == 1;
         if (sheetFull && k + 1 < groups.size()) printer.newPage();
     }
-    return true;
 }
 
 }  // namespace
@@ -103,6 +107,7 @@ void printOnCanvas(Printer& printer, const std::string& prnPath, char layoutCode
     PageReader reader(prnPath, ReadMode::Canvas);
     printer.setOrientation(layout.landscape ? Orientation::Landscape : Orientation::Portrait);
     const Grid grid = Grid::of(printer, layout.landscape);
+    const GroupRule rule = groupRule(layout, grid);
 
     printDocument(printer, [&] {
         printer.setFont({"Courier New", layout.fontSize, true});
@@ -118,7 +123,10 @@ void printOnCanvas(Printer& printer, const std::string& prnPath, char layoutCode
         while (!reader.atEnd()) {
             const bool begins = reader.readPage(page, pieceLines);
             if (begins && page.size() < 2) continue;
-            layOutPage(printer, layout, grid, page, legalPaper, sheetUsed);
+            legalPaper = legalShaped(printer);
+            // An all-blank page prints nothing.
+            for (const PageGroups& grouped : groupPage(page, rule))
+                layOutPage(printer, layout, grid, page, grouped, legalPaper, sheetUsed);
         }
     });
 }

@@ -161,14 +161,133 @@ void cutBlocksForGroups(std::vector<Block>& blocks, int groups) {
     blocks = std::move(cut);
 }
 
-PageGroups groupPage(const PageLines& page, int linesPerGroup) {
-    PageGroups result;
-    result.blocks = findBlocks(page);
-    if (result.blocks.empty()) return result;
-    const int g = groupCount(static_cast<int>(page.size()), linesPerGroup);
-    cutBlocksForGroups(result.blocks, g);
-    result.groups = selectGroups(result.blocks, g);
-    return result;
+namespace {
+
+// The groups of `blocks` filled in order, none taller than `capacity`
+// lines: each group as its parts (whole blocks, or pieces of a block
+// longer than the capacity).
+std::vector<std::vector<Block>> flow(const std::vector<Block>& blocks, int capacity) {
+    std::vector<std::vector<Block>> groups;
+    int height = 0;  // of the last group; 0 when there is none to add to
+    const auto add = [&](std::vector<int>::const_iterator from, std::vector<int>::const_iterator to) {
+        const int length = static_cast<int>(to - from);
+        if (height == 0) groups.emplace_back();
+        groups.back().push_back({std::vector<int>(from, to)});
+        height += (height == 0 ? 0 : 1) + length;
+        if (height >= capacity) height = 0;  // full
+    };
+    for (const Block& block : blocks) {
+        const int length = static_cast<int>(block.lines.size());
+        const int room = height == 0 ? capacity : capacity - height - 1;
+        if (length <= room) {
+            add(block.lines.begin(), block.lines.end());
+            continue;
+        }
+        if (length <= capacity) {
+            height = 0;  // a block that fits a group is not cut
+            add(block.lines.begin(), block.lines.end());
+            continue;
+        }
+        auto from = block.lines.begin();
+        while (from != block.lines.end()) {
+            const int left = height == 0 ? capacity : capacity - height - 1;
+            if (left <= 0) {
+                height = 0;
+                continue;
+            }
+            const auto to = from + std::min<std::ptrdiff_t>(left, block.lines.end() - from);
+            add(from, to);
+            from = to;
+        }
+    }
+    return groups;
+}
+
+// The groups of text the even rule cannot print readably, flowing (see
+// groupPage): the capacity goes down from linesPerGroup for as long as the
+// text needs no more groups, which evens them out.
+std::vector<std::vector<Block>> flowGroups(const std::vector<Block>& blocks, int linesPerGroup) {
+    std::vector<std::vector<Block>> groups = flow(blocks, linesPerGroup);
+    for (int capacity = linesPerGroup - 1; capacity >= 1; --capacity) {
+        std::vector<std::vector<Block>> tighter = flow(blocks, capacity);
+        if (tighter.size() != groups.size()) break;
+        groups = std::move(tighter);
+    }
+    return groups;
+}
+
+// Flowing groups laid out four a page.
+void flowPages(std::vector<std::vector<Block>>& groups, std::vector<PageGroups>& pages) {
+    constexpr std::size_t kGroupsPerPage = 4;
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        if (k % kGroupsPerPage == 0) pages.emplace_back();
+        PageGroups& page = pages.back();
+        const int first = static_cast<int>(page.blocks.size());
+        for (Block& part : groups[k]) page.blocks.push_back(std::move(part));
+        const int last = static_cast<int>(page.blocks.size()) - 1;
+        page.groups.push_back({first, last, runHeight(page.blocks, first, last)});
+    }
+}
+
+// Whether no group is taller than the rule's readable height.
+bool readable(const std::vector<Group>& groups, const GroupRule& rule) {
+    return std::all_of(groups.begin(), groups.end(),
+                       [&](const Group& group) { return group.height <= rule.maxHeight; });
+}
+
+// The even rule with g groups.
+PageGroups evenGroups(std::vector<Block> blocks, int g) {
+    cutBlocksForGroups(blocks, g);
+    std::vector<Group> groups = selectGroups(blocks, g);
+    return {std::move(blocks), std::move(groups)};
+}
+
+// The pages of one stretch of `lineCount` lines (see groupPage).
+void stretchPages(const std::vector<Block>& blocks, int lineCount, const GroupRule& rule,
+                  std::vector<PageGroups>& pages) {
+    const int g = groupCount(lineCount, rule.linesPerGroup);
+    PageGroups even = evenGroups(blocks, g);
+    if (readable(even.groups, rule)) {
+        pages.push_back(std::move(even));
+        return;
+    }
+    std::vector<std::vector<Block>> flowing = flowGroups(blocks, rule.linesPerGroup);
+    const int most = std::min(4, static_cast<int>(flowing.size()));
+    for (int more = g + 1; more <= most; ++more) {
+        even = evenGroups(blocks, more);
+        if (readable(even.groups, rule)) {
+            pages.push_back(std::move(even));
+            return;
+        }
+    }
+    flowPages(flowing, pages);
+}
+
+}  // namespace
+
+std::vector<PageGroups> groupPage(const PageLines& page, const GroupRule& rule) {
+    std::vector<PageGroups> pages;
+    std::vector<Block> blocks = findBlocks(page);
+    if (blocks.empty()) return pages;
+    const int last = static_cast<int>(page.size()) - 1;
+    const int gap = rule.linesPerGroup;  // the longest run of blank lines kept
+    // Each stretch runs from its first line to its last; blank runs longer
+    // than `gap` before the first block and after the last are left out.
+    int start = blocks.front().lines.front() > gap ? blocks.front().lines.front() : 0;
+    std::size_t first = 0;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const bool lastBlock = b + 1 == blocks.size();
+        const int end = blocks[b].lines.back();
+        const int next = lastBlock ? last + 1 : blocks[b + 1].lines.front();
+        if (!lastBlock && next - end - 1 <= gap) continue;
+        const int stop = lastBlock && last - end <= gap ? last : end;
+        stretchPages(std::vector<Block>(blocks.begin() + static_cast<std::ptrdiff_t>(first),
+                                        blocks.begin() + static_cast<std::ptrdiff_t>(b) + 1),
+                     stop - start + 1, rule, pages);
+        first = b + 1;
+        start = next;
+    }
+    return pages;
 }
 
 }  // namespace quarnell

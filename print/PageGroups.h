@@ -48,13 +48,51 @@ std::vector<Group> selectGroups(const std::vector<Block>& blocks, int groups);
 // into p parts gets parts as even as possible, the longer ones first.
 void cutBlocksForGroups(std::vector<Block>& blocks, int groups);
 
-// The blocks of a page and their groups: groupCount lines per group, blocks
-// cut to make up the groups where there are fewer, and the most even cut.
-// Both are empty for a page without a non-blank line.
+// How a layout spreads its groups: linesPerGroup lines (L) fill a group at
+// the layout's design line step, and maxHeight is the tallest group still
+// printed: the tallest whose step is at least three quarters of the design
+// step (see readableHeight).
+struct GroupRule {
+    int linesPerGroup = 90;
+    int maxHeight = 120;
+};
+
+// The tallest group height h >= linesPerGroup with 4 * stepOf(h) >=
+// 3 * stepOf(linesPerGroup), where stepOf(h) is the layout's line step for a
+// group h lines high (falling as h grows).
+template <class StepOf>
+int readableHeight(int linesPerGroup, StepOf stepOf) {
+    const int design = stepOf(linesPerGroup);
+    int height = linesPerGroup;
+    while (4 * stepOf(height + 1) >= 3 * design) ++height;
+    return height;
+}
+
+// The blocks of one laid-out page and its one to four groups.
 struct PageGroups {
     std::vector<Block> blocks;
     std::vector<Group> groups;
 };
-PageGroups groupPage(const PageLines& page, int linesPerGroup);
+
+// The groups of a page (or piece of one), as the pages laid out one after
+// the other: the even rule gives one, and a page the rule cannot print
+// readably gives more. Empty for a page without a non-blank line.
+//
+// The even rule: groupCount lines per group, blocks cut to make up the
+// groups where there are fewer (cutBlocksForGroups), and the most even cut
+// (selectGroups). Two things set it aside:
+// - A run of more than linesPerGroup blank lines ends the text before it and
+//   is dropped; the text on either side is grouped on its own, so blank
+//   lines never fill a sheet.
+// - Where a group of the even rule is taller than maxHeight, the text
+//   flows instead: blocks fill groups of at most C <= linesPerGroup lines in
+//   order, a block that does not fit the room left starts the next group,
+//   and one longer than C is cut at line boundaries, filling the room and
+//   going on in the next groups. C goes down from linesPerGroup for as long
+//   as the text needs no more groups; the groups are laid out four a page.
+//   Where the even rule with more groups (up to four, and no more than the
+//   flow needs) is readable, the first such is taken instead.
+// Every non-blank line is in exactly one block, in page order.
+std::vector<PageGroups> groupPage(const PageLines& page, const GroupRule& rule);
 
 }  // namespace quarnell

@@ -39,6 +39,15 @@ constexpr std::size_t kWriteSize = 1 << 18;
 constexpr int kPortraitTextHeight = 7200;
 constexpr int kLandscapeTextHeight = 5400;
 
+// The line step of a group `height` lines high, decipoints, before the
+// limit of MaxLineAdvance: the group spread over the text height, on legal
+// portrait paper stretched by 1.3 (over 9360 decipoints instead of 7200).
+int lineStep(const PclLayout& layout, bool legal, int height) {
+    if (layout.landscape) return divideRoundEven(kLandscapeTextHeight, height);
+    const int step = divideRoundEven(kPortraitTextHeight, height);
+    return legal ? divideRoundEven(13LL * step, 10) : step;
+}
+
 class PclPageWriter {
 public:
     PclPageWriter(const PageLines& page, const std::vector<Block>& blocks, std::string& out)
@@ -77,16 +86,14 @@ void portraitPage(const PclLayout& layout, const PageLines& page, const std::vec
     out += pcl::pc8SymbolSet();
     PclPageWriter writer(page, blocks, out);
     for (const Group& g : groups) {
-        int step = divideRoundEven(kPortraitTextHeight, g.height);
-        if (legal) step = divideRoundEven(13LL * step, 10);  // spread over 9360 instead of 7200
-        writer.group(g, layout.leftX, step);
+        writer.group(g, layout.leftX, lineStep(layout, legal, g.height));
         out += pcl::FormFeed;
     }
     out += pcl::reset();
 }
 
-void landscapePage(const PageLines& page, const std::vector<Block>& blocks, const std::vector<Group>& groups,
-                   bool legal, std::string& out) {
+void landscapePage(const PclLayout& layout, const PageLines& page, const std::vector<Block>& blocks,
+                   const std::vector<Group>& groups, bool legal, std::string& out) {
     const int leftX = legal ? 720 : 180;
     const int rightX = legal ? 5670 : 4050;
     out += pcl::reset();
@@ -97,7 +104,7 @@ void landscapePage(const PageLines& page, const std::vector<Block>& blocks, cons
     PclPageWriter writer(page, blocks, out);
     for (std::size_t k = 0; k < groups.size(); ++k) {
         const Group& g = groups[k];
-        writer.group(g, k % 2 == 0 ? leftX : rightX, divideRoundEven(kLandscapeTextHeight, g.height));
+        writer.group(g, k % 2 == 0 ? leftX : rightX, lineStep(layout, legal, g.height));
         if (k % 2 == 1 || k + 1 == groups.size()) out += pcl::FormFeed;
     }
     out += pcl::reset();
@@ -110,6 +117,9 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
     PclLayout layout;
     if (!layoutFor(layoutCode, layout)) return;
     const int linesPerGroup = legal ? layout.linesLegal : layout.linesLetter;
+    const GroupRule rule{linesPerGroup, readableHeight(linesPerGroup, [&](int height) {
+                             return lineStep(layout, legal, height);
+                         })};
 
     PageReader reader(prnPath, ReadMode::Pcl);
     LineWriter output(pclPath);
@@ -126,13 +136,13 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
     PageLines page;
     while (!reader.atEnd()) {
         reader.readPage(page, pieceLines);
-        if (page.empty()) continue;
-        const PageGroups grouped = groupPage(page, linesPerGroup);
-        if (grouped.groups.empty()) continue;  // an all-blank page prints nothing
-        if (layout.landscape)
-            landscapePage(page, grouped.blocks, grouped.groups, legal, bytes);
-        else
-            portraitPage(layout, page, grouped.blocks, grouped.groups, legal, duplex, bytes);
+        // An all-blank page prints nothing.
+        for (const PageGroups& grouped : groupPage(page, rule)) {
+            if (layout.landscape)
+                landscapePage(layout, page, grouped.blocks, grouped.groups, legal, bytes);
+            else
+                portraitPage(layout, page, grouped.blocks, grouped.groups, legal, duplex, bytes);
+        }
         if (bytes.size() >= kWriteSize) write();
     }
     write();

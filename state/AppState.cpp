@@ -1,15 +1,13 @@
 #include "state/AppState.h"
 
+#include "platform/Platform.h"
 #include "state/InstallFiles.h"
-
-#include <cstdlib>
 
 namespace quarnell {
 
 namespace {
 std::string envValue(const char* name) {
-    const char* value = std::getenv(name);
-    std::string text = value != nullptr ? value : "";
+    std::string text = platform::environmentValue(name);
     if (text.size() > 255) text.resize(255);
     return text;
 }

@@ -32,9 +32,6 @@ struct AppState {
     bool duplexPrinting = false;
     std::uint16_t printCount = 0;  // 0-9999
     bool perfLinesChanged = true;
-    // Set by loadDayReports: the split wrote the E reports trimmed for the settings
-    // of that moment, so the index build right after it need not trim them.
-    bool eReportsTrimmedAtSplit = false;
     bool printJobRunning = false;  // a print command runs: the others ignore a second one
 
     std::vector<std::string> reportNames;    // tags in the order met; ReportCount = size()

@@ -1,26 +1,28 @@
 #include "state/DayLoad.h"
 
 #include "data/ReportIndex.h"
+#include "data/ScheduleList.h"
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
 
 namespace quarnell {
 
-void loadDayReports(AppState& state, ScheduleLoad schedule, const std::function<void()>& rebuildIndex,
-                    const ReportProgress& progress) {
-    state.eReportsTrimmedAtSplit = false;
+std::vector<ListEntry> loadDayReports(AppState& state, ScheduleLoad schedule,
+                                      const DayLoadProgress& progress) {
     if (schedule == ScheduleLoad::Always || state.scheduleLines.empty())
         loadSchedule(state.path(ScheduleFile), state.scheduleLines);
-    splitReports(state.baseFolder, state.reportNames, &state.settings, progress);
+    splitReports(state.baseFolder, state.reportNames, &state.settings, progress.split);
     state.perfLinesChanged = true;
-    state.eReportsTrimmedAtSplit = true;
-    rebuildIndex();
+    if (progress.indexing) progress.indexing(state.reportNames.size());
+    // The split has just trimmed the E reports for these settings.
+    std::vector<ListEntry> entries =
+        entriesFrom(buildIndex(state.baseFolder, state.reportNames, state.settings, false));
+    applyDefaultChecks(entries);
+    return entries;
 }
 
 std::vector<std::string> indexDay(AppState& state) {
-    const bool trim = state.perfLinesChanged && !state.eReportsTrimmedAtSplit;
-    state.eReportsTrimmedAtSplit = false;  // later builds may follow other settings or edits
-    return buildIndex(state.baseFolder, state.reportNames, state.settings, trim);
+    return buildIndex(state.baseFolder, state.reportNames, state.settings, state.perfLinesChanged);
 }
 
 }  // namespace quarnell

@@ -1,8 +1,10 @@
 #pragma once
 // Loading the day's reports into the program-wide state.
-#include "state/AppState.h"
+#include "data/ListEntry.h"
 #include "data/Split.h"
+#include "state/AppState.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,20 +18,26 @@ enum class ScheduleLoad {
                   // hold just the tracks of the last schedule print)
 };
 
+// Told how far a day load has come: the split's reports, then the start of the
+// index build over that many reports.
+struct DayLoadProgress {
+    ReportProgress split;
+    std::function<void(std::size_t reports)> indexing;
+};
+
 // Loads the day's reports from state.baseFolder + DayTextFile: reads the
 // schedule list from ScheduleFile (as `schedule` says), splits the day text
-// into report files, marks the E reports for trimming (perfLinesChanged), then
-// calls rebuildIndex, which builds the report index and fills the report list.
-// The split writes the E reports the index selects already trimmed for
-// state.settings (eReportsTrimmedAtSplit), so indexDay need not trim them
-// again. progress hears of the split's reports. Throws FileError; a schedule
-// that cannot be read stops the load before the split, and nothing after a
-// failing step runs.
-void loadDayReports(AppState& state, ScheduleLoad schedule, const std::function<void()>& rebuildIndex,
-                    const ReportProgress& progress = {});
+// into report files, marks the E reports for trimming (perfLinesChanged) and
+// builds the report index. Returns the report list of the day: the index with
+// the default check marks. The split writes the E reports the index selects
+// already trimmed for state.settings, so the index build right after it does
+// not trim them again. Throws FileError; a schedule that cannot be read stops
+// the load before the split, and nothing after a failing step runs.
+std::vector<ListEntry> loadDayReports(AppState& state, ScheduleLoad schedule,
+                                      const DayLoadProgress& progress = {});
 
 // buildIndex over the last split with the settings; trims the selected E
-// reports when perfLinesChanged, unless the day load has just trimmed them.
+// reports when perfLinesChanged.
 std::vector<std::string> indexDay(AppState& state);
 
 }  // namespace quarnell

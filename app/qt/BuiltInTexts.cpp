@@ -3,10 +3,9 @@
 #include "io/FileError.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
+#include "platform/Platform.h"
 
 #include <QFile>
-
-#include <sys/stat.h>
 
 static void initBuiltInTextResources() {
     Q_INIT_RESOURCE(quarnell);
@@ -22,8 +21,7 @@ struct BuiltInText {
 };
 // True when path is a regular file (not a link) holding exactly `bytes`.
 bool holdsBytes(const std::string& path, std::string_view bytes) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (platform::entryKind(path, platform::Links::DoNotFollow) != platform::EntryKind::File) return false;
     try {
         return readAllBytes(path) == bytes;
     } catch (const FileError&) {

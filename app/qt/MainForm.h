@@ -6,7 +6,7 @@
 // each and the program entry connects them to their controllers.
 #include "state/AppState.h"
 #include "ui/qt/MainView.h"
-#include "app/qt/WorkProgress.h"
+#include "ui/qt/WorkProgress.h"
 #include "preview/PreviewSource.h"
 
 #include <QMainWindow>
@@ -125,6 +125,7 @@ private:
     int completedSteps_ = 0;
     bool settingsOwned_ = false;        // read in full, or a first start's defaults
     bool settingsCloseWarned_ = false;  // a close already stopped at the settings
+    bool closing_ = false;              // cleanUp runs
 };
 
 }  // namespace quarnell

@@ -137,7 +137,7 @@ void TMainForm::writeBuiltInTexts() {
 void TMainForm::stepDecode() {
     const DayDecoding day = decodeDay(state_, [this] {
         ui_->RaceDate->setText(fromCp437(state_.raceDate));
-        if (progressHook()) progressHook()(QStringLiteral("Decoding the day file..."));
+        if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
     });
     // A day file that is cut short, disagrees with its header or is no file
     // at all is told, and the start goes on with the day text there is.
@@ -146,15 +146,15 @@ void TMainForm::stepDecode() {
 
 void TMainForm::stepSplitAndIndex() {
     if (!fileExists(state_.path(DayTextFile))) return;
-    loadDayReports(
-        state_, ScheduleLoad::Always,
-        [this] {
-            if (progressHook() && state_.reportNames.size() >= kManyReports)
-                progressHook()(QStringLiteral("Building the report list of %1 reports...")
-                                   .arg(state_.reportNames.size()));
-            rebuildIndex();
-        },
-        reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports")));
+    DayLoadProgress progress;
+    progress.split = reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports"));
+    progress.indexing = [this](std::size_t reports) {
+        if (progressHook() && reports >= kManyReports)
+            progressHook()({QStringLiteral("Building the report list of %1 reports...").arg(reports)});
+    };
+    ui_->ReportListBox->setEntries({}, -1);
+    const std::vector<ListEntry> entries = loadDayReports(state_, ScheduleLoad::Always, progress);
+    setListEntries(entries, firstNonEmpty(entries));
 }
 
 void TMainForm::stepDefaultChecks() {
@@ -172,16 +172,16 @@ void TMainForm::stepFirstReport() {
 // settings are written. False when a file error stopped it. Settings that
 // cannot be written hold the close up once: the message says so, and the next
 // close tries again and, failing, closes without them (a missing Exec/ folder
-// never keeps the window open for good).
+// never keeps the window open for good). The join's progress has ended before
+// any message shows.
 bool TMainForm::cleanUp() {
     try {
+        const WorkShown shown(progressHook());
         joinReports(state_.baseFolder, state_.reportNames,
                     reportProgress(progressHook(),
                                    QStringLiteral("Joining the reports back into Quarnell.TXT, then removing "
                                                   "their files: step %1 of %2")));
-        if (progressHook()) progressHook()(QString());
     } catch (const std::exception& e) {
-        if (progressHook()) progressHook()(QString());
         showMessage(e.what());
         return false;
     }
@@ -198,8 +198,17 @@ bool TMainForm::cleanUp() {
 }
 
 // A close that cleanUp could not finish does not take place.
+// A close asked for again while one runs (the window system's close button
+// is not held up by the progress dialog) waits for that one.
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (cleanUp()) {
+    if (closing_) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    const bool done = cleanUp();
+    closing_ = false;
+    if (done) {
         event->accept();
     } else {
         event->ignore();

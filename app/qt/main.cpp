@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     if (screenshotTarget() != nullptr) messagesToStderr();
     TSplash splash;
     splash.showNow();
-    TMainForm::setProgressHook([&splash](const QString& text) { splash.showProgress(text); });
+    TMainForm::setProgressHook([&splash](const WorkStep& step) { splash.showProgress(step.text); });
 
     TMainForm form(state);
     QtPrinter printer;

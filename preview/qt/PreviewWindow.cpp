@@ -1,6 +1,6 @@
 #include "preview/qt/PreviewWindow.h"
 
-#include "io/FileKind.h"
+#include "platform/Platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,9 +121,9 @@ void PreviewWindow::setMessageHook(MessageHook hook) {
 QString PreviewWindow::replaceQuestion(const QString& path) {
     const std::string name = QFile::encodeName(path).toStdString();
     const auto local = [](const std::string& text) { return QFile::decodeName(text.c_str()); };
-    const std::string target = symbolicLinkTarget(name);
+    const std::string target = platform::linkTarget(name);
     if (!target.empty()) {
-        const std::string what = notAFile(name);
+        const std::string what = platform::describeNonFile(name);
         const QString link =
             what.empty() ? QStringLiteral("a symbolic link to \"%1\"").arg(local(target)) : local(what);
         const QString kept =
@@ -131,7 +131,7 @@ QString PreviewWindow::replaceQuestion(const QString& path) {
         return QStringLiteral("\"%1\" is %2. The PDF replaces the link%3. Replace the link?")
             .arg(path, link, kept);
     }
-    if (nameTaken(name) && notAFile(name).empty())
+    if (platform::entryKind(name) == platform::EntryKind::File)
         return QStringLiteral("\"%1\" already exists. Replace it?").arg(path);
     return {};
 }

@@ -1,4 +1,5 @@
 #include "app/DesktopLauncher.h"
+#include "platform/Platform.h"
 #include "tests/support/TempProfile.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST(DesktopLauncher, DesktopFolderFromUserDirs) {
     TempProfile profile;
     const std::string home = profile.profileFolder();
     const std::string homeDir = home.substr(0, home.size() - 1);
-    EXPECT_EQ(desktopFolder(home), homeDir + "/Desktop/");
+    EXPECT_EQ(platform::desktopFolder(home), homeDir + "/Desktop/");
     fs::create_directories(homeDir + "/.config");
     struct Case {
         std::string line, folder;
@@ -47,7 +48,7 @@ TEST(DesktopLauncher, DesktopFolderFromUserDirs) {
         ASSERT_NE(f, nullptr);
         std::fputs((c.line + "\n").c_str(), f);
         std::fclose(f);
-        EXPECT_EQ(desktopFolder(home), c.folder) << c.line;
+        EXPECT_EQ(platform::desktopFolder(home), c.folder) << c.line;
     }
 }
 
@@ -84,7 +85,10 @@ TEST(DesktopLauncher, WrittenLauncherValidatesForAwkwardPaths) {
 }
 
 TEST(DesktopLauncher, ExecAndPathOfTheTarget) {
-    const std::string text = launcherText("/home/u/Marrowfen/Quarnell/Exec/Quarnell", LauncherName);
+    std::string reason;
+    const std::string text =
+        platform::shortcutBytes("/home/u/Marrowfen/Quarnell/Exec/Quarnell", LauncherName, reason);
+    EXPECT_EQ(reason, "");
     EXPECT_NE(text.find("Exec=\"/home/u/Marrowfen/Quarnell/Exec/Quarnell\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Path=/home/u/Marrowfen/Quarnell/Exec\n"), std::string::npos) << text;
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);

@@ -140,7 +140,6 @@ TEST(PrintCommand, NamedPipeAtTheDayFileIsToldWithoutWaiting) {
     const Ran ran = run();
     EXPECT_FALSE(fifo.blocked());
     EXPECT_EQ(ran.status, ExitFailed);
-    EXPECT_NE(ran.err.find("There is no day file to decode: \"" + dat + "\" is a named pipe (FIFO)."),
-              std::string::npos)
+    EXPECT_NE(ran.err.find("There is no day file to decode: \"" + dat + "\" is a FIFO."), std::string::npos)
         << ran.err;
 }

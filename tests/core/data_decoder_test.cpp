@@ -118,7 +118,7 @@ TEST_F(DayFixture, HeaderThatDisagreesWithTheLength) {
             EXPECT_NE(message.find("\"" + dat() + "\" " + c.told), std::string::npos)
                 << c.what << ": " << message;
         }
-        EXPECT_EQ(readDayFileHeader(dat()).blocksInFile, c.decoded) << c.what;
+        EXPECT_EQ(readDayFileHeader(dat()).headerOnly(), c.counted > 0 && c.decoded == 0) << c.what;
     }
 }
 
@@ -129,7 +129,7 @@ TEST_F(DayFixture, AnythingButAFileIsRefusedWithoutWaiting) {
         decodeDayFile(dat(), txt(), "0000");
         FAIL() << "a named pipe was read";
     } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find("\"" + dat() + "\": it is a named pipe (FIFO), not a file"),
+        EXPECT_NE(std::string(e.what()).find("\"" + dat() + "\": a FIFO stands there, not a plain file"),
                   std::string::npos)
             << e.what();
     }

@@ -1,10 +1,12 @@
 // The track catalogue, the report index in blocks of 15, E-report trimming and
 // the list's check marks.
 #include "data/ReportIndex.h"
+#include "data/PerfLineTrim.h"
 
 #include "io/FileError.h"
 #include "data/ReportTag.h"
 #include "data/Split.h"
+#include "data/TrackCatalogue.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Splitting the day text into report files and twins, and joining them back.
 #include "state/DayLoad.h"
 #include "data/Split.h"
+#include "data/ScheduleList.h"
 
 #include "io/FileError.h"
 #include "data/ReportTag.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -332,24 +334,28 @@ TEST(Schedule, DayLoadReadsScheduleThenSplitsThenIndexes) {
     state.baseFolder = base.path();
     state.perfLinesChanged = false;
     state.reportNames = {"old"};
-    int indexed = 0;
-    const auto index = [&] { ++indexed; };
-    EXPECT_THROW(loadDayReports(state, ScheduleLoad::Always, index),
+    std::size_t indexing = 0;
+    DayLoadProgress progress;
+    progress.indexing = [&](std::size_t reports) { indexing = reports; };
+    EXPECT_THROW(loadDayReports(state, ScheduleLoad::Always, progress),
                  FileError);  // no schedule: nothing split
     EXPECT_EQ(state.reportNames, std::vector<std::string>{"old"});
-    EXPECT_EQ(indexed, 0);
+    EXPECT_EQ(indexing, 0u);
 
     base.write("SimoDump.LST", " 1:05 - 1 Tam\r\n 1:30 - 2 Bel\r\n");
-    base.write("Quarnell.TXT", FF + "@AXxTam\r\n");
-    loadDayReports(state, ScheduleLoad::Always, [&] {
-        EXPECT_TRUE(state.perfLinesChanged);  // the index trims the fresh E reports
-        EXPECT_EQ(state.reportNames, std::vector<std::string>{"AXxTam"});
-        ++indexed;
-    });
+    base.write("Quarnell.TXT", FF + "@AXxTam\r\n" + FF + "@EXxTam\r\n");
+    const std::vector<ListEntry> entries = loadDayReports(state, ScheduleLoad::Always, progress);
     EXPECT_EQ(state.scheduleLines.size(), 2u);
-    EXPECT_EQ(state.reportNames, std::vector<std::string>{"AXxTam"});
-    EXPECT_TRUE(state.perfLinesChanged);
-    EXPECT_EQ(indexed, 1);
+    EXPECT_EQ(state.reportNames, (std::vector<std::string>{"AXxTam", "EXxTam"}));
+    EXPECT_TRUE(state.perfLinesChanged);  // later index builds trim the fresh E reports
+    EXPECT_EQ(indexing, 2u);
+    // The list of the day, checked by the default rules.
+    for (const std::string tag : {"AXxTam", "EXxTam"}) {
+        const auto found =
+            std::find_if(entries.begin(), entries.end(), [&](const ListEntry& e) { return e.text == tag; });
+        ASSERT_NE(found, entries.end()) << tag;
+        EXPECT_TRUE(found->checked) << tag;
+    }
 }
 
 // A load that keeps a schedule in memory reads the file only when none is.
@@ -370,7 +376,7 @@ TEST(Schedule, DayLoadKeepsALoadedScheduleWhenAsked) {
         AppState state;
         state.baseFolder = base.path();
         state.scheduleLines = c.before;
-        loadDayReports(state, c.schedule, [] {});
+        loadDayReports(state, c.schedule);
         EXPECT_EQ(state.scheduleLines, c.after) << c.before.size();
         EXPECT_EQ(state.reportNames, std::vector<std::string>{"AXxTam"});
     }

@@ -4,6 +4,7 @@
 #include "app/DesktopLauncher.h"
 #include "state/InstallFiles.h"
 #include "data/Decoder.h"
+#include "data/PerfLineTrim.h"
 #include "data/ReportIndex.h"
 #include "data/ReportTag.h"
 #include "data/Split.h"

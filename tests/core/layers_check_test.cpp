@@ -39,9 +39,17 @@ void plant(const TempFolder& root, const std::string& file, const std::string& i
 
 TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
     const Planted cases[] = {
-        // One order, bottom-up: io < settings < data < state < odds < archive
-        // < ui < print < schedule < preview < app.
+        // One order, bottom-up: platform < io < settings < data < state < odds
+        // < archive < ui < print < schedule < preview < app.
         {"data/ListEntry.h", "#include \"state/AppState.h\"", false},
+        {"platform/Platform.h", "#include \"io/FileError.h\"", false},
+        {"io/ByteStream.cpp", "#include \"platform/Platform.h\"", true},
+        // The operating system's headers only in the platform's own folders.
+        {"io/TextFile.cpp", "#include <unistd.h>", false},
+        {"app/qt/BuiltInTexts.cpp", "#include <sys/stat.h>", false},
+        {"print/cups/CupsSpooler.cpp", "#include <windows.h>", false},
+        {"platform/posix/Files.cpp", "#include <sys/stat.h>", true},
+        {"platform/win32/Files.cpp", "#include <windows.h>", true},
         {"io/TextFile.cpp", "#include \"settings/Settings.h\"", false},
         {"schedule/A.cpp", "#  include \"preview/PclSheets.h\"", false},
         {"state/AppState.cpp", "#include \"print/PrintJob.h\"", false},

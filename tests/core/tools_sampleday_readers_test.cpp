@@ -14,8 +14,11 @@
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"
 #include "data/Split.h"
+#include "data/ListEntry.h"
 #include "io/TextFile.h"
+#include "print/LineStep.h"
 #include "print/PageReader.h"
+#include "print/PrintJob.h"
 #include "settings/Settings.h"
 #include "tests/support/TempFolder.h"
 #include "tools/sample/SampleDay.h"
@@ -111,6 +114,69 @@ TEST_F(SampleProgramDay, PagesFitThePrintEngine) {
         if (end == std::string::npos) end = text.size();
         EXPECT_LE(end - start, 80u);
         start = end + 2;
+    }
+}
+
+// A day of over 1000 reports, printed as the print job writes it, is grouped
+// by the even rule alone in every layout and paper: no line step of a real
+// day comes near the readable limit, so its sheets stay as they always were.
+TEST_F(SampleProgramDay, ALargeDayKeepsTheEvenRule) {
+    quarnell::writeSampleDayFile(base_ + "Data/Quarnell.DAT", {1020, 19000, 1});
+    quarnell::decodeDayFile(base_ + "Data/Quarnell.DAT", base_ + "Quarnell.TXT", "0000");
+    std::vector<std::string> names;
+    quarnell::splitReports(base_, names);
+    quarnell::Settings settings;
+    settings.reportKinds = "AXEB";
+    std::vector<quarnell::ListEntry> entries =
+        quarnell::entriesFrom(quarnell::buildIndex(base_, names, settings, true));
+    for (quarnell::ListEntry& entry : entries) entry.checked = !entry.text.empty();
+    quarnell::writePrintFile(base_ + "Quarnell.PRN", base_, entries, {'3', "14:03:09", "0127"});
+
+    const auto portrait = [](int h) { return quarnell::divideRoundEven(7200, h); };
+    const auto legal = [](int h) {
+        return quarnell::divideRoundEven(13LL * quarnell::divideRoundEven(7200, h), 10);
+    };
+    const auto landscape = [](int h) { return quarnell::divideRoundEven(5400, h); };
+    struct Layout {
+        const char* name;
+        quarnell::ReadMode mode;
+        quarnell::GroupRule rule;
+    };
+    const Layout layouts[] = {
+        {"J/I letter, WIN J/I", quarnell::ReadMode::Pcl, {90, quarnell::readableHeight(90, portrait)}},
+        {"J/I legal", quarnell::ReadMode::Pcl, {117, quarnell::readableHeight(117, legal)}},
+        {"H letter, WIN H", quarnell::ReadMode::Pcl, {120, quarnell::readableHeight(120, portrait)}},
+        {"H legal", quarnell::ReadMode::Pcl, {156, quarnell::readableHeight(156, legal)}},
+        {"G", quarnell::ReadMode::Pcl, {90, quarnell::readableHeight(90, landscape)}},
+        {"WIN J/I", quarnell::ReadMode::Canvas, {90, quarnell::readableHeight(90, portrait)}},
+        {"WIN H", quarnell::ReadMode::Canvas, {120, quarnell::readableHeight(120, portrait)}},
+        {"WIN G", quarnell::ReadMode::Canvas, {90, quarnell::readableHeight(90, landscape)}},
+    };
+    for (const Layout& layout : layouts) {
+        quarnell::PageReader reader(base_ + "Quarnell.PRN", layout.mode);
+        quarnell::PageLines piece;
+        int pieces = 0;
+        while (!reader.atEnd()) {
+            reader.readPage(piece, 4 * static_cast<std::size_t>(layout.rule.linesPerGroup));
+            std::vector<quarnell::Block> blocks = quarnell::findBlocks(piece);
+            const std::vector<quarnell::PageGroups> pages = quarnell::groupPage(piece, layout.rule);
+            if (blocks.empty()) {
+                EXPECT_TRUE(pages.empty());
+                continue;
+            }
+            ++pieces;
+            const int g = quarnell::groupCount(static_cast<int>(piece.size()), layout.rule.linesPerGroup);
+            quarnell::cutBlocksForGroups(blocks, g);
+            const std::vector<quarnell::Group> groups = quarnell::selectGroups(blocks, g);
+            ASSERT_EQ(pages.size(), 1u) << layout.name << ", piece " << pieces;
+            ASSERT_EQ(pages[0].groups.size(), groups.size()) << layout.name << ", piece " << pieces;
+            for (std::size_t k = 0; k < groups.size(); ++k) {
+                EXPECT_EQ(pages[0].groups[k].lastBlock, groups[k].lastBlock)
+                    << layout.name << ", piece " << pieces;
+                EXPECT_EQ(pages[0].groups[k].height, groups[k].height) << layout.name << ", piece " << pieces;
+            }
+        }
+        EXPECT_GT(pieces, 1000) << layout.name;
     }
 }
 

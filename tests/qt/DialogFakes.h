@@ -120,7 +120,8 @@ inline void setUpDay(AppState& state, FakeMainView& view, const std::string& bas
                      const std::vector<std::string>& tags) {
     state.baseFolder = base;
     writeDay(base, tags);
-    loadDayReports(state, ScheduleLoad::Always, [&view] { view.rebuildIndex(); });
+    loadDayReports(state, ScheduleLoad::Always);
+    view.rebuildIndex();
 }
 
 // The browsing commands over the real options and edit dialogs, a fake main

@@ -11,6 +11,7 @@
 #include "ui/qt/ReportListBox.h"
 
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -258,7 +259,7 @@ void ShellStartTest::noFileAtTheDayFileKeepsTheDayBefore_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("told");
     QTest::newRow("named pipe") << "fifo"
-                                << "\" is a named pipe (FIFO). The day text of before is kept.";
+                                << "\" is a FIFO. The day text of before is kept.";
     QTest::newRow("folder") << "folder"
                             << "\" is a folder. The day text of before is kept.";
     QTest::newRow("header only") << "header"
@@ -386,7 +387,7 @@ void ShellStartTest::startAndCloseSayWhatTheyDo() {
     TempProfile profile;
     writeTestDayFile(profile);
     QStringList texts;
-    TMainForm::setProgressHook([&texts](const QString& text) { texts << text; });
+    TMainForm::setProgressHook([&texts](const WorkStep& step) { texts << step.text; });
     {
         StartedWindow w;
         QVERIFY(texts.contains("Decoding the day file..."));
@@ -401,7 +402,7 @@ void ShellStartTest::startAndCloseSayWhatTheyDo() {
 void ShellStartTest::progressTextsCarryTheCounts() {
     QStringList texts;
     const ReportProgress progress =
-        reportProgress([&texts](const QString& text) { texts << text; }, "Joining: %1 of %2", 0);
+        reportProgress([&texts](const WorkStep& step) { texts << step.text; }, "Joining: %1 of %2", 0);
     progress(7, 1000);
     QCOMPARE(texts, QStringList{"Joining: 7 of 1000"});
     QVERIFY(!reportProgress({}, "none"));
@@ -409,11 +410,17 @@ void ShellStartTest::progressTextsCarryTheCounts() {
     QWidget parent;
     ProgressDialogHook dialog(&parent);
     QVERIFY(dialog.dialog() == nullptr);
-    dialog("Joining the reports back into Quarnell.TXT: 7 of 1000");
+    dialog({"Joining the reports back into Quarnell.TXT: 7 of 1000", 7, 1000});
     QVERIFY(dialog.dialog()->isVisible());
     QCOMPARE(dialog.dialog()->labelText(), QString("Joining the reports back into Quarnell.TXT: 7 of 1000"));
-    dialog(QString());
+    QCOMPARE(dialog.dialog()->maximum(), 1000);
+    QCOMPARE(dialog.dialog()->value(), 7);
+    // A copy (as a ReportProgress holds one) hides the same dialog.
+    const ProgressDialogHook copy = dialog;
+    copy({});
     QVERIFY(!dialog.dialog()->isVisible());
+    dialog({"Building the report list..."});
+    QCOMPARE(dialog.dialog()->maximum(), 0);  // no counts: a busy bar
 }
 
 void ShellStartTest::unreadableIdOrCounterIsToldAndTheStartGoesOn() {

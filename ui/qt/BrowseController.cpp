@@ -97,15 +97,21 @@ void BrowseController::loadButtonClick() {
         const std::string dayText = state_.path(DayTextFile);
         joinReports(state_.baseFolder, state_.reportNames);
         readArchive(archive, dayText);
+        // The marks chosen before the load are not carried over.
+        std::vector<ListEntry> entries;
+        int selection = -1;
         if (fileExists(dayText)) {
             // Without a day text at start no schedule was loaded yet: it is
             // read now. One loaded before stays.
-            loadDayReports(state_, ScheduleLoad::WhenNoneYet, [this] { view_.rebuildIndex(); });
+            view_.setListEntries({}, -1);
+            entries = loadDayReports(state_, ScheduleLoad::WhenNoneYet);
+            selection = firstNonEmpty(entries);
+        } else {
+            entries = view_.listEntries();
+            applyDefaultChecks(entries);
+            selection = view_.selectedIndex();
         }
-        // The marks chosen before the load are not carried over.
-        std::vector<ListEntry> entries = view_.listEntries();
-        applyDefaultChecks(entries);
-        view_.setListEntries(entries, view_.selectedIndex());
+        view_.setListEntries(entries, selection);
         if (!entries.empty() && !entries.front().text.empty())
             view_.showInViewer(state_.path(entries.front().text));
     } catch (const FileError& error) {

@@ -1,6 +1,7 @@
 #include "ui/qt/OptionsForm.h"
 
 #include "data/ReportIndex.h"
+#include "data/TrackCatalogue.h"
 #include "ui/qt/Cp437.h"
 #include "ui/qt/FittingFont.h"
 #include "ui/qt/SpinArrows.h"

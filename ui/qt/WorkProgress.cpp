@@ -1,0 +1,78 @@
+#include "ui/qt/WorkProgress.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QProgressDialog>
+
+#include <algorithm>
+#include <limits>
+
+namespace quarnell {
+
+namespace {
+constexpr qint64 kEveryMs = 100;
+
+int barValue(std::size_t count) {
+    return static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qint64 quietMs) {
+    if (!hook) return {};
+    struct Clock {
+        QElapsedTimer sinceStart;
+        qint64 lastShown = -1;
+    };
+    auto clock = std::make_shared<Clock>();
+    clock->sinceStart.start();
+    return [hook, text, clock, quietMs](std::size_t done, std::size_t total) {
+        const qint64 now = clock->sinceStart.elapsed();
+        if (now < quietMs || (clock->lastShown >= 0 && now - clock->lastShown < kEveryMs)) return;
+        clock->lastShown = now;
+        QString shown = text;
+        shown.replace(QStringLiteral("%1"), QString::number(done));
+        shown.replace(QStringLiteral("%2"), QString::number(total));
+        hook(WorkStep{shown, done, total});
+    };
+}
+
+ProgressDialogHook::ProgressDialogHook(QWidget* parent) : shared_(std::make_shared<Shared>()) {
+    shared_->parent = parent;
+}
+
+QProgressDialog* ProgressDialogHook::dialog() const {
+    return shared_->dialog;
+}
+
+// The bar is set directly, never through QProgressDialog::setValue: that one
+// runs the event loop of a modal dialog and shows, resets or hides the dialog
+// on its own timers.
+void ProgressDialogHook::operator()(const WorkStep& step) const {
+    Shared& s = *shared_;
+    if (step.text.isEmpty()) {
+        if (s.dialog) s.dialog->hide();
+        return;
+    }
+    if (!s.dialog) {
+        s.dialog = new QProgressDialog(s.parent);
+        s.dialog->setWindowTitle(QStringLiteral("Quarnell"));
+        s.dialog->setCancelButton(nullptr);
+        s.dialog->setAutoClose(false);
+        s.dialog->setAutoReset(false);
+        s.dialog->setWindowModality(Qt::WindowModal);
+        s.bar = new QProgressBar(s.dialog);
+        s.dialog->setBar(s.bar);
+    }
+    if (step.total > 0) {
+        s.bar->setRange(0, barValue(step.total));
+        s.bar->setValue(barValue(std::min(step.done, step.total)));
+    } else {
+        s.bar->setRange(0, 0);  // how far it has come is not known: a busy bar
+    }
+    s.dialog->setLabelText(step.text);
+    s.dialog->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace quarnell
