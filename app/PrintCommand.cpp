@@ -10,6 +10,7 @@
 #include "data/Split.h"
 #include "io/DraftFile.h"
 #include "io/ProgramFiles.h"
+#include "print/PrinterAddress.h"
 #include "io/TextFile.h"
 #include "print/PrintModes.h"
 #include "schedule/ScheduleJob.h"
@@ -115,6 +116,14 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
     }
     const bool toPdf = !options.pdf.empty();
     const int mode = options.mode >= 0 ? options.mode : state.printMode;
+    // A printer's own address takes the raw PCL stream; the canvas modes and
+    // the schedule print through a queue of the print server.
+    if (!toPdf && isPrinterAddress(options.printer) && (options.schedule || !isPclMode(mode))) {
+        err << "The printer address \"" << options.printer
+            << "\" takes the PCL modes only (--mode 4 to 7); the WIN modes and the schedule print "
+               "through a queue of the print server.\n";
+        return ExitFailed;
+    }
     if (!toPdf && (options.schedule || !isPclMode(mode)) &&
         !choosePrinter(platform.choice(), options.printer)) {
         err << "There is no printer \"" << options.printer << "\".\n";
@@ -208,7 +217,9 @@ std::string usageText(const std::string& programName) {
            "\n"
            "  --print          decode the day file in Data/, check the reports by the default\n"
            "                   rules and print them in the saved print mode, without a window\n"
-           "  --printer NAME   print to NAME (default: the CUPS default destination)\n"
+           "  --printer NAME   print to NAME (default: the CUPS default destination); in the\n"
+           "                   PCL modes NAME may be the printer's own address: ipp://HOST[:PORT]/PATH,\n"
+           "                   ipps://HOST[:PORT]/PATH or socket://HOST[:PORT] (port 9100 by default)\n"
            "  --mode N         print mode 0-7 for this run (0-3 WIN, 4-7 PCL)\n"
            "  --pdf FILE       write the job to the PDF file FILE instead of printing it\n"
            "  --schedule       print the post-time schedule of the checked tracks instead\n"
@@ -229,7 +240,13 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
                     std::ostream& err) {
     InstanceLock lock(baseFolderFrom(profileFolderFrom(state.env)));
     if (!lock.acquire(2000)) {
-        err << (lock.error().empty() ? OneInstanceMessage : lock.error()) << "\n";
+        // Only a lock held by another copy is a refusal; a lock that cannot be
+        // taken at all (a link, folder or FIFO at its name) is a failure.
+        if (!lock.error().empty()) {
+            err << lock.error() << "\n";
+            return ExitFailed;
+        }
+        err << OneInstanceMessage << "\n";
         return ExitRefused;
     }
     int status = ExitFailed;

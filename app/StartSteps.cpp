@@ -4,6 +4,7 @@
 #include "state/InstallFiles.h"
 
 #include "data/Decoder.h"
+#include "data/ScheduleList.h"
 #include "data/ReportIndex.h"
 #include "io/FileError.h"
 #include "io/ProgramFiles.h"
@@ -28,7 +29,12 @@ void derivePrintState(AppState& state) {
     state.duplexPrinting = (state.settings.printFlags & 16) != 0;
 }
 
-DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnown) {
+// The day text the decoding writes is not put on the disk: the next start
+// decodes the day file again (the program never changes or removes it).
+DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnown,
+                      const ReportProgress& progress) {
+    state.textSplitAtDecode = false;
+    state.splitAtDecodeError = nullptr;
     const std::string dayFile = findDayFile(state.path(DataFolder));
     if (dayFile.empty()) return {};
     if (const std::string what = platform::describeNonFile(dayFile); !what.empty())
@@ -38,7 +44,21 @@ DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnow
     if (header.headerOnly()) return {false, dayFileMessage(dayFile, DecodedDay{header})};
     state.raceDate = raceDateText(header.raceDay);
     if (raceDateKnown) raceDateKnown();
-    const DecodedDay day = decodeDayFile(dayFile, state.path(DayTextFile), state.installationId);
+    bool scheduleRead = true;
+    try {
+        loadSchedule(state.path(ScheduleFile), state.scheduleLines);
+    } catch (const FileError&) {
+        scheduleRead = false;
+    }
+    DecodedDay day;
+    if (scheduleRead) {
+        day = decodeAndSplit(dayFile, state.baseFolder, state.installationId, state.reportNames,
+                             state.splitAtDecodeError, &state.settings, progress);
+        state.textSplitAtDecode = !day.headerOnly();
+    } else {
+        day = decodeDayFile(dayFile, state.path(DayTextFile), state.installationId, {},
+                            Durability::Rebuildable);
+    }
     return {!day.headerOnly(), dayFileMessage(dayFile, day)};
 }
 

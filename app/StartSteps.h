@@ -1,6 +1,7 @@
 #pragma once
 // The steps of the start-up chain that need no window, shared by the main
 // window's start and the command line's --print. Each throws FileError.
+#include "data/Split.h"
 #include "state/AppState.h"
 
 #include <functional>
@@ -24,11 +25,17 @@ struct DayDecoding {
 
 // Decodes the day file in Data/ (any letter case) into the day text, when
 // there is one; state.raceDate is set, and raceDateKnown runs, before the
-// text is written. Told in the notice, with the day text of before kept: a
-// name at which no file stands (a folder, a named pipe, a device, a link
-// loop), a file that holds only its header. Told, with what is there decoded:
-// a header that counts more or fewer blocks than the file holds.
-DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {});
+// text is written. The schedule list is read first and the text split into
+// its report files as it is decoded (textSplitAtDecode; progress hears of the
+// reports), so the day load that follows does not read the text again; when
+// the schedule cannot be read, the text is only decoded and the day load
+// meets that error itself. Told in the notice, with the day text of before
+// kept and nothing decoded: a name at which no file stands (a folder, a FIFO,
+// a device, a link loop), a file that holds only its header. Told, with what
+// is there decoded: a header that counts more or fewer blocks than the file
+// holds (a cut download among them).
+DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {},
+                      const ReportProgress& progress = {});
 
 // The installation's identification and the print count. One that cannot be
 // read gives the default (0000) and returns the message that says so; ""

@@ -141,7 +141,8 @@ DayFileHeader readDayFileHeader(const std::string& datPath) {
 }
 
 DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
-                         const std::string& installationId) {
+                         const std::string& installationId, const DecodedText& decoded,
+                         Durability durability) {
     Block block{};
     Block spare{};
     DecodedDay day;
@@ -151,10 +152,10 @@ DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
     // text of before is not replaced by an empty one.
     if (day.headerOnly()) return day;
 
-    SafeFileWriter out(txtPath, Durability::Durable);
+    SafeFileWriter out(txtPath, durability);
     BlockDecoder decoder(installationId);
-    // A few blocks per write keep the writes large.
-    constexpr std::size_t kBatch = 16;
+    // Many blocks per write keep the writes large.
+    constexpr std::size_t kBatch = 64;
     std::string buffer(kBatch * DayFileBlockSize, '\0');
     std::size_t filled = 0;
     // Every whole block the file holds is decoded, whatever the header counts:
@@ -165,10 +166,13 @@ DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
         ++day.blocksDecoded;
         if (++filled == kBatch) {
             out.writeRaw(buffer);
+            if (decoded) decoded(buffer);
             filled = 0;
         }
     }
-    out.writeRaw(std::string_view(buffer.data(), filled * DayFileBlockSize));
+    const std::string_view last(buffer.data(), filled * DayFileBlockSize);
+    out.writeRaw(last);
+    if (decoded && !last.empty()) decoded(last);
     out.commit();
     return day;
 }

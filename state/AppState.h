@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct AppState {
     bool duplexPrinting = false;
     std::uint16_t printCount = 0;  // 0-9999
     bool perfLinesChanged = true;
+    // Set by decodeDay when it split the day text as it decoded it: the day
+    // load that follows takes that split (or its error, splitAtDecodeError)
+    // instead of reading the schedule and splitting again.
+    bool textSplitAtDecode = false;
+    std::exception_ptr splitAtDecodeError;
     bool printJobRunning = false;  // a print command runs: the others ignore a second one
 
     std::vector<std::string> reportNames;    // tags in the order met; ReportCount = size()

@@ -5,13 +5,23 @@
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
 
+#include <exception>
+#include <utility>
+
 namespace quarnell {
 
 std::vector<ListEntry> loadDayReports(AppState& state, ScheduleLoad schedule,
                                       const DayLoadProgress& progress) {
-    if (schedule == ScheduleLoad::Always || state.scheduleLines.empty())
-        loadSchedule(state.path(ScheduleFile), state.scheduleLines);
-    splitReports(state.baseFolder, state.reportNames, &state.settings, progress.split);
+    if (state.textSplitAtDecode) {
+        // The start's decoding has just read the schedule and split the text.
+        state.textSplitAtDecode = false;
+        if (state.splitAtDecodeError)
+            std::rethrow_exception(std::exchange(state.splitAtDecodeError, nullptr));
+    } else {
+        if (schedule == ScheduleLoad::Always || state.scheduleLines.empty())
+            loadSchedule(state.path(ScheduleFile), state.scheduleLines);
+        splitReports(state.baseFolder, state.reportNames, &state.settings, progress.split);
+    }
     state.perfLinesChanged = true;
     if (progress.indexing) progress.indexing(state.reportNames.size());
     // The split has just trimmed the E reports for these settings.

@@ -27,7 +27,8 @@ struct DayLoadProgress {
 
 // Loads the day's reports from state.baseFolder + DayTextFile: reads the
 // schedule list from ScheduleFile (as `schedule` says), splits the day text
-// into report files, marks the E reports for trimming (perfLinesChanged) and
+// into report files (both taken from decodeDay when it has just done them:
+// textSplitAtDecode), marks the E reports for trimming (perfLinesChanged) and
 // builds the report index. Returns the report list of the day: the index with
 // the default check marks. The split writes the E reports the index selects
 // already trimmed for state.settings, so the index build right after it does

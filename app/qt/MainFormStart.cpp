@@ -135,10 +135,13 @@ void TMainForm::writeBuiltInTexts() {
 
 // The race date shows before the text is written, also when writing fails.
 void TMainForm::stepDecode() {
-    const DayDecoding day = decodeDay(state_, [this] {
-        ui_->RaceDate->setText(fromCp437(state_.raceDate));
-        if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
-    });
+    const DayDecoding day = decodeDay(
+        state_,
+        [this] {
+            ui_->RaceDate->setText(fromCp437(state_.raceDate));
+            if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
+        },
+        reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports")));
     // A day file that is cut short, disagrees with its header or is no file
     // at all is told, and the start goes on with the day text there is.
     if (!day.notice.empty()) showMessage(day.notice);

@@ -102,7 +102,10 @@ PrintRequest PrintController::request(PrintRequest::Source source, bool legal, b
     request.printMode = state_.printMode;
     request.legal = legal;
     request.duplex = duplex;
-    request.printerName = choice_.currentPrinterName();
+    // Raw PCL jobs go to the printer's own address when one was given.
+    const std::string address = printerXForm_.printerAddress();
+    request.printerName =
+        isPclMode(state_.printMode) && !address.empty() ? address : choice_.currentPrinterName();
     request.prnPath = prnPath();
     request.pclPath = pclPath();
     return request;

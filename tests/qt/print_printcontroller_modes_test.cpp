@@ -167,6 +167,7 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
     QPrinter* dialogPrinter = nullptr;
     QString shown;
     QStringList buttons;
+    QStringList ignoredOffered;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (dialog != nullptr) {
@@ -174,6 +175,11 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
             dialogPrinter = dialog->printer();
             for (QPushButton* button : dialog->findChildren<QPushButton*>())
                 if (button->isVisible()) buttons << button->text();
+            // Nothing the job would ignore can be reached: copies, range, reverse.
+            for (const char* name : {"copies", "gbPrintRange", "reverse", "collate", "duplex"})
+                for (QWidget* widget : dialog->findChildren<QWidget*>(QString::fromLatin1(name)))
+                    if (widget->isVisibleTo(dialog) || widget->parentWidget()->isVisibleTo(dialog))
+                        ignoredOffered << name;
             dialog->reject();
         }
     });
@@ -183,6 +189,8 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
     // A set-up dialog: it accepts with OK and offers nothing that says "Print".
     QVERIFY2(buttons.contains(QStringLiteral("OK")), qPrintable(buttons.join('|')));
     for (const QString& text : buttons) QVERIFY2(!text.contains(QStringLiteral("Print")), qPrintable(text));
+    QVERIFY2(ignoredOffered.isEmpty(), qPrintable(ignoredOffered.join('|')));
+    QVERIFY2(!buttons.join('|').contains(QStringLiteral("Options")), qPrintable(buttons.join('|')));
 }
 
 QTEST_MAIN(PrintModeTest)

@@ -56,6 +56,18 @@ class DialogsEditorTest : public QObject {
     };
 
 private slots:
+    // Both dialogs follow one rule: the client area is the outer size (Edit
+    // 794 x 458, Options 574 x 460) less the frame, 8 x 34.
+    void clientAreaIsTheOuterSizeLessTheFrame() {
+        TEditForm editor;
+        QCOMPARE(editor.size(), QSize(794 - 8, 458 - 34));
+        QCOMPARE(memo(&editor)->geometry(), QRect(118, 0, 660, 420));
+        QCOMPARE(editor.findChild<QPushButton*>("EditOK")->geometry(), QRect(0, 360, 108, 54));
+        AppState state;
+        TOptionsForm options(state);
+        QCOMPARE(options.size(), QSize(574 - 8, 460 - 34));
+    }
+
     void okSavesTheMemoAndRescales() {
         Fixture f;
         whenModal([](QWidget* dialog) {
