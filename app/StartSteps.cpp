@@ -82,6 +82,16 @@ std::string loadPrintCountOrDefault(AppState& state) {
     }
 }
 
+std::string unreadSettingsText(const std::string& error, const std::string& path) {
+    return error + "\nThe start goes on with the default settings; \"" + path +
+           "\" is left as it is and is not written at close.";
+}
+
+std::string noDayFileText(const std::string& dataFolder) {
+    return std::string("No day file yet. Save the day's file in \"") + dataFolder + "\" as " + DayFileName +
+           " (in any letter case) and start Quarnell again.";
+}
+
 std::vector<ListEntry> buildReportList(AppState& state) {
     std::vector<ListEntry> entries = entriesFrom(indexDay(state));
     applyDefaultChecks(entries);

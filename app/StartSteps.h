@@ -43,6 +43,14 @@ DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnow
 std::string loadInstallationIdOrDefault(AppState& state);
 std::string loadPrintCountOrDefault(AppState& state);
 
+// What the user is told of a settings file that could not be read (error:
+// the file error's text): the start goes on with the default settings and
+// leaves the file as it is.
+std::string unreadSettingsText(const std::string& error, const std::string& path);
+
+// Where the day file goes, for a start that found none in dataFolder.
+std::string noDayFileText(const std::string& dataFolder);
+
 // The report list the index build gives for the state: the index of the
 // reports (trimming the E reports when perfLinesChanged) with the default
 // check marks.

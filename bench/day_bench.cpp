@@ -11,8 +11,10 @@
 //   that reads the same report files, writes the day text (put on the disk, as
 //   the join puts it) and removes the 2N files; once right after the split
 //   ("fresh") and once with the report files on the disk ("synced", as a close
-//   finds them after some minutes) (aim: 1.5); QUARNELL_BENCH_MILLION=1 adds
-//   a day of 10^6 reports;
+//   finds them after some minutes) (aim: 1.5); close_min/med_ms is the part
+//   before the lock is let go (the text written, the files moved aside), the
+//   rest is their deletion; QUARNELL_BENCH_MILLION=1 adds a day of 10^6
+//   reports;
 // - decoding, splitting and the index alone, beside a read/write copy of their
 //   bytes into a new file (no aim: where the chain's time goes).
 #include <benchmark/benchmark.h>
@@ -168,11 +170,22 @@ void BM_Join(benchmark::State& state) {
         if (synced) quarnell::bench::syncFileSystemOf(base.path());
     };
     const int samples = state.range(0) >= 100000 ? 3 : 5;
+    // The close's join: the text written and the files moved aside, until the
+    // lock is let go; then their deletion, which no one waits for.
+    std::vector<std::string> retired;
+    std::vector<double> untilRelease;
     const quarnell::bench::BesideTimes t = quarnell::bench::sampleBeside(
         samples, prepare, [&] { joinFloor(base.path(), floorNames); },
-        [&] { quarnell::joinReports(base.path(), names); });
+        [&] {
+            const auto start = quarnell::bench::Clock::now();
+            quarnell::joinReports(base.path(), names, {}, &retired);
+            untilRelease.push_back(quarnell::bench::secondsSince(start));
+            quarnell::removeRetiredFiles(retired);
+        });
     for (auto _ : state) state.SetIterationTime(quarnell::bench::median(t.op));
     quarnell::bench::reportBeside(state, t, 1.5);
+    state.counters["close_med_ms"] = quarnell::bench::median(untilRelease) * 1e3;
+    state.counters["close_min_ms"] = quarnell::bench::minimum(untilRelease) * 1e3;
     state.SetLabel(synced ? "files on the disk" : "fresh");
     state.counters["reports"] = static_cast<double>(state.range(0));
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;

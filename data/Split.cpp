@@ -33,15 +33,23 @@ const char* nextMarker(const char* begin, const char* end) {
 }
 
 // Removes the report files and twins of the named reports, going on past a
-// failure; throws the first failure at the end. progress(k) after the k-th report.
+// failure; throws the first failure at the end. progress(k) after the k-th
+// report. With `retired`, each file is moved to its name + ".part" instead and
+// that name added to it.
 void removeReportFiles(const std::string& baseFolder, const std::vector<const std::string*>& tags,
-                       const std::function<void(std::size_t)>& progress = {}) {
+                       const std::function<void(std::size_t)>& progress = {},
+                       std::vector<std::string>* retired = nullptr) {
     std::optional<FileError> firstError;
     for (std::size_t k = 0; k < tags.size(); ++k) {
         const std::string& tag = *tags[k];
         for (const std::string& path : {baseFolder + tag, baseFolder + twinName(tag)}) {
             try {
-                removeFileIfExists(path);
+                if (retired == nullptr) {
+                    removeFileIfExists(path);
+                } else if (fileExists(path)) {
+                    renameFile(path, path + ".part");
+                    retired->push_back(path + ".part");
+                }
             } catch (const FileError& e) {
                 if (!firstError) firstError = e;
             }
@@ -286,7 +294,7 @@ DecodedDay decodeAndSplit(const std::string& datPath, const std::string& baseFol
 }
 
 void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                 const ReportProgress& progress) {
+                 const ReportProgress& progress, std::vector<std::string>* retired) {
     const std::string textPath = baseFolder + DayTextFile;
     // Without report names there is nothing to join back: the text stays as it
     // is (so a second join, e.g. a repeated close, never empties it).
@@ -318,7 +326,16 @@ void joinReports(const std::string& baseFolder, std::vector<std::string>& report
     names.swap(reportNames);
     std::function<void(std::size_t)> removed;
     if (progress) removed = [&](std::size_t k) { progress(names.size() + k, 2 * names.size()); };
-    removeReportFiles(baseFolder, joined, removed);
+    removeReportFiles(baseFolder, joined, removed, retired);
+}
+
+void removeRetiredFiles(std::vector<std::string>& retired) {
+    for (const std::string& path : retired) {
+        try {
+            removeFile(path);
+        } catch (const FileError&) {}  // a leftover, never anything of the user's
+    }
+    retired.clear();
 }
 
 }  // namespace quarnell

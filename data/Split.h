@@ -19,7 +19,7 @@ namespace quarnell {
 
 // Told how far a split or join has come: the steps done so far and the whole
 // number (0 when not known yet). A split's step is a report; a join has two per
-// report, one for writing it back and one for removing its files.
+// report, one for writing it back and one for removing (or moving) its files.
 using ReportProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Cuts a day text that arrives in pieces (the file read in chunks, or the
@@ -86,13 +86,6 @@ private:
 void splitReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
                   const Settings* trimFor = nullptr, const ReportProgress& progress = {});
 
-// Writes the reports named in reportNames back into baseFolder + "Quarnell.TXT"
-// (E reports from their twins, others from their report files; when that file
-// is gone, from the other one), beside the old text and renamed over it; only
-// then deletes the report files and twins, and clears reportNames. Does
-// nothing when Quarnell.TXT does not exist or reportNames is empty. Throws
-// FileError; when a named report has neither file, or writing fails, the old
-// text and every report file stay (the error names the missing report).
 // Decodes the day file at datPath into baseFolder + "Quarnell.TXT" as
 // decodeDayFile does and splits the text as splitReports does, in one pass:
 // the decoded bytes go to the day text and, from the same buffer, to the
@@ -107,7 +100,22 @@ DecodedDay decodeAndSplit(const std::string& datPath, const std::string& baseFol
                           std::exception_ptr& splitError, const Settings* trimFor = nullptr,
                           const ReportProgress& progress = {});
 
+// Writes the reports named in reportNames back into baseFolder + "Quarnell.TXT"
+// (E reports from their twins, others from their report files; when that file
+// is gone, from the other one), beside the old text and renamed over it; only
+// then deletes the report files and twins, and clears reportNames. Does
+// nothing when Quarnell.TXT does not exist or reportNames is empty. Throws
+// FileError; when a named report has neither file, or writing fails, the old
+// text and every report file stay (the error names the missing report).
+// With `retired`, the files are not deleted but moved out of the way under
+// their name + ".part" (which no report can be called), a quick step where a
+// deletion may wait on the disk, and these names are added to `retired`, to
+// be deleted by removeRetiredFiles when nothing waits for it any more.
 void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                 const ReportProgress& progress = {});
+                 const ReportProgress& progress = {}, std::vector<std::string>* retired = nullptr);
+
+// Deletes the files a join moved out of the way, going on past any failure (a
+// file left behind is only a leftover), and empties `retired`.
+void removeRetiredFiles(std::vector<std::string>& retired);
 
 }  // namespace quarnell

@@ -36,8 +36,11 @@ void renameFile(const std::string& from, const std::string& to, Durability durab
 
 bool linkFile(const std::string& existing, const std::string& name) {
     ioStep(IoStep::Create, name);
-    if (::unlink(name.c_str()) != 0 && errno != ENOENT) throwFileError("Cannot create", name);
-    return ::link(existing.c_str(), name.c_str()) == 0;
+    if (platform::entryKind(name, platform::Links::DoNotFollow) != platform::EntryKind::None) {
+        const platform::Status removed = platform::remove(name);
+        if (!removed.ok()) throwFileError("Cannot create", name, removed.reason());
+    }
+    return platform::addName(existing, name).ok();
 }
 
 LineReader::LineReader(const std::string& path) : LineReader(openFileSource(path), path) {}

@@ -40,7 +40,10 @@ struct AppState {
     std::exception_ptr splitAtDecodeError;
     bool printJobRunning = false;  // a print command runs: the others ignore a second one
 
-    std::vector<std::string> reportNames;    // tags in the order met; ReportCount = size()
+    std::vector<std::string> reportNames;  // tags in the order met; ReportCount = size()
+    // Report files the close's join moved out of the way (joinReports): deleted
+    // once the window is gone and the lock released.
+    std::vector<std::string> retiredFiles;
     std::vector<std::string> scheduleLines;  // the schedule list, line k at index k-1
 
     std::string raceDate = "Race Date";  // caption of RaceDate

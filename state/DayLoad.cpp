@@ -4,6 +4,7 @@
 #include "data/ScheduleList.h"
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
+#include "scratch/DayScratch.h"
 
 #include <exception>
 #include <utility>
@@ -27,12 +28,18 @@ std::vector<ListEntry> loadDayReports(AppState& state, ScheduleLoad schedule,
     // The split has just trimmed the E reports for these settings.
     std::vector<ListEntry> entries =
         entriesFrom(buildIndex(state.baseFolder, state.reportNames, state.settings, false));
+    // Reports written anew get the day's scratches back.
+    reapplyScratches(state.baseFolder, state.raceDate);
     applyDefaultChecks(entries);
     return entries;
 }
 
 std::vector<std::string> indexDay(AppState& state) {
-    return buildIndex(state.baseFolder, state.reportNames, state.settings, state.perfLinesChanged);
+    std::vector<std::string> display =
+        buildIndex(state.baseFolder, state.reportNames, state.settings, state.perfLinesChanged);
+    // Performance reports cut again from their twins get the day's scratches back.
+    if (state.perfLinesChanged) reapplyScratches(state.baseFolder, state.raceDate);
+    return display;
 }
 
 }  // namespace quarnell

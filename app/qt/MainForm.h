@@ -117,6 +117,7 @@ private:
     void writeLauncher(const std::string& target);
     bool cleanUp();
     void showInViewerReporting(const std::string& path);
+    void showReportAt(int row);
     static ProgressHook& progressHook();
     void showInstallationId(const std::string& id);
 

@@ -88,13 +88,23 @@ void TMainForm::stepObsoleteFiles() {
 }
 
 // The settings are written at close only once they are this run's own: read
-// in full, or the defaults of a first start. A file that could not be read
-// stays as it is.
+// in full, or the defaults of a first start. A file that could not be read is
+// told and stays as it is; the start goes on with the default settings.
 void TMainForm::stepSettings() {
-    // A first start's defaults are this run's own even when writing them fails.
-    if (!fileExists(state_.path(SettingsFile))) settingsOwned_ = true;
-    loadOrWriteSettings(state_);
-    settingsOwned_ = true;
+    const std::string path = state_.path(SettingsFile);
+    if (!fileExists(path)) {
+        // A first start's defaults are this run's own even when writing them fails.
+        settingsOwned_ = true;
+        loadOrWriteSettings(state_);
+        return;
+    }
+    try {
+        loadOrWriteSettings(state_);
+        settingsOwned_ = true;
+    } catch (const FileError& e) {
+        state_.settings = Settings{};
+        showMessage(unreadSettingsText(e.what(), path));
+    }
 }
 
 void TMainForm::stepLauncher() {
@@ -145,6 +155,9 @@ void TMainForm::stepDecode() {
     // A day file that is cut short, disagrees with its header or is no file
     // at all is told, and the start goes on with the day text there is.
     if (!day.notice.empty()) showMessage(day.notice);
+    // Without a day file the empty list says where one goes.
+    if (findDayFile(state_.path(DataFolder)).empty())
+        ui_->ReportListBox->setEmptyText(local(noDayFileText(state_.path(DataFolder))));
 }
 
 void TMainForm::stepSplitAndIndex() {
@@ -183,7 +196,8 @@ bool TMainForm::cleanUp() {
         joinReports(state_.baseFolder, state_.reportNames,
                     reportProgress(progressHook(),
                                    QStringLiteral("Joining the reports back into Quarnell.TXT, then removing "
-                                                  "their files: step %1 of %2")));
+                                                  "their files: step %1 of %2")),
+                    &state_.retiredFiles);
     } catch (const std::exception& e) {
         showMessage(e.what());
         return false;
@@ -209,11 +223,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
+    // The window goes at once; what the close must write is written after,
+    // and the window comes back when that fails.
+    const bool wasVisible = isVisible();
+    hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool done = cleanUp();
     closing_ = false;
     if (done) {
         event->accept();
     } else {
+        if (wasVisible) show();
         event->ignore();
     }
 }

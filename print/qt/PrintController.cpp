@@ -151,12 +151,19 @@ void PrintController::print(const PrintRequest& job) {
     CommandGuard guard(state_.printJobRunning, &view_);
     if (job.source == PrintRequest::Source::CurrentView) {
         const PrintOutcome outcome = run(job, false);
+        if (outcome.status == PrintOutcome::Status::NothingToPrint) {
+            view_.showMessage(outcome.message);
+            return;
+        }
         state_.legalPaper = outcome.legalPaper;
         if (outcome.status != PrintOutcome::Status::Printed) view_.showMessage(outcome.message);
         return;
     }
     const PrintOutcome outcome = run(job, true);
-    if (outcome.status == PrintOutcome::Status::NothingChecked) return;
+    if (outcome.status == PrintOutcome::Status::NothingToPrint) {
+        view_.showMessage(outcome.message);
+        return;
+    }
     // The program-wide flags follow the dialog's boxes at every job; the canvas
     // renderer leaves the paper shape it found.
     state_.legalPaper = outcome.legalPaper;

@@ -512,3 +512,20 @@ TEST(DecodeAndSplit, AFailingSplitStillWritesTheWholeDayText) {
     EXPECT_EQ(base.read(DayTextFile), expectedDecodedText(text, "0000"));
     EXPECT_EQ(base.files(), (std::vector<std::string>{"AXbTam", "Data", "Quarnell.TXT"}));
 }
+
+// The close's join moves the report files aside (a rename never waits on the
+// disk as a deletion may) and deletes them later: the day text is complete
+// before, and no report name is left meanwhile for a next start to meet.
+TEST_F(SplitFixture, TheClosesJoinMovesTheFilesAsideForALaterDeletion) {
+    split(FF + "@AXaTam\r\nA line\r\n" + FF + "@EXbTam\r\nE line\r\n");
+    std::vector<std::string> retired;
+    joinReports(base.path(), names, {}, &retired);
+    EXPECT_EQ(text(), FF + "@AXaTam\r\nA line\r\n" + FF + "@EXbTam\r\nE line\r\n");
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(base.files(), (std::vector<std::string>{"AXaTam.part", "AX~aTam.part", "EXbTam.part",
+                                                      "EX~bTam.part", "Quarnell.TXT"}));
+    EXPECT_EQ(retired.size(), 4u);
+    removeRetiredFiles(retired);
+    EXPECT_TRUE(retired.empty());
+    EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
+}

@@ -39,8 +39,8 @@ void plant(const TempFolder& root, const std::string& file, const std::string& i
 
 TEST(Layers, BackwardIncludesAreRefusedAndDownwardOnesPass) {
     const Planted cases[] = {
-        // One order, bottom-up: platform < io < settings < data < state < odds
-        // < archive < ui < print < schedule < preview < app.
+        // One order, bottom-up: platform < io < settings < data < odds < find
+        // < scratch < state < archive < ui < print < schedule < preview < app.
         {"data/ListEntry.h", "#include \"state/AppState.h\"", false},
         {"platform/Platform.h", "#include \"io/FileError.h\"", false},
         {"io/ByteStream.cpp", "#include \"platform/Platform.h\"", true},

@@ -452,7 +452,8 @@ void ShellStartTest::unreadableIdOrCounterIsToldAndTheStartGoesOn() {
     }
 }
 
-// A settings file that could not be read is not replaced at close.
+// A settings file that could not be read (here part-way) is named, the start
+// goes on with the default settings, and the file is not replaced at close.
 void ShellStartTest::unreadSettingsAreNotWrittenAtClose() {
     TempProfile profile;
     writeTestDayFile(profile);
@@ -464,8 +465,15 @@ void ShellStartTest::unreadSettingsAreNotWrittenAtClose() {
         w.emplace();
     }
     QCOMPARE(w->messages.size(), 1);
-    QVERIFY2(w->messages[0].contains("Quarnell.OPT"), qPrintable(w->messages[0]));
-    QCOMPARE(w->form->completedSteps(), 4);
+    const QString path = QString::fromStdString(profile.path("Exec/Quarnell.OPT"));
+    QVERIFY2(w->messages[0].startsWith("Cannot read file \"" + path + "\""), qPrintable(w->messages[0]));
+    QVERIFY2(w->messages[0].contains("The start goes on with the default settings; \"" + path +
+                                     "\" is left as it is"),
+             qPrintable(w->messages[0]));
+    QCOMPARE(w->form->completedSteps(), 14);
+    QCOMPARE(w->state.settings.reportKinds, Settings{}.reportKinds);  // not the half-read "AX"
+    QCOMPARE(w->state.settings.trackLetters, Settings{}.trackLetters);
+    QVERIFY(!w->form->listEntries().empty());
     w->form->show();
     QVERIFY(w->form->close());
     QCOMPARE(profile.read("Exec/Quarnell.OPT"), settings);
