@@ -1,14 +1,11 @@
 #include "app/PrintCommand.h"
 
-#include "state/DayLoad.h"
 #include "app/Folders.h"
 #include "state/InstallFiles.h"
 #include "app/InstanceLock.h"
-#include "app/Leftovers.h"
 #include "app/StartSteps.h"
 #include "data/Decoder.h"
 #include "data/Split.h"
-#include "io/DraftFile.h"
 #include "io/ProgramFiles.h"
 #include "print/PrinterAddress.h"
 #include "io/TextFile.h"
@@ -44,35 +41,24 @@ private:
     AppState& state_;
 };
 
-// The start-up chain without its window steps (caption, labels, buttons, the
-// desktop launcher, the first report in the viewer). Returns the report list;
-// false in dayDecoded when no text of today was decoded (the text on disk is
-// an older day's: nothing is printed).
-// settingsOwned turns true once the settings are this run's own (read in full,
-// or a first start's defaults written): only then may the close write them.
-// What the user must be told on the way (a cut-short day file, an unreadable
-// identification) goes to err, and the start goes on as the window's does.
-std::vector<ListEntry> startDay(AppState& state, PrintCommandPlatform& platform, bool& settingsOwned,
-                                bool& dayDecoded, std::ostream& err) {
-    auto tell = [&err](const std::string& text) {
-        if (!text.empty()) err << text << "\n";
-    };
-    tell(loadInstallationIdOrDefault(state));
-    removeObsoleteFiles(state.profileFolder);
-    tell(removeLeftovers(state, draftFolder()));
-    loadOrWriteSettings(state);
-    settingsOwned = true;
-    derivePrintState(state);
-    tell(loadPrintCountOrDefault(state));
-    platform.writeBuiltInTexts(state);
-    const DayDecoding day = decodeDay(state);
-    tell(day.notice);
-    dayDecoded = day.decoded;
-    std::vector<ListEntry> entries;
-    if (dayDecoded && fileExists(state.path(DayTextFile)))
-        entries = loadDayReports(state, ScheduleLoad::Always);
-    return entries;
-}
+// The command line's side of the shared start steps: as the window, it goes
+// on with 0000 after an identification or counter that cannot be read, but
+// settings that cannot be read stop it. What the user must be told goes to err.
+class CommandStart : public StartFront {
+public:
+    CommandStart(PrintCommandPlatform& platform, std::ostream& err) : platform_(platform), err_(err) {}
+    void writeBuiltInTexts(const AppState& state) override { platform_.writeBuiltInTexts(state); }
+    void unreadable(const FileError& error, const std::string& message) override {
+        if (error.path().ends_with(SettingsFile)) throw error;
+        tell(message);
+    }
+    void tell(const std::string& message) override { err_ << message << "\n"; }
+    void stepDone(StartStep) override {}
+
+private:
+    PrintCommandPlatform& platform_;
+    std::ostream& err_;
+};
 
 // Picks the named printer for the canvas; false when the system has none of that name.
 bool choosePrinter(PrinterChoice& choice, const std::string& name) {
@@ -95,9 +81,9 @@ PrintRequest reportRequest(const AppState& state, const PrintCommandOptions& opt
     request.baseFolder = state.baseFolder;
     request.localTime = localTimeNow();
     request.printCount = state.printCount;
-    request.printMode = options.mode >= 0 ? options.mode : state.printMode;
-    request.legal = state.legalPaper;
-    request.duplex = state.duplexPrinting;
+    request.printMode = options.mode >= 0 ? options.mode : state.print.mode;
+    request.legal = state.print.legal;
+    request.duplex = state.print.duplex;
     request.printerName = options.printer;
     request.prnPath = state.path(PrintFile);
     request.pclPath = state.path(PclFile);
@@ -115,7 +101,7 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
         return ExitFailed;
     }
     const bool toPdf = !options.pdf.empty();
-    const int mode = options.mode >= 0 ? options.mode : state.printMode;
+    const int mode = options.mode >= 0 ? options.mode : state.print.mode;
     // A printer's own address takes the raw PCL stream; the canvas modes and
     // the schedule print through a queue of the print server.
     if (!toPdf && isPrinterAddress(options.printer) && (options.schedule || !isPclMode(mode))) {
@@ -250,7 +236,7 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
         return ExitRefused;
     }
     int status = ExitFailed;
-    bool settingsOwned = false;
+    StartedDay day;
     try {
         resolveFolders(state);
         // Without today's file the day text on disk is an old one: nothing is printed.
@@ -258,9 +244,11 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
             err << "There is no day file \"" << state.path(DataFolder) << DayFileName << "\".\n";
             return ExitFailed;
         }
-        bool dayDecoded = false;
-        const std::vector<ListEntry> entries = startDay(state, platform, settingsOwned, dayDecoded, err);
-        status = dayDecoded ? printDay(options, state, platform, entries, err) : ExitFailed;
+        CommandStart front(platform, err);
+        runStartSequence(state, front, day);
+        // Without today's text decoded (a day file that is no file, or holds
+        // only its header) the text on disk is an older day's: nothing is printed.
+        status = day.dayDecoded ? printDay(options, state, platform, day.entries, err) : ExitFailed;
     } catch (const std::exception& error) {
         err << error.what() << "\n";
         status = ExitFailed;
@@ -270,7 +258,7 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
         if (!state.baseFolder.empty()) {
             joinReports(state.baseFolder, state.reportNames);
             // Settings never read are never written: the user's file stays as it is.
-            if (settingsOwned) writeSettings(state.path(SettingsFile), state.settings);
+            if (day.settingsOwned) writeSettings(state.path(SettingsFile), state.settings);
         }
     } catch (const std::exception& error) {
         err << error.what() << "\n";

@@ -1,18 +1,89 @@
 #include "app/StartSteps.h"
 
-#include "state/DayLoad.h"
-#include "state/InstallFiles.h"
+#include "app/Leftovers.h"
 
 #include "data/Decoder.h"
-#include "data/ScheduleList.h"
 #include "data/ReportIndex.h"
-#include "io/FileError.h"
+#include "data/ScheduleList.h"
+#include "io/DraftFile.h"
 #include "io/ProgramFiles.h"
-#include "platform/Platform.h"
 #include "io/TextFile.h"
+#include "platform/Platform.h"
 #include "settings/Settings.h"
+#include "state/InstallFiles.h"
 
 namespace quarnell {
+
+namespace {
+
+void runStep(StartStep step, AppState& state, StartFront& front, StartedDay& day) {
+    switch (step) {
+        case StartStep::ReadInstallationId: try { state.installationId = loadInstallationId(state.baseFolder);
+            } catch (const FileError& error) {
+                state.installationId = "0000";
+                front.unreadable(
+                    error, std::string(error.what()) + "\nThe start goes on with the identification 0000.");
+            }
+            break;
+        case StartStep::RemoveObsoleteFiles: {
+            removeObsoleteFiles(state.profileFolder);
+            // What a killed run left goes quietly; one that cannot go is told.
+            if (const std::string failed = removeLeftovers(state, draftFolder()); !failed.empty())
+                front.tell(failed);
+            break;
+        }
+        case StartStep::LoadSettings: {
+            const std::string path = state.path(SettingsFile);
+            if (!fileExists(path)) {
+                // A first start's defaults are this run's own even when writing them fails.
+                day.settingsOwned = true;
+                loadOrWriteSettings(state);
+                break;
+            }
+            // A file that could not be read stays as it is, and the close does not write it.
+            try {
+                loadOrWriteSettings(state);
+                day.settingsOwned = true;
+            } catch (const FileError& error) {
+                state.settings = Settings{};
+                front.unreadable(error, unreadSettingsText(error.what(), path));
+            }
+            break;
+        }
+        case StartStep::DerivePrintState: state.print = unpackPrintFlags(state.settings.printFlags); break;
+        case StartStep::LoadPrintCounter: try { state.printCount = loadPrintCount(state.baseFolder);
+            } catch (const FileError& error) {
+                state.printCount = 0;
+                front.unreadable(
+                    error, std::string(error.what()) + "\nThe start goes on with the print count 0000.");
+            }
+            break;
+        case StartStep::WriteBuiltInTexts: front.writeBuiltInTexts(state); break;
+        case StartStep::DecodeDay: {
+            // A day file that is cut short, disagrees with its header or is
+            // no file at all is told, and the start goes on with the day text
+            // there is.
+            const DayDecoding decoded = decodeDay(
+                state, [&front] { front.raceDateKnown(); }, front.dayLoadProgress().split);
+            if (!decoded.notice.empty()) front.tell(decoded.notice);
+            day.dayDecoded = decoded.decoded;
+            break;
+        }
+        case StartStep::LoadDay:
+            if (fileExists(state.path(DayTextFile)))
+                day.entries = loadDayReports(state, ScheduleLoad::Always, front.dayLoadProgress());
+            break;
+    }
+}
+
+}  // namespace
+
+void runStartSequence(AppState& state, StartFront& front, StartedDay& day) {
+    for (StartStep step : StartSequence) {
+        runStep(step, state, front, day);
+        front.stepDone(step);
+    }
+}
 
 void loadOrWriteSettings(AppState& state) {
     const std::string path = state.path(SettingsFile);
@@ -21,12 +92,6 @@ void loadOrWriteSettings(AppState& state) {
     } else {
         writeSettings(path, state.settings);
     }
-}
-
-void derivePrintState(AppState& state) {
-    state.printMode = state.settings.printFlags & 7;
-    state.legalPaper = (state.settings.printFlags & 8) != 0;
-    state.duplexPrinting = (state.settings.printFlags & 16) != 0;
 }
 
 // The day text the decoding writes is not put on the disk: the next start
@@ -60,26 +125,6 @@ DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnow
                             Durability::Rebuildable);
     }
     return {!day.headerOnly(), dayFileMessage(dayFile, day)};
-}
-
-std::string loadInstallationIdOrDefault(AppState& state) {
-    try {
-        state.installationId = loadInstallationId(state.baseFolder);
-        return {};
-    } catch (const FileError& e) {
-        state.installationId = "0000";
-        return std::string(e.what()) + "\nThe start goes on with the identification 0000.";
-    }
-}
-
-std::string loadPrintCountOrDefault(AppState& state) {
-    try {
-        state.printCount = loadPrintCount(state.baseFolder);
-        return {};
-    } catch (const FileError& e) {
-        state.printCount = 0;
-        return std::string(e.what()) + "\nThe start goes on with the print count 0000.";
-    }
 }
 
 std::string unreadSettingsText(const std::string& error, const std::string& path) {

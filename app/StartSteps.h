@@ -1,8 +1,15 @@
 #pragma once
-// The steps of the start-up chain that need no window, shared by the main
-// window's start and the command line's --print. Each throws FileError.
+// The start-up chain's steps that need no window. The main window and the
+// command line's --print run them from the one list StartSequence, in its
+// order; the window runs its own steps (captions, labels, buttons, the desktop
+// launcher, the list and the first report in the viewer) between them, as its
+// StartFront declares. Folders are resolved before the sequence: the single-
+// instance lock of --print needs them first.
+#include "data/ListEntry.h"
 #include "data/Split.h"
+#include "io/FileError.h"
 #include "state/AppState.h"
+#include "state/DayLoad.h"
 
 #include <functional>
 #include <string>
@@ -10,11 +17,65 @@
 
 namespace quarnell {
 
+enum class StartStep {
+    ReadInstallationId,   // Exec/Quarnell.ID
+    RemoveObsoleteFiles,  // the files an earlier installation left in the profile folder, and a killed run's
+    LoadSettings,         // Exec/Quarnell.OPT read, or its defaults written at a first start
+    DerivePrintState,     // print mode, legal paper and duplex from the saved print flags
+    LoadPrintCounter,     // Exec/Quarnell.CNT
+    WriteBuiltInTexts,    // the help texts and the sample schedule, written at every start
+    DecodeDay,            // the day file in Data/ (any letter case) into the day text
+    LoadDay,              // schedule list, split, report index, default check marks
+};
+
+inline constexpr StartStep StartSequence[] = {
+    StartStep::ReadInstallationId, StartStep::RemoveObsoleteFiles,
+    StartStep::LoadSettings,       StartStep::DerivePrintState,
+    StartStep::LoadPrintCounter,   StartStep::WriteBuiltInTexts,
+    StartStep::DecodeDay,          StartStep::LoadDay,
+};
+
+// What a start has brought so far; a failing step leaves what the steps before
+// it did.
+struct StartedDay {
+    std::vector<ListEntry> entries;  // the report list; empty without a day text
+    // The settings are this run's own (read in full, or a first start's
+    // defaults): only then may the close write them.
+    bool settingsOwned = false;
+    // Today's day text was decoded (without it, the day text on disk is an
+    // older day's).
+    bool dayDecoded = false;
+};
+
+// Where the window and --print differ while the shared steps run.
+class StartFront {
+public:
+    virtual ~StartFront() = default;
+    // Writes the texts the program carries (the Qt resources). Throws FileError.
+    virtual void writeBuiltInTexts(const AppState& state) = 0;
+    // The identification, the counter or the settings file exists but cannot
+    // be read; the state holds the defaults. The window shows message (the
+    // error and what the start goes on with) and goes on; --print goes on
+    // alike after the identification and the counter, and throws the error of
+    // the settings file and stops (it would print in a mode not chosen).
+    virtual void unreadable(const FileError& error, const std::string& message) = 0;
+    // What the user must be told on the way, naming the file: a day file that
+    // is cut short, disagrees with its header or is no file, a leftover of a
+    // killed run that could not be removed. The start goes on.
+    virtual void tell(const std::string& message) = 0;
+    // The race date is known, before the day text is written.
+    virtual void raceDateKnown() {}
+    virtual DayLoadProgress dayLoadProgress() { return {}; }
+    // The step has completed: the front's own steps that follow it run here.
+    virtual void stepDone(StartStep step) = 0;
+};
+
+// Runs StartSequence in order, telling front after each step. Throws the
+// FileError of a failing step, which ends the chain.
+void runStartSequence(AppState& state, StartFront& front, StartedDay& day);
+
 // Reads Exec/Quarnell.OPT, or writes the defaults there at the first start.
 void loadOrWriteSettings(AppState& state);
-
-// printMode, legalPaper and duplexPrinting from the saved PrintFlags.
-void derivePrintState(AppState& state);
 
 // What decoding the day file gave: whether today's day text was written, and
 // what the user must be told of the day file ("" when nothing).
@@ -36,12 +97,6 @@ struct DayDecoding {
 // holds (a cut download among them).
 DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {},
                       const ReportProgress& progress = {});
-
-// The installation's identification and the print count. One that cannot be
-// read gives the default (0000) and returns the message that says so; ""
-// when it was read.
-std::string loadInstallationIdOrDefault(AppState& state);
-std::string loadPrintCountOrDefault(AppState& state);
 
 // What the user is told of a settings file that could not be read (error:
 // the file error's text): the start goes on with the default settings and

@@ -54,8 +54,10 @@ std::vector<std::string> applyRecorded(const std::string& baseFolder, const Scra
         if (only == nullptr || only->count(line.tag) != 0) keys[line.tag].insert(line.key);
     std::vector<std::string> changed;
     for (const auto& [tag, tagKeys] : keys) {
-        const auto remove = [&tagKeys](std::size_t, const std::string& line) {
-            return tagKeys.count(entryKey(line)) != 0;
+        // Captured through a name of its own: clang 14 (the fuzz build)
+        // captures no structured binding.
+        const auto remove = [&marked = tagKeys](std::size_t, const std::string& line) {
+            return marked.count(entryKey(line)) != 0;
         };
         if (!scratchReport(baseFolder, tag, remove).empty()) changed.push_back(tag);
     }

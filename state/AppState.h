@@ -28,9 +28,11 @@ struct AppState {
     std::string installationId = "0000";  // at most 15 characters
 
     Settings settings;
-    int printMode = 2;  // 0-7, PrintFlags & 7 after start
-    bool legalPaper = false;
-    bool duplexPrinting = false;
+    // The print mode (always PrintFlags & 7 after start), legal paper and
+    // duplex printing of this run. Legal and duplex start from PrintFlags and
+    // then follow the printer options at every mode change and print job; the
+    // canvas renderer may change legal as it prints.
+    PrintState print;
     std::uint16_t printCount = 0;  // 0-9999
     bool perfLinesChanged = true;
     // Set by decodeDay when it split the day text as it decoded it: the day

@@ -7,10 +7,8 @@
 #include "app/Folders.h"
 #include "app/StartSteps.h"
 #include "app/qt/BuiltInTexts.h"
-#include "app/Leftovers.h"
 #include "state/InstallFiles.h"
 #include "data/Decoder.h"
-#include "io/DraftFile.h"
 #include "io/FileError.h"
 #include "data/ReportIndex.h"
 #include "state/DayLoad.h"
@@ -41,24 +39,92 @@ std::string local(const QString& text) {
 constexpr std::size_t kManyReports = 2000;
 }  // namespace
 
-// The start-up chain, in this order. A failing step ends it; the window opens
-// with what the earlier steps did.
+// The window's side of the shared start steps: their messages, their
+// progress, what each shows when it has run, and the window's own steps that
+// follow it.
+class TMainForm::WindowStart : public StartFront {
+public:
+    explicit WindowStart(TMainForm& form) : form_(form) {}
+
+    // Every start replaces the help texts and the sample schedule.
+    void writeBuiltInTexts(const AppState& state) override { quarnell::writeBuiltInTexts(state); }
+    void unreadable(const FileError&, const std::string& message) override { form_.showMessage(message); }
+    void tell(const std::string& message) override { form_.showMessage(message); }
+    // The race date shows before the text is written, also when writing fails.
+    void raceDateKnown() override {
+        form_.ui_->RaceDate->setText(fromCp437(form_.state_.raceDate));
+        if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
+    }
+    DayLoadProgress dayLoadProgress() override {
+        DayLoadProgress progress;
+        progress.split = reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports"));
+        progress.indexing = [](std::size_t reports) {
+            if (progressHook() && reports >= kManyReports)
+                progressHook()({QStringLiteral("Building the report list of %1 reports...").arg(reports)});
+        };
+        return progress;
+    }
+    void stepDone(StartStep step) override {
+        form_.showStartStep(step);
+        ++form_.completedSteps_;
+        form_.runOwnStartSteps(step);
+    }
+
+private:
+    TMainForm& form_;
+};
+
+// The start-up chain: the shared steps of StartSequence with the window's own
+// steps declared among them. A failing step ends it; the window opens with
+// what the earlier steps did.
 void TMainForm::dirtyUp() {
-    using Step = void (TMainForm::*)();
-    static constexpr Step kSteps[] = {
-        &TMainForm::stepCaption,       &TMainForm::stepFolders,        &TMainForm::stepIdLabel,
-        &TMainForm::stepObsoleteFiles, &TMainForm::stepSettings,       &TMainForm::stepLauncher,
-        &TMainForm::stepPrintState,    &TMainForm::stepArchiveButtons, &TMainForm::stepPrintCounter,
-        &TMainForm::writeBuiltInTexts, &TMainForm::stepDecode,         &TMainForm::stepSplitAndIndex,
-        &TMainForm::stepDefaultChecks, &TMainForm::stepFirstReport,
-    };
     try {
-        for (Step step : kSteps) {
-            (this->*step)();
-            ++completedSteps_;
-        }
+        runOwnStartSteps(std::nullopt);
+        WindowStart front(*this);
+        runStartSequence(state_, front, started_);
     } catch (const std::exception& e) {
         showMessage(e.what());
+    }
+}
+
+// Runs the window's own steps declared after the shared step `after` (none:
+// before the shared steps), in their order.
+void TMainForm::runOwnStartSteps(std::optional<StartStep> after) {
+    struct OwnStep {
+        std::optional<StartStep> after;
+        void (TMainForm::*run)();
+    };
+    static constexpr OwnStep kOwnSteps[] = {
+        {std::nullopt, &TMainForm::stepCaption},
+        {std::nullopt, &TMainForm::stepFolders},
+        {StartStep::LoadSettings, &TMainForm::stepLauncher},
+        {StartStep::DerivePrintState, &TMainForm::stepArchiveButtons},
+        {StartStep::LoadDay, &TMainForm::stepReportList},
+        {StartStep::LoadDay, &TMainForm::stepFirstReport},
+    };
+    for (const OwnStep& step : kOwnSteps) {
+        if (step.after != after) continue;
+        (this->*step.run)();
+        ++completedSteps_;
+    }
+}
+
+// What a shared step shows in the window once it has run.
+void TMainForm::showStartStep(StartStep step) {
+    switch (step) {
+        case StartStep::ReadInstallationId: showInstallationId(state_.installationId); break;
+        case StartStep::DerivePrintState:
+            setPrintButtonEnabled(true);
+            setFontSelectPosition(7 - state_.print.mode);
+            setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.print.mode)]));
+            break;
+        case StartStep::LoadPrintCounter: setPrintCounterText(QStringLiteral("    ")); break;
+        case StartStep::DecodeDay:
+            // Without a day file the empty list says where one goes.
+            if (findDayFile(state_.path(DataFolder)).empty())
+                ui_->ReportListBox->setEmptyText(local(noDayFileText(state_.path(DataFolder))));
+            break;
+        default: break;
     }
 }
 
@@ -70,41 +136,6 @@ void TMainForm::stepCaption() {
 
 void TMainForm::stepFolders() {
     resolveFolders(state_);
-}
-
-// An identification file that cannot be read is told; the start goes on with
-// the default identification.
-void TMainForm::stepIdLabel() {
-    if (const std::string told = loadInstallationIdOrDefault(state_); !told.empty()) showMessage(told);
-    showInstallationId(state_.installationId);
-}
-
-// The obsolete files of earlier installations, then what a killed run left;
-// a leftover that cannot be removed is told, and the start goes on.
-void TMainForm::stepObsoleteFiles() {
-    removeObsoleteFiles(state_.profileFolder);
-    if (const std::string failed = removeLeftovers(state_, draftFolder()); !failed.empty())
-        showMessage(failed);
-}
-
-// The settings are written at close only once they are this run's own: read
-// in full, or the defaults of a first start. A file that could not be read is
-// told and stays as it is; the start goes on with the default settings.
-void TMainForm::stepSettings() {
-    const std::string path = state_.path(SettingsFile);
-    if (!fileExists(path)) {
-        // A first start's defaults are this run's own even when writing them fails.
-        settingsOwned_ = true;
-        loadOrWriteSettings(state_);
-        return;
-    }
-    try {
-        loadOrWriteSettings(state_);
-        settingsOwned_ = true;
-    } catch (const FileError& e) {
-        state_.settings = Settings{};
-        showMessage(unreadSettingsText(e.what(), path));
-    }
 }
 
 void TMainForm::stepLauncher() {
@@ -119,64 +150,16 @@ void TMainForm::writeLauncher(const std::string& target) {
     } catch (const std::exception&) {}
 }
 
-void TMainForm::stepPrintState() {
-    derivePrintState(state_);
-    setPrintButtonEnabled(true);
-    setFontSelectPosition(7 - state_.printMode);
-    setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.printMode)]));
-}
-
 void TMainForm::stepArchiveButtons() {
     const bool haveText = fileExists(state_.path(DayTextFile));
     ui_->SaveButton->setEnabled(haveText);
     ui_->LoadButton->setEnabled(haveText);
 }
 
-// A counter file that cannot be read is told; the start goes on counting from 0.
-void TMainForm::stepPrintCounter() {
-    if (const std::string told = loadPrintCountOrDefault(state_); !told.empty()) showMessage(told);
-    setPrintCounterText(QStringLiteral("    "));
-}
-
-// Every start replaces the help texts and the sample schedule.
-void TMainForm::writeBuiltInTexts() {
-    quarnell::writeBuiltInTexts(state_);
-}
-
-// The race date shows before the text is written, also when writing fails.
-void TMainForm::stepDecode() {
-    const DayDecoding day = decodeDay(
-        state_,
-        [this] {
-            ui_->RaceDate->setText(fromCp437(state_.raceDate));
-            if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
-        },
-        reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports")));
-    // A day file that is cut short, disagrees with its header or is no file
-    // at all is told, and the start goes on with the day text there is.
-    if (!day.notice.empty()) showMessage(day.notice);
-    // Without a day file the empty list says where one goes.
-    if (findDayFile(state_.path(DataFolder)).empty())
-        ui_->ReportListBox->setEmptyText(local(noDayFileText(state_.path(DataFolder))));
-}
-
-void TMainForm::stepSplitAndIndex() {
-    if (!fileExists(state_.path(DayTextFile))) return;
-    DayLoadProgress progress;
-    progress.split = reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports"));
-    progress.indexing = [this](std::size_t reports) {
-        if (progressHook() && reports >= kManyReports)
-            progressHook()({QStringLiteral("Building the report list of %1 reports...").arg(reports)});
-    };
-    ui_->ReportListBox->setEntries({}, -1);
-    const std::vector<ListEntry> entries = loadDayReports(state_, ScheduleLoad::Always, progress);
+// The report list of the day, checked by the default rules.
+void TMainForm::stepReportList() {
+    const std::vector<ListEntry> entries = std::exchange(started_.entries, {});
     setListEntries(entries, firstNonEmpty(entries));
-}
-
-void TMainForm::stepDefaultChecks() {
-    std::vector<ListEntry> entries = listEntries();
-    applyDefaultChecks(entries);
-    setListEntries(entries, selectedIndex());
 }
 
 void TMainForm::stepFirstReport() {
@@ -202,7 +185,7 @@ bool TMainForm::cleanUp() {
         showMessage(e.what());
         return false;
     }
-    if (!settingsOwned_) return true;
+    if (!started_.settingsOwned) return true;
     try {
         writeSettings(state_.path(SettingsFile), state_.settings);
         return true;

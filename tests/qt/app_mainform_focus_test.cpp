@@ -53,7 +53,7 @@ class AppMainFormFocusTest : public QObject {
 
     // The mode, its name and the arrows' position agree.
     static void checkMode(Program& p, int mode) {
-        QCOMPARE(p.window->state.printMode, mode);
+        QCOMPARE(p.window->state.print.mode, mode);
         QCOMPARE(p.find<QLabel>("SpinFont")->text(),
                  fromCp437(PrintModeNames[static_cast<std::size_t>(mode)]));
         QCOMPARE(p.find<QSpinBox>("FontSelect")->value(), 7 - mode);

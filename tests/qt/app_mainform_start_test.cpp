@@ -133,9 +133,9 @@ void ShellStartTest::settingsAndCountersComeFromTheirFiles() {
     profile.write("Exec/Quarnell.CNT", "0042\r\n");
     StartedWindow w;
     QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
-    QCOMPARE(w.state.printMode, 5);
-    QVERIFY(w.state.legalPaper);
-    QVERIFY(!w.state.duplexPrinting);
+    QCOMPARE(w.state.print.mode, 5);
+    QVERIFY(w.state.print.legal);
+    QVERIFY(!w.state.print.duplex);
     QCOMPARE(w.form->fontSelectPosition(), 2);
     QCOMPARE(w.state.settings.trackLetters, std::string("@AG"));
     QCOMPARE(w.state.installationId, std::string("K123"));

@@ -75,10 +75,10 @@ void ShellCommandsTest::printModeControls() {
     auto* updown = p.find<QSpinBox>("FontSelect");
     QCOMPARE(updown->value(), 5);  // mode 2
     updown->stepUp();              // position 6: mode 1
-    QCOMPARE(p.window->state.printMode, 1);
+    QCOMPARE(p.window->state.print.mode, 1);
     QCOMPARE(p.find<QLabel>("SpinFont")->text(), fromCp437(PrintModeNames[1]));
     updown->setValue(2);  // mode 5, a PCL mode: SpinFont opens the PCL printer options
-    QCOMPARE(p.window->state.printMode, 5);
+    QCOMPARE(p.window->state.print.mode, 5);
     QString seen;
     closeNextModal(seen);
     QTest::mouseClick(p.find<QLabel>("SpinFont"), Qt::LeftButton);
@@ -105,7 +105,7 @@ void ShellCommandsTest::printButtonPrintsTheCheckedReports() {
 void ShellCommandsTest::rawModePrintsThroughTheSpooler() {
     Program p;
     p.find<QSpinBox>("FontSelect")->setValue(3);  // mode 4: raw PCL
-    QCOMPARE(p.window->state.printMode, 4);
+    QCOMPARE(p.window->state.print.mode, 4);
     QTest::mouseClick(p.find<QPushButton>("PrintButton"), Qt::LeftButton);
     QTRY_COMPARE(p.spooler.jobs.size(), std::size_t(1));
     QVERIFY(p.spooler.jobs[0].find("Tam A report") != std::string::npos);

@@ -49,7 +49,7 @@ void HungServerTest::cleanupTestCase() {
 
 void HungServerTest::cancelEndsTheJobOnASilentServer() {
     test::ControllerRig rig;
-    rig.state.printMode = 7;  // PCL Landscape 6pt
+    rig.state.print.mode = 7;  // PCL Landscape 6pt
     rig.view.entries = {{"A01Tam", true}};
     rig.profile.write("A01Tam", "TAMPA BAY DOWNS\r\n");
     rig.printer.names = {"Alpha"};

@@ -18,7 +18,7 @@ const std::string StampedIdLine = "Tampa Bay Downs    ID: 1234    3 14:03:09  ";
 
 struct JobRig : test::ControllerRig {
     JobRig() {
-        state.printMode = 2;  // WIN Portrait 7pt
+        state.print.mode = 2;  // WIN Portrait 7pt
         controller.setClock(test::wednesdayAfternoon);
     }
     void addReport(const std::string& tag, const std::vector<std::string>& lines) {

@@ -77,7 +77,7 @@ void PrintModeTest::positionSelectsMode() {
     Rig rig;
     rig.view.printButtonEnabled = false;
     rig.controller.fontSelectClick(position);
-    QCOMPARE(rig.state.printMode, mode);
+    QCOMPARE(rig.state.print.mode, mode);
     QCOMPARE(rig.view.fontPosition, shownPosition);
     const QString padded = QStringLiteral("     ") + name.leftJustified(24, QLatin1Char(' '));
     QCOMPARE(rig.view.spinFont, padded);
@@ -106,13 +106,13 @@ void PrintModeTest::modeChangeRewritesPrintFlags() {
     Rig rig;
     // Bits left over from the settings file, and flags opposite to the boxes.
     rig.state.settings.printFlags = 0xFFE0 | (legal ? 0 : 8) | (duplex ? 0 : 16);
-    rig.state.legalPaper = !legal;
-    rig.state.duplexPrinting = !duplex;
+    rig.state.print.legal = !legal;
+    rig.state.print.duplex = !duplex;
     rig.setBoxes(legal, duplex);
     rig.controller.fontSelectClick(position);
     QCOMPARE(int{rig.state.settings.printFlags}, flags);
-    QCOMPARE(rig.state.legalPaper, legal);
-    QCOMPARE(rig.state.duplexPrinting, duplex);
+    QCOMPARE(rig.state.print.legal, legal);
+    QCOMPARE(rig.state.print.duplex, duplex);
 }
 
 void PrintModeTest::spinFontOpensTheOptionsOfTheMode() {

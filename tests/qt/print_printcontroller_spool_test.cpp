@@ -60,7 +60,7 @@ struct SpoolRig : test::ControllerRig {
         printer.index = index;
         profile.write("A01Tam", "TAMPA BAY DOWNS\r\n" + IdLine + "\r\n");
         view.entries = {{"A01Tam", true}};
-        state.printMode = 6;  // PCL Portrait 6pt
+        state.print.mode = 6;  // PCL Portrait 6pt
     }
 };
 
@@ -100,7 +100,7 @@ void PrintSpoolTest::currentViewGoesRawWithTheFlagsAsTheyStand() {
     rig.state.currentViewPath = rig.profile.path("Help/E-Report.HLP");
     // Legal is checked but not yet taken over: no mode change, no print job since.
     rig.form.findChild<QCheckBox*>(QStringLiteral("LegalBox"))->setChecked(true);
-    rig.state.legalPaper = false;
+    rig.state.print.legal = false;
     rig.controller.quickie();
     QVERIFY(rig.view.messages.empty());
     QVERIFY2(server_->waitForJobs(), server_->errorLog().c_str());
