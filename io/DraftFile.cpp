@@ -60,10 +60,7 @@ std::unique_ptr<ByteSink> DraftFile::takeSink() {
 }
 
 std::string draftFolder() {
-    std::string folder = platform::environmentValue("TMPDIR");
-    if (!folder.starts_with('/')) folder = "/tmp";
-    if (!folder.ends_with('/')) folder += '/';
-    return folder;
+    return platform::temporaryFolder();
 }
 
 std::vector<std::string> removeStaleDrafts(const std::string& folder, const std::string& prefix,

@@ -38,8 +38,7 @@ private:
     std::unique_ptr<ByteSink> sink_;
 };
 
-// The folder drafts go to: TMPDIR when it is an absolute path, else /tmp;
-// ends with "/".
+// The folder drafts go to: platform::temporaryFolder().
 std::string draftFolder();
 
 // Removes the drafts in folder named as create() names them that a run of

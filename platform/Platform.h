@@ -11,6 +11,7 @@
 // io layer turns a failure into its FileError naming the file.
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -210,5 +211,11 @@ unsigned shortcutMode();
 
 // The value of an environment variable, "" when unset.
 std::string environmentValue(const char* name);
+
+// The temporary folder of this user's programs, ending with the separator:
+// POSIX TMPDIR when it is an absolute path, else /tmp; Windows GetTempPathW.
+std::string temporaryFolder();
+// The local time of `when` (localtime_r, localtime_s: safe for any thread).
+std::tm localTime(std::time_t when);
 
 }  // namespace quarnell::platform

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <filesystem>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 using namespace quarnell;
 using quarnell::testing::TempFolder;
@@ -50,13 +52,17 @@ TEST(Leftovers, TheProgramsOwnNamesGoAndNothingElse) {
                           "Exec/notes.part"};
     for (const char* name : gone) profile.write(name, "left");
     for (const char* name : kept) profile.write(name, "mine");
+#ifndef _WIN32
     fs::create_symlink(target, profile.path("B01Tam01.part"));  // a link: neither it nor its target
-    fs::create_directory(profile.path("X01Tam.part"));          // a folder: left alone
+#endif
+    fs::create_directory(profile.path("X01Tam.part"));  // a folder: left alone
 
     EXPECT_EQ(removeLeftovers(stateOf(profile), outside.path()), "");
     for (const char* name : gone) EXPECT_FALSE(profile.exists(name)) << name;
     for (const char* name : kept) EXPECT_EQ(profile.read(name), "mine") << name;
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_symlink(profile.path("B01Tam01.part")));
+#endif
     EXPECT_TRUE(fs::is_directory(profile.path("X01Tam.part")));
     EXPECT_EQ(outside.read("precious"), "keep me");
 }
@@ -92,22 +98,28 @@ TEST(Leftovers, OnlyOurOwnStaleDraftsGo) {
     const std::string fresh = draft("quarnell-Fr35h0.pdf", false);
     const std::string notOurs = draft("quarnell-notes.pdf", true);
     const std::string target = draft("precious.pdf", true);
+#ifndef _WIN32
     fs::create_symlink(target, tmp / "quarnell-L1nk00.pdf");
+#endif
     // A running copy's draft: locked while its DraftFile lives.
     const std::unique_ptr<DraftFile> running =
         DraftFile::create(tmp.path(), CanvasDraftPrefix, CanvasDraftSuffix);
     makeOld(running->path());
     std::string foreign;
+#ifndef _WIN32
     if (::geteuid() == 0) {
         foreign = draft("quarnell-0ther5.pdf", true);
         ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
     }
+#endif
 
     EXPECT_EQ(removeLeftovers(state, tmp.path()), "");
     EXPECT_FALSE(fs::exists(stale));
     for (const std::string& path : {fresh, notOurs, target, running->path()})
         EXPECT_TRUE(fs::exists(path)) << path;
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_symlink(tmp / "quarnell-L1nk00.pdf"));
+#endif
     if (!foreign.empty()) {
         EXPECT_TRUE(fs::exists(foreign));
     }
@@ -118,8 +130,10 @@ TEST(DraftFile, IsMadeExclusivelyAndWrittenThroughItsSink) {
     std::unique_ptr<DraftFile> draft = DraftFile::create(tmp.path(), "quarnell-", ".pdf");
     EXPECT_TRUE(draft->path().starts_with(tmp / "quarnell-") && draft->path().ends_with(".pdf"))
         << draft->path();
+#ifndef _WIN32  // POSIX permission bits
     EXPECT_EQ(fs::status(draft->path()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
     std::unique_ptr<ByteSink> sink = draft->takeSink();
     sink->write("drawn");
     sink->close();

@@ -29,8 +29,8 @@ public:
     PrinterChoice& choice() override { return printer; }
     Printer& canvas() override { return printer; }
     RawSpooler& spooler() override { return spool; }
-    CanvasPage page() override { return {}; }
-    std::string writePdf(PreparedJob, const std::string&) override { return {}; }
+    CanvasPage page(bool) override { return {}; }
+    std::string writePdf(PreparedJob, const std::string&, bool) override { return {}; }
 
     test::RecordingPrinter printer;
     test::RecordingSpooler spool;
@@ -82,8 +82,8 @@ TEST(PrintCommand, UnreadableIdOrCounterIsToldAndTheDayPrints) {
         EXPECT_EQ(ran.status, ExitHandedOver) << file << ": " << ran.err;
         EXPECT_EQ(ran.jobs, 1u) << file;
         const bool id = file == InstallationIdFile;
-        EXPECT_NE(ran.err.find("Cannot read file \"" + profile.path(file) + "\""), std::string::npos)
-            << ran.err;
+        EXPECT_NE(ran.err.find("Cannot read file \""), std::string::npos) << ran.err;
+        EXPECT_NE(ran.err.find(file.substr(5) + "\": "), std::string::npos) << ran.err;  // without "Exec/"
         EXPECT_NE(ran.err.find(id ? "The start goes on with the identification 0000."
                                   : "The start goes on with the print count 0000."),
                   std::string::npos)
@@ -104,12 +104,14 @@ TEST(PrintCommand, DayFileThatIsNoFileOrOnlyAHeaderPrintsNothing) {
     };
     const Case cases[] = {
         {"a folder", [](const std::string& dat) { fs::create_directory(dat); }, "\" is a folder."},
+#ifndef _WIN32
         {"a link to /dev/zero", [](const std::string& dat) { fs::create_symlink("/dev/zero", dat); },
          "\" is a symbolic link to \"/dev/zero\", a device."},
         {"a link loop", [](const std::string& dat) { fs::create_symlink("Quarnell.DAT", dat); },
          "\" is a symbolic link that leads round in a loop."},
         {"a dangling link", [](const std::string& dat) { fs::create_symlink("gone.DAT", dat); },
          "\" is a symbolic link to \"gone.DAT\", which does not exist."},
+#endif
         {"only the header",
          [](const std::string& dat) {
              writeAllBytesSafely(dat, encodeDayFile("\x0C@A01Tam\r\n", 19000).substr(0, SampleBlockSize));
@@ -126,11 +128,12 @@ TEST(PrintCommand, DayFileThatIsNoFileOrOnlyAHeaderPrintsNothing) {
         const Ran ran = run();
         EXPECT_EQ(ran.status, ExitFailed) << c.what;
         EXPECT_EQ(ran.jobs, 0u) << c.what;
-        EXPECT_NE(ran.err.find("\"" + dat + c.told), std::string::npos) << c.what << ": " << ran.err;
+        EXPECT_NE(ran.err.find(DayFileName + c.told), std::string::npos) << c.what << ": " << ran.err;
         EXPECT_EQ(profile.read("Quarnell.TXT"), "an older day\r\n") << c.what;
     }
 }
 
+#ifndef _WIN32
 TEST(PrintCommand, NamedPipeAtTheDayFileIsToldWithoutWaiting) {
     TempProfile profile;
     writeDay(profile);
@@ -143,3 +146,4 @@ TEST(PrintCommand, NamedPipeAtTheDayFileIsToldWithoutWaiting) {
     EXPECT_NE(ran.err.find("There is no day file to decode: \"" + dat + "\" is a FIFO."), std::string::npos)
         << ran.err;
 }
+#endif

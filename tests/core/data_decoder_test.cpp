@@ -122,6 +122,7 @@ TEST_F(DayFixture, HeaderThatDisagreesWithTheLength) {
     }
 }
 
+#ifndef _WIN32
 TEST_F(DayFixture, AnythingButAFileIsRefusedWithoutWaiting) {
     // A named pipe with no writer would block a plain open for ever.
     quarnell::testing::FifoGuard fifo(dat());
@@ -136,6 +137,7 @@ TEST_F(DayFixture, AnythingButAFileIsRefusedWithoutWaiting) {
     EXPECT_FALSE(fifo.blocked());
     EXPECT_FALSE(dir.exists("Quarnell.TXT"));
 }
+#endif
 
 TEST_F(DayFixture, MarkerRuns) {
     struct Case {
@@ -235,8 +237,13 @@ TEST(FindDayFile, AnyLetterCase) {
     // of the name goes before it.
     std::filesystem::create_directory(dir / "QUARNELL.DAT");
     EXPECT_EQ(findDayFile(dir.path()), dir / "QUARNELL.DAT");
+#ifdef _WIN32  // on Windows two names that differ in letter case only are one file
+    std::filesystem::remove(dir / "QUARNELL.DAT");
+#endif
     dir.write("quarnell.Dat", "x");
     EXPECT_EQ(findDayFile(dir.path()), dir / "quarnell.Dat");
+#ifndef _WIN32
     dir.write("Quarnell.DAT", "x");
     EXPECT_EQ(findDayFile(dir.path()), dir / "Quarnell.DAT");
+#endif
 }

@@ -12,7 +12,6 @@
 #include "tools/sample/SampleDay.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -446,13 +445,11 @@ TEST(ReportSplitter, PiecesOfAnySizeGiveTheFilesOfTheLineRules) {
 // split made it. E twins are files of their own.
 TEST_F(SplitFixture, TwinsOtherThanEShareTheReportFilesBytes) {
     split(FF + "@AXaTam\r\nA line\r\n" + FF + "@EXbTam\r\nE line\r\n");
-    const auto inode = [&](const std::string& name) {
-        struct stat st {};
-        EXPECT_EQ(::stat((base / name).c_str(), &st), 0) << name;
-        return st.st_ino;
+    const auto oneFile = [&](const std::string& a, const std::string& b) {
+        return std::filesystem::equivalent(base / a, base / b);
     };
-    EXPECT_EQ(inode("AXaTam"), inode("AX~aTam"));
-    EXPECT_NE(inode("EXbTam"), inode("EX~bTam"));
+    EXPECT_TRUE(oneFile("AXaTam", "AX~aTam"));
+    EXPECT_FALSE(oneFile("EXbTam", "EX~bTam"));
     writeAllBytesSafely(base / "AXaTam", FF + "@AXaTam\r\nscratched\r\n");
     EXPECT_EQ(base.read("AX~aTam"), FF + "@AXaTam\r\nA line\r\n");
     join();

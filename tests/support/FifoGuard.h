@@ -3,6 +3,7 @@
 // a watchdog opens its writing end once `limit` has passed, which lets a reader
 // that waits on it go on (it then reads nothing). So a program that does wait
 // makes the test fail (blocked()) instead of hanging it. Header only.
+#ifndef _WIN32  // Windows has no FIFO at a file name
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -57,3 +58,4 @@ private:
 };
 
 }  // namespace quarnell::testing
+#endif
