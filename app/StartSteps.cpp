@@ -137,8 +137,8 @@ std::string noDayFileText(const std::string& dataFolder) {
            " (in any letter case) and start Quarnell again.";
 }
 
-std::vector<ListEntry> buildReportList(AppState& state) {
-    std::vector<ListEntry> entries = entriesFrom(indexDay(state));
+std::vector<ListEntry> buildReportList(AppState& state, const ReportProgress& progress) {
+    std::vector<ListEntry> entries = entriesFrom(indexDay(state, progress));
     applyDefaultChecks(entries);
     return entries;
 }

@@ -109,6 +109,6 @@ std::string noDayFileText(const std::string& dataFolder);
 // The report list the index build gives for the state: the index of the
 // reports (trimming the E reports when perfLinesChanged) with the default
 // check marks.
-std::vector<ListEntry> buildReportList(AppState& state);
+std::vector<ListEntry> buildReportList(AppState& state, const ReportProgress& progress = {});
 
 }  // namespace quarnell

@@ -195,7 +195,8 @@ Status removeAbandoned(const std::string& path, long minAgeSeconds);
 // --- the desktop shortcut -----------------------------------------------------
 
 // The user's desktop folder, ending with the separator: POSIX XDG_DESKTOP_DIR
-// of home/.config/user-dirs.dirs, else home/Desktop; Windows the shell's
+// of home/.config/user-dirs.dirs when it is "$HOME/..." or an absolute path
+// (any other value counts as none), else home/Desktop; Windows the shell's
 // desktop folder of the user. home is the profile folder.
 std::string desktopFolder(const std::string& home);
 // The shortcut's file name for name (".desktop", ".lnk").
