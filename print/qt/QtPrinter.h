@@ -25,6 +25,10 @@ class QPdfWriter;
 
 namespace quarnell {
 
+class ByteSink;
+class DraftFile;
+class SinkDevice;
+
 class QtPrinter : public Printer, public PrinterChoice {
 public:
     // The system's printers; the default printer is current, on its default
@@ -79,17 +83,24 @@ public:
 
 private:
     void selectPrinter(const QString& name);
+    void openDraft();
     void dropDocument();  // ends the painter and removes an unfinished file
+    void dropDelivery();  // removes the last finished file, if it is still here
+    // What failed while the document was written: the file and its folder, and why.
+    std::string documentFailure() const;
 
     QPrinter printer_;
+    std::unique_ptr<DraftFile> draft_;      // the file of the document being drawn
+    std::unique_ptr<ByteSink> draftSink_;   // writes it
+    std::unique_ptr<SinkDevice> device_;    // what the PDF writer writes to
+    std::unique_ptr<DraftFile> delivered_;  // the finished file, held until the next document
     std::unique_ptr<QPdfWriter> document_;  // the PDF being drawn
     std::unique_ptr<QPainter> painter_;     // open between beginDoc and endDoc
     std::vector<std::string> names_;        // the printer list, taken at construction
     bool pdf_ = false;
     bool paperChosen_ = false;
     QString pdfPath_;
-    QString documentPath_;  // the file of the document being drawn
-    QString delivery_;      // the finished file, until the next document
+    QString delivery_;  // the finished file, until the next document
     int index_ = -1;
     QString appliedName_;  // the QPrinter's printer as we last set it
     QFont font_;
