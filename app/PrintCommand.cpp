@@ -1,5 +1,7 @@
 #include "app/PrintCommand.h"
 
+#include "print/PrintFailure.h"
+
 #include "state/DayLoad.h"
 #include "app/Folders.h"
 #include "state/InstallFiles.h"
@@ -68,6 +70,7 @@ bool choosePrinter(PrinterChoice& choice, const std::string& name) {
         choice.setPrinterIndex(-1);
         return true;
     }
+    choice.waitForPrinterList();
     const std::vector<std::string> names = choice.printerNames();
     const auto found = std::find(names.begin(), names.end(), name);
     if (found == names.end()) return false;
@@ -106,7 +109,12 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
     const int mode = options.mode >= 0 ? options.mode : state.printMode;
     if (!toPdf && (options.schedule || !isPclMode(mode)) &&
         !choosePrinter(platform.choice(), options.printer)) {
-        err << "There is no printer \"" << options.printer << "\".\n";
+        // A server that gave no list is the cause, not a missing printer.
+        const std::string problem = platform.choice().printerListProblem();
+        if (!problem.empty())
+            err << printFailureText(options.printer, problem) << "\n";
+        else
+            err << "There is no printer \"" << options.printer << "\".\n";
         return ExitFailed;
     }
     PreparedJob job;

@@ -21,11 +21,15 @@ CupsConnection::~CupsConnection() {
     if (http_) httpClose(http_);
 }
 
-int CupsConnection::keepWaiting(http_t*, void* self) {
+int CupsConnection::keepWaiting(http_t* http, void* self) {
     auto* connection = static_cast<CupsConnection*>(self);
-    if (connection->cancelled()) return 0;
-    if (++connection->silentSlices_ * WaitSliceSeconds >= connection->silentLimit_) {
-        connection->gaveUp_ = true;
+    if (connection->cancelled() ||
+        ++connection->silentSlices_ * WaitSliceSeconds >= connection->silentLimit_) {
+        if (!connection->cancelled()) connection->gaveUp_ = true;
+        // A connection given up is done with: the questions that follow on
+        // it (libcups asks several in a row) give up at once instead of
+        // waiting a slice each.
+        httpSetTimeout(http, GivenUpSliceSeconds, &CupsConnection::keepWaiting, self);
         return 0;
     }
     return 1;

@@ -1,8 +1,10 @@
 #include "print/cups/CupsSpooler.h"
 
 #include "print/cups/CupsConnection.h"
+#include "print/cups/PrintServer.h"
 #include "io/FilePtr.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,9 +44,7 @@ SpoolResult fileFailure(const std::string& printerName, const std::string& path,
 // error text, or, when the failure lay below IPP (libcups then still says
 // "Success"), the error of the connection's failed system call.
 std::string reasonOf(const CupsConnection& connection) {
-    if (connection.gaveUp())
-        return "the print server did not answer for " + std::to_string(connection.silentLimitSeconds()) +
-               " seconds";
+    if (connection.gaveUp()) return silentServerText(connection.silentLimitSeconds());
     const char* text = cupsLastErrorString();
     if (cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST && text && *text) return text;
     if (connection.http())
@@ -157,11 +157,14 @@ SpoolResult CupsSpooler::spoolFile(const std::string& printerName, const std::st
     const std::size_t count = std::fread(piece.data(), 1, PieceSize, file.get());
     if (std::ferror(file.get())) return fileFailure(printerName, path, errno);
 
-    CupsConnection connection(cancel, silentLimitSeconds_);
+    // The questions before the job wait a few seconds at most; the document
+    // may take the spooler's whole limit.
+    CupsConnection connection(cancel, std::min(silentLimitSeconds_, ServerAnswerSeconds));
     if (!connection.http()) return result(Status::Unreachable, printerName, connection.connectError());
     DestPtr dest;
     InfoPtr info;
     SpoolResult sent = openDestination(connection, printerName, dest, info);
+    connection.setSilentLimit(silentLimitSeconds_);
     // Nothing to print: no job at all, since the server would keep an empty
     // document's job pending for ever.
     if (sent.ok() && count > 0) {

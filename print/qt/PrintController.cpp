@@ -89,7 +89,9 @@ void PrintController::fontSelectClick(int newPosition) {
 void PrintController::spinFontDblClick() {
     if (state_.printJobRunning) return;
     if (!isPclMode(state_.printMode)) {
-        if (setup_) setup_->run(view_.window());
+        if (setup_)
+            if (const std::string problem = setup_->run(view_.window()); !problem.empty())
+                view_.showMessage(problem);
     } else {
         printerXForm_.setDuplexOffered(layoutCode(state_.printMode) != 'G');
         printerXForm_.exec();  // the dialog applies the printer itself

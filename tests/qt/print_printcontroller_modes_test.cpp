@@ -167,7 +167,9 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
     QPrinter* dialogPrinter = nullptr;
     QString shown;
     QStringList buttons;
-    QTimer::singleShot(0, [&] {
+    // The dialog comes once the print server has answered (here at once).
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (dialog != nullptr) {
             shown = dialog->windowTitle();
@@ -175,8 +177,10 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
             for (QPushButton* button : dialog->findChildren<QPushButton*>())
                 if (button->isVisible()) buttons << button->text();
             dialog->reject();
+            poll.stop();
         }
     });
+    poll.start(20);
     controller.spinFontDblClick();
     QCOMPARE(shown, QStringLiteral("Printer Setup"));
     QCOMPARE(dialogPrinter, &printer.qprinter());

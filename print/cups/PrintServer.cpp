@@ -1,0 +1,121 @@
+#include "print/cups/PrintServer.h"
+
+#include "print/cups/CupsConnection.h"
+
+#include <memory>
+
+namespace quarnell {
+
+namespace {
+
+struct DestsDeleter {
+    int count = 0;
+    void operator()(cups_dest_t* dests) const { cupsFreeDests(count, dests); }
+};
+struct InfoDeleter {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+
+// Why the question on `connection` had no answer, or "" when the server
+// answered (with an error of its own or without).
+std::string silence(const CupsConnection& connection) {
+    if (!connection.http()) return connection.connectError();
+    if (connection.gaveUp()) return silentServerText(connection.silentLimitSeconds());
+    if (cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST || httpError(connection.http()) == 0) return {};
+    return "the print server \"" + std::string(cupsServer()) + "\" broke off the connection";
+}
+
+std::string nameOf(const cups_dest_t& dest) {
+    std::string name = dest.name;
+    if (dest.instance) name += std::string("/") + dest.instance;
+    return name;
+}
+
+constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
+
+}  // namespace
+
+std::string silentServerText(int seconds) {
+    return "the print server \"" + std::string(cupsServer()) + "\" did not answer for " + std::to_string(seconds) +
+           " seconds";
+}
+
+PrinterList askPrinterList(int limitSeconds, const std::atomic<bool>* stop) {
+    PrinterList list;
+    CupsConnection connection(stop, limitSeconds);
+    if (!connection.http()) {
+        list.problem = silence(connection);
+        return list;
+    }
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(connection.http(), &dests);
+    const std::unique_ptr<cups_dest_t, DestsDeleter> owned(dests, DestsDeleter{count});
+    if (count == 0) {
+        list.problem = silence(connection);
+        return list;
+    }
+    for (int k = 0; k < count; ++k) {
+        list.names.push_back(nameOf(dests[k]));
+        if (dests[k].is_default) list.defaultName = list.names.back();
+    }
+    return list;
+}
+
+DestinationPaper askPaper(const std::string& printerName, int limitSeconds) {
+    DestinationPaper paper;
+    paper.printer = printerName;
+    paper.failure = SpoolResult::Status::Unreachable;
+    CupsConnection connection(nullptr, limitSeconds);
+    if (!connection.http()) {
+        paper.problem = silence(connection);
+        return paper;
+    }
+    std::string queue = printerName;
+    std::string instance;
+    if (const auto slash = printerName.find('/'); slash != std::string::npos) {
+        queue = printerName.substr(0, slash);
+        instance = printerName.substr(slash + 1);
+    }
+    // A short question first: the lookup below may fall back on the thread's
+    // default connection, which would wait a minute for a silent server.
+    ippDelete(cupsDoRequest(connection.http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    if (std::string silent = silence(connection); !silent.empty()) {
+        paper.problem = std::move(silent);
+        return paper;
+    }
+    const std::unique_ptr<cups_dest_t, DestsDeleter> dest(
+        cupsGetNamedDest(connection.http(), queue.empty() ? nullptr : queue.c_str(),
+                         instance.empty() ? nullptr : instance.c_str()),
+        DestsDeleter{1});
+    if (!dest) {
+        paper.problem = silence(connection);
+        if (paper.problem.empty()) {
+            paper.failure = SpoolResult::Status::PrinterMissing;
+            const char* reason = cupsLastErrorString();
+            paper.problem = reason && *reason && cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST
+                                ? reason
+                                : "the print server knows no such printer";
+        }
+        return paper;
+    }
+    if (printerName.empty()) paper.printer = nameOf(*dest);
+    const std::unique_ptr<cups_dinfo_t, InfoDeleter> info(cupsCopyDestInfo(connection.http(), dest.get()));
+    cups_size_t size{};
+    if (!info || !cupsGetDestMediaDefault(connection.http(), dest.get(), info.get(), 0, &size)) {
+        // A destination that names no default paper prints on letter.
+        paper.problem = silence(connection);
+        if (paper.problem.empty()) paper.failure = SpoolResult::Status::Ok;
+        return paper;
+    }
+    paper.failure = SpoolResult::Status::Ok;
+    paper.mediaName = size.media;
+    paper.width = size.width * kPointsPerHundredthMm;
+    paper.height = size.length * kPointsPerHundredthMm;
+    paper.left = size.left * kPointsPerHundredthMm;
+    paper.right = size.right * kPointsPerHundredthMm;
+    paper.top = size.top * kPointsPerHundredthMm;
+    paper.bottom = size.bottom * kPointsPerHundredthMm;
+    return paper;
+}
+
+}  // namespace quarnell
