@@ -67,4 +67,9 @@ bool InstanceLock::acquire(int timeoutMs) {
     }
 }
 
+void InstanceLock::release() {
+    lock_ = platform::ProcessLock();  // closing the lock file lets go of it
+    held_ = false;
+}
+
 }  // namespace quarnell

@@ -27,6 +27,8 @@ public:
     // error() says why, naming the file and what stands there).
     bool acquire(int timeoutMs = 2000);
     bool held() const { return held_; }
+    // Lets go of the lock before the object goes (another copy may start).
+    void release();
     const std::string& lockPath() const { return path_; }
     const std::string& error() const { return error_; }
 

@@ -10,6 +10,7 @@
 #include "data/Decoder.h"
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
+#include "print/PrinterAddress.h"
 #include "io/TextFile.h"
 #include "print/PrintModes.h"
 #include "schedule/ScheduleJob.h"
@@ -43,26 +44,21 @@ private:
     AppState& state_;
 };
 
-// The start-up chain without its window steps (caption, labels, buttons, the
-// desktop launcher, the first report in the viewer). Returns the report list.
-// settingsOwned turns true once the settings are this run's own (read in full,
-// or a first start's defaults written): only then may the close write them.
-// What the user must be told on the way (a cut-short day file) goes to err.
-std::vector<ListEntry> startDay(AppState& state, PrintCommandPlatform& platform, bool& settingsOwned,
-                                std::ostream& err) {
-    state.installationId = loadInstallationId(state.baseFolder);
-    removeObsoleteFiles(state.profileFolder);
-    loadOrWriteSettings(state);
-    settingsOwned = true;
-    derivePrintState(state);
-    state.printCount = loadPrintCount(state.baseFolder);
-    platform.writeBuiltInTexts(state);
-    const std::string cutShort = decodeDay(state);
-    if (!cutShort.empty()) err << cutShort << "\n";
-    std::vector<ListEntry> entries;
-    if (fileExists(state.path(DayTextFile))) entries = loadDayReports(state, ScheduleLoad::Always);
-    return entries;
-}
+// The command line's side of the shared start steps: a file of the
+// installation that cannot be read stops it; what the user must be told goes
+// to err.
+class CommandStart : public StartFront {
+public:
+    CommandStart(PrintCommandPlatform& platform, std::ostream& err) : platform_(platform), err_(err) {}
+    void writeBuiltInTexts(const AppState& state) override { platform_.writeBuiltInTexts(state); }
+    void unreadable(const FileError& error, const std::string&) override { throw error; }
+    void tell(const std::string& message) override { err_ << message << "\n"; }
+    void stepDone(StartStep) override {}
+
+private:
+    PrintCommandPlatform& platform_;
+    std::ostream& err_;
+};
 
 // Picks the named printer for the canvas; false when the system has none of that name.
 bool choosePrinter(PrinterChoice& choice, const std::string& name) {
@@ -86,9 +82,9 @@ PrintRequest reportRequest(const AppState& state, const PrintCommandOptions& opt
     request.baseFolder = state.baseFolder;
     request.localTime = localTimeNow();
     request.printCount = state.printCount;
-    request.printMode = options.mode >= 0 ? options.mode : state.printMode;
-    request.legal = state.legalPaper;
-    request.duplex = state.duplexPrinting;
+    request.printMode = options.mode >= 0 ? options.mode : state.print.mode;
+    request.legal = state.print.legal;
+    request.duplex = state.print.duplex;
     request.printerName = options.printer;
     request.prnPath = state.path(PrintFile);
     request.pclPath = state.path(PclFile);
@@ -106,7 +102,15 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
         return ExitFailed;
     }
     const bool toPdf = !options.pdf.empty();
-    const int mode = options.mode >= 0 ? options.mode : state.printMode;
+    const int mode = options.mode >= 0 ? options.mode : state.print.mode;
+    // A printer's own address takes the raw PCL stream; the canvas modes and
+    // the schedule print through a queue of the print server.
+    if (!toPdf && isPrinterAddress(options.printer) && (options.schedule || !isPclMode(mode))) {
+        err << "The printer address \"" << options.printer
+            << "\" takes the PCL modes only (--mode 4 to 7); the WIN modes and the schedule print "
+               "through a queue of the print server.\n";
+        return ExitFailed;
+    }
     if (!toPdf && (options.schedule || !isPclMode(mode)) &&
         !choosePrinter(platform.choice(), options.printer)) {
         // A server that gave no list is the cause, not a missing printer.
@@ -205,7 +209,9 @@ std::string usageText(const std::string& programName) {
            "\n"
            "  --print          decode the day file in Data/, check the reports by the default\n"
            "                   rules and print them in the saved print mode, without a window\n"
-           "  --printer NAME   print to NAME (default: the CUPS default destination)\n"
+           "  --printer NAME   print to NAME (default: the CUPS default destination); in the\n"
+           "                   PCL modes NAME may be the printer's own address: ipp://HOST[:PORT]/PATH,\n"
+           "                   ipps://HOST[:PORT]/PATH or socket://HOST[:PORT] (port 9100 by default)\n"
            "  --mode N         print mode 0-7 for this run (0-3 WIN, 4-7 PCL)\n"
            "  --pdf FILE       write the job to the PDF file FILE instead of printing it\n"
            "  --schedule       print the post-time schedule of the checked tracks instead\n"
@@ -226,11 +232,17 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
                     std::ostream& err) {
     InstanceLock lock(baseFolderFrom(profileFolderFrom(state.env)));
     if (!lock.acquire(2000)) {
-        err << (lock.error().empty() ? OneInstanceMessage : lock.error()) << "\n";
+        // Only a lock held by another copy is a refusal; a lock that cannot be
+        // taken at all (a link, folder or FIFO at its name) is a failure.
+        if (!lock.error().empty()) {
+            err << lock.error() << "\n";
+            return ExitFailed;
+        }
+        err << OneInstanceMessage << "\n";
         return ExitRefused;
     }
     int status = ExitFailed;
-    bool settingsOwned = false;
+    StartedDay day;
     try {
         resolveFolders(state);
         // Without today's file the day text on disk is an old one: nothing is printed.
@@ -238,8 +250,9 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
             err << "There is no day file \"" << state.path(DataFolder) << DayFileName << "\".\n";
             return ExitFailed;
         }
-        const std::vector<ListEntry> entries = startDay(state, platform, settingsOwned, err);
-        status = printDay(options, state, platform, entries, err);
+        CommandStart front(platform, err);
+        runStartSequence(state, front, day);
+        status = printDay(options, state, platform, day.entries, err);
     } catch (const std::exception& error) {
         err << error.what() << "\n";
         status = ExitFailed;
@@ -249,7 +262,7 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
         if (!state.baseFolder.empty()) {
             joinReports(state.baseFolder, state.reportNames);
             // Settings never read are never written: the user's file stays as it is.
-            if (settingsOwned) writeSettings(state.path(SettingsFile), state.settings);
+            if (day.settingsOwned) writeSettings(state.path(SettingsFile), state.settings);
         }
     } catch (const std::exception& error) {
         err << error.what() << "\n";

@@ -1,7 +1,15 @@
 #pragma once
-// The steps of the start-up chain that need no window, shared by the main
-// window's start and the command line's --print. Each throws FileError.
+// The start-up chain's steps that need no window. The main window and the
+// command line's --print run them from the one list StartSequence, in its
+// order; the window runs its own steps (captions, labels, buttons, the desktop
+// launcher, the list and the first report in the viewer) between them, as its
+// StartFront declares. Folders are resolved before the sequence: the single-
+// instance lock of --print needs them first.
+#include "data/ListEntry.h"
+#include "data/Split.h"
+#include "io/FileError.h"
 #include "state/AppState.h"
+#include "state/DayLoad.h"
 
 #include <functional>
 #include <string>
@@ -9,18 +17,79 @@
 
 namespace quarnell {
 
+enum class StartStep {
+    ReadInstallationId,   // Exec/Quarnell.ID
+    RemoveObsoleteFiles,  // the files an earlier installation left in the profile folder
+    LoadSettings,         // Exec/Quarnell.OPT read, or its defaults written at a first start
+    DerivePrintState,     // print mode, legal paper and duplex from the saved print flags
+    LoadPrintCounter,     // Exec/Quarnell.CNT
+    WriteBuiltInTexts,    // the help texts and the sample schedule, written at every start
+    DecodeDay,            // the day file in Data/ (any letter case) into the day text
+    LoadDay,              // schedule list, split, report index, default check marks
+};
+
+inline constexpr StartStep StartSequence[] = {
+    StartStep::ReadInstallationId, StartStep::RemoveObsoleteFiles,
+    StartStep::LoadSettings,       StartStep::DerivePrintState,
+    StartStep::LoadPrintCounter,   StartStep::WriteBuiltInTexts,
+    StartStep::DecodeDay,          StartStep::LoadDay,
+};
+
+// What a start has brought so far; a failing step leaves what the steps before
+// it did.
+struct StartedDay {
+    std::vector<ListEntry> entries;  // the report list; empty without a day text
+    // The settings are this run's own (read in full, or a first start's
+    // defaults): only then may the close write them.
+    bool settingsOwned = false;
+};
+
+// Where the window and --print differ while the shared steps run.
+class StartFront {
+public:
+    virtual ~StartFront() = default;
+    // Writes the texts the program carries (the Qt resources). Throws FileError.
+    virtual void writeBuiltInTexts(const AppState& state) = 0;
+    // The identification, the counter or the settings file exists but cannot
+    // be read; the state holds the defaults. The window shows message (the
+    // error and what the start goes on with) and goes on; --print throws the
+    // error and stops.
+    virtual void unreadable(const FileError& error, const std::string& message) = 0;
+    // What the user must be told of a day file cut short (names the file).
+    virtual void tell(const std::string& message) = 0;
+    // The race date is known, before the day text is written.
+    virtual void raceDateKnown() {}
+    virtual DayLoadProgress dayLoadProgress() { return {}; }
+    // The step has completed: the front's own steps that follow it run here.
+    virtual void stepDone(StartStep step) = 0;
+};
+
+// Runs StartSequence in order, telling front after each step. Throws the
+// FileError of a failing step, which ends the chain.
+void runStartSequence(AppState& state, StartFront& front, StartedDay& day);
+
 // Reads Exec/Quarnell.OPT, or writes the defaults there at the first start.
 void loadOrWriteSettings(AppState& state);
 
-// printMode, legalPaper and duplexPrinting from the saved PrintFlags.
-void derivePrintState(AppState& state);
-
 // Decodes the day file in Data/ (any letter case) into the day text, when
 // there is one; state.raceDate is set, and raceDateKnown runs, before the
-// text is written. Returns what the user must be told of a day file that is
-// cut short (which file, how many of how many blocks), or "" when the whole
-// file was there or there is no day file.
-std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {});
+// text is written. The schedule list is read first and the text split into
+// its report files as it is decoded (textSplitAtDecode; progress hears of the
+// reports), so the day load that follows does not read the text again; when
+// the schedule cannot be read, the text is only decoded and the day load
+// meets that error itself. Returns what the user must be told of a day file
+// that is cut short (which file, how many of how many blocks), or "" when the
+// whole file was there or there is no day file.
+std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {},
+                      const ReportProgress& progress = {});
+
+// What the user is told of a settings file that could not be read (error:
+// the file error's text): the start goes on with the default settings and
+// leaves the file as it is.
+std::string unreadSettingsText(const std::string& error, const std::string& path);
+
+// Where the day file goes, for a start that found none in dataFolder.
+std::string noDayFileText(const std::string& dataFolder);
 
 // The report list the index build gives for the state: the index of the
 // reports (trimming the E reports when perfLinesChanged) with the default

@@ -1,8 +1,9 @@
 #pragma once
 // Shared by the benchmarks: a large generated day in a temporary base folder,
-// the plain file copy that every measurement is set beside, the loops that
+// the plain file work that the floors do, the loops that
 // time an operation beside its floor, and the benchmark programs' main.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/ProgramFiles.h"
@@ -50,59 +52,83 @@ private:
     std::string text_;
 };
 
-// Copies a file with one 64 KiB buffer into a new file (one left from the last
-// copy is removed first: rewriting an existing file makes the file system flush
-// it at close, which no step of the program pays): the yardstick of reading and
-// writing the same bytes once.
-inline std::uintmax_t plainCopy(const std::string& from, const std::string& to) {
+// The floors' own file work, with plain read and write calls and one 1 MiB
+// buffer: the least a program can do to read or write the same bytes.
+inline constexpr std::size_t FloorBuffer = 1 << 20;
+
+// Reads the whole file once; returns its size.
+inline std::uintmax_t readOnce(const std::string& path) {
+    const int in = ::open(path.c_str(), O_RDONLY);
+    if (in < 0) throw std::runtime_error("cannot read " + path);
+    static std::vector<char> buffer(FloorBuffer);
+    std::uintmax_t total = 0;
+    for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
+        total += static_cast<std::uintmax_t>(n);
+    ::close(in);
+    return total;
+}
+
+// Creates `path` as a new file with `bytes` (one left at the name is removed
+// first, as the program removes one before it creates a file); with `sync`
+// the file is put on the disk before it is closed.
+inline void writeNewFile(const std::string& path, std::string_view bytes, bool sync = false) {
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create " + path);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, std::min(bytes.size() - done, FloorBuffer));
+        if (n <= 0) throw std::runtime_error("cannot write " + path);
+        done += static_cast<std::size_t>(n);
+    }
+    if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+// Puts the entries of a folder on the disk.
+inline void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Puts everything of the file system that holds `folder` on the disk, so that
+// a measurement finds its files there as a user finds them minutes later.
+inline void syncFileSystemOf(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+// Copies a file into a new file (one left from the last copy is removed
+// first) with read and write calls and one 1 MiB buffer: the yardstick of
+// reading and writing the same bytes once. Returns the bytes copied.
+inline std::uintmax_t copyFile(const std::string& from, const std::string& to) {
     ::unlink(to.c_str());
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    if (in == nullptr || out == nullptr) {
-        if (in != nullptr) std::fclose(in);
-        if (out != nullptr) std::fclose(out);
+    const int in = ::open(from.c_str(), O_RDONLY);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (in < 0 || out < 0) {
+        if (in >= 0) ::close(in);
+        if (out >= 0) ::close(out);
         throw std::runtime_error("cannot copy " + from);
     }
-    std::vector<char> buffer(65536);
+    static std::vector<char> buffer(FloorBuffer);
     std::uintmax_t total = 0;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;) {
-        std::fwrite(buffer.data(), 1, n, out);
-        total += n;
+    for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;) {
+        if (::write(out, buffer.data(), static_cast<std::size_t>(n)) != n)
+            throw std::runtime_error("cannot write " + to);
+        total += static_cast<std::uintmax_t>(n);
     }
-    std::fclose(in);
-    if (std::fclose(out) != 0) throw std::runtime_error("cannot write " + to);
+    ::close(in);
+    if (::close(out) != 0) throw std::runtime_error("cannot write " + to);
     return total;
 }
 
 using Clock = std::chrono::steady_clock;
 inline double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// For a benchmark with UseManualTime: runs copy() (which returns the bytes it
-// copied) and then op() in every iteration; op's time is the iteration's. Sets
-// the counters "copy_ms" (the copy's milliseconds per iteration) and "ratio"
-// (op's time over the copy's) and the bytes processed (the copies' bytes).
-// Returns the bytes of all the copies.
-template <typename Copy, typename Op>
-double measureBeside(benchmark::State& state, Copy copy, Op op) {
-    double copySeconds = 0;
-    double opSeconds = 0;
-    double bytes = 0;
-    for (auto _ : state) {
-        const auto copyStart = Clock::now();
-        bytes += static_cast<double>(copy());
-        copySeconds += secondsSince(copyStart);
-        const auto opStart = Clock::now();
-        op();
-        const double seconds = secondsSince(opStart);
-        opSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["copy_ms"] = benchmark::Counter(copySeconds * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = copySeconds > 0 ? opSeconds / copySeconds : 0;
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-    return bytes;
 }
 
 // The times of an operation and of its floor, one pair per iteration, in seconds.

@@ -1,6 +1,6 @@
-// The driver path of a 500-page print file, each step timed beside a plain
-// copy of the print file into a new file (the counter "ratio" is the step's
-// time over the copy's):
+// The driver path of a 500-page print file, each step timed beside its floor,
+// Qt writing a PDF file of the same number of pages holding the same lines as
+// plain text in the same font (several samples, minimum and median):
 //   PdfDocument   the canvas renderer drawing the PDF file of ours;
 //   PdfHandOver   that, and the finished file sent through our CUPS spooler
 //                 (what a WIN job does now);
@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPageSize>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,8 +32,6 @@
 #include "ui/qt/Cp437.h"
 
 namespace {
-
-using quarnell::bench::plainCopy;
 
 constexpr int Pages = 500;
 constexpr int LinesPerPage = 80;
@@ -56,8 +56,47 @@ void writePrintFile() {
     }
 }
 
-std::uintmax_t copyPrintFile() {
-    return plainCopy(prnPath, folder + "copy.bin");
+// The floor: Qt's PDF writer given the print file's pages as plain text, one
+// drawText per line at the renderer's line step, in the renderer's font.
+void plainTextPdf() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder + "plain.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    QPainter painter(&printer);
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSize(9);
+    font.setBold(true);
+    font.setStyleHint(QFont::TypeWriter);
+    painter.setFont(font);
+    const int ascent = painter.fontMetrics().ascent();
+    const int step = std::min(120, painter.viewport().height() / LinesPerPage);
+    std::ifstream in(prnPath, std::ios::binary);
+    std::string line;
+    int y = 0;
+    while (std::getline(in, line, '\n')) {
+        if (!line.empty() && line.front() == '\f') {
+            printer.newPage();
+            y = 0;
+            line.erase(0, 1);
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        painter.drawText(QPoint(0, y + ascent),
+                         QString::fromLatin1(line.data(), static_cast<int>(line.size())));
+        y += step;
+    }
+}
+
+constexpr int kSamples = 5;
+
+// Times op beside the plain-text PDF floor and reports both.
+template <typename Op>
+void besideFloor(benchmark::State& state, Op op) {
+    const quarnell::bench::BesideTimes t = quarnell::bench::sampleBeside(
+        kSamples, [] {}, plainTextPdf, op);
+    for (auto _ : state) state.SetIterationTime(quarnell::bench::median(t.op));
+    quarnell::bench::reportBeside(state, t, 0);
+    state.counters["pages"] = Pages;
 }
 
 // The canvas on a native QPrinter of the queue: Qt's own CUPS hand-over.
@@ -93,19 +132,14 @@ private:
     QPainter painter_;
 };
 
-void countPages(benchmark::State& state, double bytes) {
-    state.counters["pages"] = Pages;
-    state.counters["print_MB"] = bytes / 1e6 / static_cast<double>(state.iterations());
-}
-
 void BM_PdfDocument(benchmark::State& state) {
     const std::string pdf = folder + "document.pdf";
     quarnell::QtPrinter printer(QString::fromStdString(pdf));
     bool legal = false;
-    const double bytes = quarnell::bench::measureBeside(
-        state, copyPrintFile, [&] { quarnell::printOnCanvas(printer, prnPath, 'J', legal); });
-    countPages(state, bytes);
+    besideFloor(state, [&] { quarnell::printOnCanvas(printer, prnPath, 'J', legal); });
     state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1e6;
+    state.counters["floor_pdf_MB"] =
+        static_cast<double>(std::filesystem::file_size(folder + "plain.pdf")) / 1e6;
 }
 
 void BM_PdfHandOver(benchmark::State& state) {
@@ -113,27 +147,24 @@ void BM_PdfHandOver(benchmark::State& state) {
     printer.setPrinterIndex(0);
     quarnell::CupsSpooler spooler;
     bool legal = false;
-    const double bytes = quarnell::bench::measureBeside(state, copyPrintFile, [&] {
+    besideFloor(state, [&] {
         quarnell::printOnCanvas(printer, prnPath, 'J', legal);
         const quarnell::SpoolResult sent =
             spooler.spoolFile(Queue, printer.deliveryFile(), quarnell::DocumentFormat::Pdf);
         std::filesystem::remove(printer.deliveryFile());
         if (!sent.ok()) state.SkipWithError("the spooler failed");
     });
-    countPages(state, bytes);
 }
 
 void BM_QtHandOver(benchmark::State& state) {
     NativePrinter printer;
     bool legal = false;
-    const double bytes = quarnell::bench::measureBeside(
-        state, copyPrintFile, [&] { quarnell::printOnCanvas(printer, prnPath, 'J', legal); });
-    countPages(state, bytes);
+    besideFloor(state, [&] { quarnell::printOnCanvas(printer, prnPath, 'J', legal); });
 }
 
-BENCHMARK(BM_PdfDocument)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfHandOver)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtHandOver)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfDocument)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfHandOver)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtHandOver)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
-// The preview of a 500-sheet PCL job: reading the stream into its sheets
+// The preview of a 500-sheet PCL job: reading the stream file into its sheets
 // (opening the preview) and drawing its first and last sheet onto an image the
-// size of the preview window's sheet, beside rendering the same job to PCL.
-// Runs on Qt's offscreen platform.
+// size of the preview window's sheet, beside reading the same stream file once
+// with a 1 MiB buffer (its floor); and rendering the job to PCL, beside a
+// read/write copy of the print file. Runs on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "io/ProgramFiles.h"
+#include "bench/LargeDay.h"
 #include "io/TextFile.h"
 #include "print/PclRenderer.h"
 #include "preview/qt/PreviewPages.h"
@@ -51,48 +53,60 @@ void writePrintFile() {
     }
 }
 
+constexpr int kSamples = 7;
+
+// One iteration whose time is the operation's median, then the counters.
+void report(benchmark::State& state, const quarnell::bench::BesideTimes& t) {
+    for (auto _ : state) state.SetIterationTime(quarnell::bench::median(t.op));
+    quarnell::bench::reportBeside(state, t, 0);
+}
+
 void BM_RenderPcl(benchmark::State& state) {
-    for (auto _ : state) quarnell::renderPclJob(prnPath, pclPath, 'H', false, false);
+    const std::string copyPath = temp->path() + "copy.bin";
+    report(state, quarnell::bench::sampleBeside(
+                      kSamples, [] {}, [&] { quarnell::bench::copyFile(prnPath, copyPath); },
+                      [] { quarnell::renderPclJob(prnPath, pclPath, 'H', false, false); }));
     stream = quarnell::readAllBytes(pclPath);
     state.counters["sheets"] = static_cast<double>(std::count(stream.begin(), stream.end(), '\x0C'));
     state.counters["pcl_MB"] = static_cast<double>(stream.size()) / 1e6;
 }
 
-// Opening: the index of the sides; drawing: the first and the last sheet at
-// the preview's scale (a letter page about 900 pixels high).
+// Opening: the stream read and the index of its sides; drawing: the first and
+// the last sheet at the preview's scale (a letter page about 900 pixels high).
 void BM_PreviewFirstAndLast(benchmark::State& state) {
-    if (stream.empty()) {
-        quarnell::renderPclJob(prnPath, pclPath, 'H', false, false);
-        stream = quarnell::readAllBytes(pclPath);
-    }
+    if (stream.empty()) quarnell::renderPclJob(prnPath, pclPath, 'H', false, false);
     QImage image(700, 900, QImage::Format_RGB32);
     int sides = 0;
-    for (auto _ : state) {
-        quarnell::PclPreviewPages pages(stream);
-        sides = pages.count();
-        for (int index : {0, sides - 1}) {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            const double scale = 900.0 / pages.paperSize(index).height();
-            painter.scale(scale, scale);
-            pages.draw(painter, index);
-        }
-    }
+    report(state, quarnell::bench::sampleBeside(
+                      kSamples, [] {}, [] { quarnell::bench::readOnce(pclPath); },
+                      [&] {
+                          quarnell::PclPreviewPages pages(quarnell::readAllBytes(pclPath));
+                          sides = pages.count();
+                          for (int index : {0, sides - 1}) {
+                              QPainter painter(&image);
+                              painter.setRenderHint(QPainter::TextAntialiasing);
+                              const double scale = 900.0 / pages.paperSize(index).height();
+                              painter.scale(scale, scale);
+                              pages.draw(painter, index);
+                          }
+                      }));
     state.counters["sheets"] = sides;
 }
 
 void BM_PreviewOpenOnly(benchmark::State& state) {
     int sides = 0;
-    for (auto _ : state) {
-        const quarnell::PclSheets sheets(stream);
-        sides = sheets.sideCount();
-    }
+    report(state, quarnell::bench::sampleBeside(
+                      kSamples, [] {}, [] { quarnell::bench::readOnce(pclPath); },
+                      [&] {
+                          const quarnell::PclSheets sheets(quarnell::readAllBytes(pclPath));
+                          sides = sheets.sideCount();
+                      }));
     state.counters["sheets"] = sides;
 }
 
-BENCHMARK(BM_RenderPcl)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreviewFirstAndLast)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreviewOpenOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPcl)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewFirstAndLast)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewOpenOnly)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // Printing speed beside its floors, in the same run:
 // - PCL rendering of the print file of a whole day (every report checked and
 //   stamped, as a print job writes it) in each layout, at 1000 and 5000
-//   reports, beside a plain copy of that print file into a new file (the
-//   renderer too writes a new file, as every print job does);
+//   reports, beside a read/write copy of that print file with a 1 MiB buffer
+//   into a new file (the renderer too writes a new file, as every print job
+//   does);
 // - group selection on a page of 240 blocks beside the same lines in 30 blocks.
 // Each benchmark takes several samples of the pair, one after the other, and
 // reports the minimum and the median of both, their ratios and the aim.
@@ -82,9 +83,9 @@ void BM_RenderPcl(benchmark::State& state) {
             std::filesystem::remove(copyPath);
             std::filesystem::remove(pclPath);
         },
-        [&] { quarnell::bench::plainCopy(day.prnPath, copyPath); },
+        [&] { quarnell::bench::copyFile(day.prnPath, copyPath); },
         [&] { quarnell::renderPclJob(day.prnPath, pclPath, layout, false, false); });
-    report(state, t, 3, "ms");
+    report(state, t, 2, "ms");
     state.SetLabel(std::string("layout ") + layout + ", " + std::to_string(state.range(1)) + " reports");
     state.counters["prn_MB"] = day.megabytes;
     state.counters["pages"] = day.pages;

@@ -139,16 +139,17 @@ DayFileHeader readDayFileHeader(const std::string& datPath) {
 }
 
 DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
-                         const std::string& installationId) {
+                         const std::string& installationId, const DecodedText& decoded,
+                         Durability durability) {
     Block block{};
     Block spare{};
     DecodedDay day;
     std::unique_ptr<ByteSource> file = openDayFile(datPath, block, spare, day);
 
-    SafeFileWriter out(txtPath, Durability::Durable);
+    SafeFileWriter out(txtPath, durability);
     BlockDecoder decoder(installationId);
-    // A few blocks per write keep the writes large.
-    constexpr std::size_t kBatch = 16;
+    // Many blocks per write keep the writes large.
+    constexpr std::size_t kBatch = 64;
     std::string buffer(kBatch * DayFileBlockSize, '\0');
     std::size_t filled = 0;
     // A cut download holds fewer blocks than its header promises: only the
@@ -158,10 +159,13 @@ DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
         ++day.blocksDecoded;
         if (++filled == kBatch) {
             out.writeRaw(buffer);
+            if (decoded) decoded(buffer);
             filled = 0;
         }
     }
-    out.writeRaw(std::string_view(buffer.data(), filled * DayFileBlockSize));
+    const std::string_view last(buffer.data(), filled * DayFileBlockSize);
+    out.writeRaw(last);
+    if (decoded && !last.empty()) decoded(last);
     out.commit();
     return day;
 }

@@ -3,8 +3,12 @@
 // 4096 bytes each. Decoding turns it into the day text "Quarnell.TXT" (exactly
 // N blocks of 4096 bytes), one block at a time, and puts the first four
 // characters of the installation's identification into every marked place.
+#include "io/TextFile.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace quarnell {
 
@@ -33,8 +37,13 @@ struct DecodedDay : DayFileHeader {
     bool cutShort() const { return blocksDecoded < blockCount; }
 };
 
+// Receives each piece of the decoded text, in order, right after it is
+// written to the day text.
+using DecodedText = std::function<void(std::string_view text)>;
+
 // Decodes the day file at datPath into txtPath (written beside it as
-// "<txtPath>.part" and renamed over it when complete, durably). The day file is
+// "<txtPath>.part" and renamed over it when complete, as durability says);
+// each piece of the text also goes to `decoded`, when given. The day file is
 // only read (a read-only day file decodes). installationId: its first four
 // characters replace each marker run, missing characters read "0". A file that
 // holds fewer whole blocks than its header promises (a cut download) gives the
@@ -42,7 +51,8 @@ struct DecodedDay : DayFileHeader {
 // Throws FileError; a file shorter than one block gives a message naming it and
 // writes nothing.
 DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
-                         const std::string& installationId);
+                         const std::string& installationId, const DecodedText& decoded = {},
+                         Durability durability = Durability::Durable);
 
 // The message that tells the user a day file is cut short (which file, how many
 // of how many blocks).

@@ -128,17 +128,72 @@ std::vector<std::string> textLines(std::string_view bytes) {
     return lines;
 }
 
-std::vector<std::string> printedLines(const std::string& prnPath, ReadMode mode, std::size_t fewestLines) {
-    std::vector<std::string> lines;
-    PageReader reader(prnPath, mode);
+std::vector<PageLines> modelPages(std::string_view prn, ReadMode mode) {
+    std::vector<PageLines> pages;
     PageLines page;
-    while (!reader.atEnd()) {
-        reader.readPage(page);
+    std::string line;
+    bool pageOpen = false;  // a byte since the last page end
+    bool lineOpen = false;  // a byte since the last line or page end
+    for (const char c : prn) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0x0C || (mode == ReadMode::Canvas && byte == 0x02)) {
+            pages.push_back(page);
+            page.clear();
+            line.clear();
+            pageOpen = lineOpen = false;
+            continue;
+        }
+        pageOpen = lineOpen = true;
+        if (byte == '\r') {
+            page.push_back(line);
+            line.clear();
+            lineOpen = false;
+        } else if (byte != '\n' && line.size() < 80) {
+            line += mode == ReadMode::Canvas ? canvasChar(byte) : c;
+        }
+    }
+    if (lineOpen) page.push_back(line);
+    if (pageOpen) pages.push_back(page);
+    return pages;
+}
+
+std::vector<PrintedLine> printedLines(std::string_view prn, ReadMode mode, std::size_t fewestLines) {
+    std::vector<PrintedLine> lines;
+    for (const PageLines& page : modelPages(prn, mode)) {
         if (page.size() < fewestLines) continue;
-        for (const std::string& line : page)
-            if (!isBlank(line)) lines.push_back(line);
+        bool first = true;
+        bool gap = false;
+        for (const std::string& line : page) {
+            const bool blank = std::all_of(line.begin(), line.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+            if (blank) {
+                gap = !first;
+                continue;
+            }
+            lines.push_back({line, gap});
+            first = gap = false;
+        }
     }
     return lines;
+}
+
+void checkColumns(const std::vector<PlacedLine>& placed, const std::vector<PrintedLine>& printed) {
+    check(placed.size() == printed.size(), "every printed line is placed once");
+    int step = 0;  // of the current column; 0 until its second line
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const PlacedLine& at = placed[i];
+        const bool continues = i > 0 && placed[i - 1].sheet == at.sheet && placed[i - 1].x == at.x;
+        if (!continues) {
+            check(at.y == placed[0].y, "every column starts at the top of its sheet", printed[i].text);
+            step = 0;
+            continue;
+        }
+        const int down = at.y - placed[i - 1].y;
+        check(down > 0, "a line goes below the line before it in its column", printed[i].text);
+        const int lines = printed[i].afterGap ? 2 : 1;  // a blank gap is one line high
+        if (step == 0 && down % lines == 0) step = down / lines;
+        check(down == lines * step, "lines stand one step apart, two across a blank gap", printed[i].text);
+    }
 }
 
 }  // namespace quarnell::fuzz

@@ -76,9 +76,37 @@ private:
 // targets compare file contents with.
 std::vector<std::string> textLines(std::string_view bytes);
 
-// The non-blank lines of the print file at prnPath, in order, as the page
-// reader gives them in `mode`, of the pages of at least fewestLines lines:
-// what a renderer must put on paper.
-std::vector<std::string> printedLines(const std::string& prnPath, ReadMode mode, std::size_t fewestLines);
+// The pages of a print file as the program must read them, worked out here
+// byte by byte and apart from print/PageReader, so that a fault there shows:
+// a form feed (in canvas mode also the byte 0x02) ends a page and loses the
+// text after the page's last CR; a CR ends a line; line feeds are dropped; a
+// line keeps its first 80 bytes, canvas mode translating each; the last page
+// ends with the file, its text after the last CR kept as a line.
+std::vector<PageLines> modelPages(std::string_view prn, ReadMode mode);
+
+// A line a renderer must put on paper, and whether a blank line stands
+// between it and the line before it on its page.
+struct PrintedLine {
+    std::string text;
+    bool afterGap = false;
+};
+
+// The non-blank lines of the print file, in order, of the pages of at least
+// fewestLines lines (modelPages).
+std::vector<PrintedLine> printedLines(std::string_view prn, ReadMode mode, std::size_t fewestLines);
+
+// Where a renderer put a line: its sheet (or side) and its position there.
+struct PlacedLine {
+    int sheet = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// The lines of one column (a run of lines drawn one after the other at one x
+// of one sheet) stand one line step apart, two across a blank gap, going down
+// the sheet, every column starting at the top: no line is printed over
+// another or above the one before it, no gap is lost or doubled. placed[i]
+// is where printed[i] went.
+void checkColumns(const std::vector<PlacedLine>& placed, const std::vector<PrintedLine>& printed);
 
 }  // namespace quarnell::fuzz

@@ -3,12 +3,13 @@
 // page; bit 4: 300 instead of 1200 dots per inch), then the bytes of the print
 // file "Quarnell.PRN".
 //
-// Checked: an unknown layout code prints nothing; otherwise one document is
-// begun and ended; every non-blank line of every page of two lines or more is
-// drawn once, in order, with the page's text (no line lost), no two lines at
-// one place of a sheet (none overprinted) nor closer in a column than 3/4 of
-// the design step, every line on the page; the legal flag follows the page
-// shape.
+// Checked against the pages as fuzz/FuzzSupport reads them itself: an unknown
+// layout code prints nothing; otherwise one document is begun and ended;
+// every non-blank line of every page of two lines or more is drawn once, in
+// order, with its whole text (no line lost or cut), no two lines at one place
+// of a sheet nor closer in a column than 3/4 of the design step, every line on
+// the page, the lines of a column one step apart, two across a blank gap
+// (none overprinted); the legal flag follows the page shape.
 #include "fuzz/FuzzSupport.h"
 #include "print/CanvasRenderer.h"
 #include "tests/support/RecordingPrinter.h"
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const FuzzFolder& folder = FuzzFolder::instance();
     folder.clear();
-    folder.write("Quarnell.PRN", input.rest());
+    const std::string_view prn = input.rest();
+    folder.write("Quarnell.PRN", prn);
     bool legal = false;
     printOnCanvas(printer, folder / "Quarnell.PRN", code, legal);
     if ((options & 7) >= 4) {
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               !printer.inDocument(),
           "one document, begun and ended");
 
-    const std::vector<std::string> expected = printedLines(folder / "Quarnell.PRN", ReadMode::Canvas, 2);
+    const std::vector<PrintedLine> expected = printedLines(prn, ReadMode::Canvas, 2);
     const std::vector<quarnell::test::DrawnText> drawn = printer.texts();
     check(drawn.size() == expected.size(), "every non-blank line is drawn once");
     std::set<std::pair<int, int>> used;
@@ -59,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int usableHeight = landscape ? printer.pageHeight() * 15 / 16 : printer.pageHeight() * 20 / 21;
     const int designStep = usableHeight / (code == 'H' ? 120 : 90);
     int sheet = 0;
+    std::vector<PlacedLine> placed;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
-        check(drawn[i].text == expected[i], "the lines are drawn in order with their text");
+        check(drawn[i].text == expected[i].text, "the lines are drawn whole, in order", expected[i].text);
         if (drawn[i].sheet != sheet) {
             used.clear();
             lastY.clear();
@@ -75,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(drawn[i].x >= 0 && drawn[i].y >= 0 && drawn[i].x < printer.pageWidth() &&
                   drawn[i].y < printer.pageHeight(),
               "every line starts on the page");
+        placed.push_back({drawn[i].sheet, drawn[i].x, drawn[i].y});
     }
+    checkColumns(placed, expected);
     if (!drawn.empty()) check(legal == ((options & 8) != 0), "the legal flag follows the page shape");
     return 0;
 }

@@ -3,7 +3,8 @@
 // 120 or 156, bits 3-5: a group count 0 to 7 tried beside the computed one),
 // then the bytes of the print file "Quarnell.PRN".
 //
-// Checked: a line holds at most 80 bytes, no page or line end (nor, in canvas
+// Checked: the pages are the ones fuzz/FuzzSupport reads from the bytes
+// itself (every line whole up to 80 bytes, none lost); a line holds at most 80 bytes, no page or line end (nor, in canvas
 // mode, a byte 0x80 or above); read in pieces of at most four groups' worth
 // of lines, a page comes back whole, each piece cut where no block is, or
 // after a block running through all of it; every line of a page is in
@@ -186,7 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const FuzzFolder& folder = FuzzFolder::instance();
     folder.clear();
-    folder.write("Quarnell.PRN", input.rest());
+    const std::string_view prn = input.rest();
+    folder.write("Quarnell.PRN", prn);
     PageReader reader(folder / "Quarnell.PRN", mode);
     PageLines page;
     std::vector<PageLines> pages;
@@ -204,6 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (extraGroups != g) checkGroups(blocks, extraGroups);
         checkGroupedPage(page, rule);
     }
+    check(pages == modelPages(prn, mode), "the pages hold the file's lines, whole and in order");
     checkPieces(folder / "Quarnell.PRN", mode, 4 * static_cast<std::size_t>(linesPerGroup), pages);
     return 0;
 }

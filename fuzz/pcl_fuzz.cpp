@@ -2,13 +2,15 @@
 // H, G or an unknown one; bit 3: legal paper; bit 4: duplex), then the bytes
 // of the print file "Quarnell.PRN".
 //
-// Checked: an unknown layout code writes nothing; otherwise every printed
-// page is a piece from reset to reset, and every non-blank line of every page
-// stands in the stream in page order (no line lost). When the print file
-// holds no ESC byte (so that its text cannot be taken for commands), the
-// stream is parsed: no two lines stand at the same place of one sheet (none
-// overprinted), no two lines of a column closer than 3/4 of the layout's
-// design step, and every line starts on the sheet.
+// Checked against the pages as fuzz/FuzzSupport reads them itself: an unknown
+// layout code writes nothing; otherwise every printed page is a piece from
+// reset to reset, and every non-blank line of every page stands whole in the
+// stream in page order (no line lost or cut). When the print file holds no
+// ESC byte (so that its text cannot be taken for commands), the stream is
+// parsed: each line is printed once with its whole text, no two lines stand
+// at the same place of one sheet, no two lines of a column closer than 3/4 of
+// the layout's design step, every line starts on the sheet, and the lines of
+// a column stand one step apart, two across a blank gap (none overprinted).
 #include "fuzz/FuzzSupport.h"
 #include "print/PclRenderer.h"
 
@@ -35,15 +37,19 @@ int number(const std::string& s, std::size_t& pos) {
 
 // Walks a stream without ESC bytes in its text: positions of the drawn texts
 // per sheet (a form feed ends a sheet), none twice, every one on the sheet,
-// and no two lines of a column closer than 3/4 of the design step.
-void checkPlaces(const std::string& pcl, int sheetWidth, int sheetHeight, int designStep) {
+// and no two lines of a column closer than 3/4 of the design step. Gives the
+// texts and where they stand, in the stream's order.
+void checkPlaces(const std::string& pcl, int sheetWidth, int sheetHeight, int designStep,
+                 std::vector<std::string>& texts, std::vector<PlacedLine>& placed) {
     std::set<std::pair<int, int>> used;
+    int sheet = 0;
     std::map<int, int> lastY;  // of each column on the sheet
     static const std::string kCursor = "\x1B&a0";
     for (std::size_t pos = 0; pos < pcl.size();) {
         if (pcl[pos] == '\f') {
             used.clear();
             lastY.clear();
+            ++sheet;
             ++pos;
             continue;
         }
@@ -66,6 +72,9 @@ void checkPlaces(const std::string& pcl, int sheetWidth, int sheetHeight, int de
         if (last != lastY.end() && y > last->second)
             check(4 * (y - last->second) >= 3 * designStep, "no line step under 3/4 of the design step");
         lastY[x] = y;
+        texts.push_back(pcl.substr(pos, end - pos));
+        placed.push_back({sheet, x, y});
+        pos = end;
     }
 }
 
@@ -95,17 +104,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!pcl.empty())
         check(pcl.compare(0, 2, reset) == 0 && pcl.compare(pcl.size() - 2, 2, reset) == 0,
               "every printed page is a piece from reset to reset");
+    const std::vector<PrintedLine> printed = printedLines(prn, ReadMode::Pcl, 1);
     std::size_t at = 0;
-    for (const std::string& line : printedLines(folder / "Quarnell.PRN", ReadMode::Pcl, 1)) {
-        at = pcl.find(line, at);
-        check(at != std::string::npos, "every non-blank line is in the stream, in order", line);
-        at += line.size();
+    for (const PrintedLine& line : printed) {
+        at = pcl.find(line.text, at);
+        check(at != std::string::npos, "every non-blank line is in the stream, in order", line.text);
+        at += line.text.size();
     }
     if (prn.find(kEsc) != std::string_view::npos) return 0;
     // The sheet in decipoints: letter 8.5 x 11 inches, legal 8.5 x 14.
     const bool landscape = code == 'G';
     const int longSide = legal ? 10080 : 7920;
     const int designStep = code == 'H' || code == 'G' ? 60 : legal ? 81 : 80;
-    checkPlaces(pcl, landscape ? longSide : 6120, landscape ? 6120 : longSide, designStep);
+    std::vector<std::string> texts;
+    std::vector<PlacedLine> placed;
+    checkPlaces(pcl, landscape ? longSide : 6120, landscape ? 6120 : longSide, designStep, texts, placed);
+    check(texts.size() == printed.size(), "every non-blank line is printed once");
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        check(texts[i] == printed[i].text, "the lines are printed whole, in order", printed[i].text);
+    checkColumns(placed, printed);
     return 0;
 }

@@ -29,6 +29,8 @@ inline constexpr const char* ProgramFile = "Exec/Quarnell";            // the la
 inline constexpr const char* SettingsFile = "Exec/Quarnell.OPT";       // four settings lines
 inline constexpr const char* PrintCountFile = "Exec/Quarnell.CNT";     // the print count
 inline constexpr const char* InstallationIdFile = "Exec/Quarnell.ID";  // the installation id
+inline constexpr const char* WatchListFile = "Exec/Quarnell.WCH";      // the names the user follows
+inline constexpr const char* ScratchListFile = "Exec/Quarnell.SCR";    // the day's scratches
 
 // The help texts under HelpFolder.
 inline constexpr const char* OverviewHelpFile = "Help/@-Report.HLP";  // the user's own, optional
@@ -59,7 +61,9 @@ static_assert(program_files_detail::isFolder(BaseFolderNames[8], ArchiveFolder))
 static_assert(program_files_detail::under(ProgramFile, ExecFolder) &&
               program_files_detail::under(SettingsFile, ExecFolder) &&
               program_files_detail::under(PrintCountFile, ExecFolder) &&
-              program_files_detail::under(InstallationIdFile, ExecFolder));
+              program_files_detail::under(InstallationIdFile, ExecFolder) &&
+              program_files_detail::under(WatchListFile, ExecFolder) &&
+              program_files_detail::under(ScratchListFile, ExecFolder));
 static_assert(program_files_detail::under(OverviewHelpFile, HelpFolder) &&
               program_files_detail::under(AReportHelpFile, HelpFolder) &&
               program_files_detail::under(XReportHelpFile, HelpFolder) &&

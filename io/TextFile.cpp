@@ -9,6 +9,8 @@ namespace quarnell {
 
 namespace {
 constexpr size_t kBufferSize = 1 << 16;
+// Pieces from this size on go to the sink as they are, not through the buffer.
+constexpr size_t kDirectWrite = 1 << 13;
 }  // namespace
 
 bool fileExists(const std::string& path) {
@@ -30,6 +32,15 @@ void renameFile(const std::string& from, const std::string& to, Durability durab
     const platform::Status status = platform::replace(from, to);
     if (!status.ok()) throwFileError("Cannot rename", from, status.reason());
     if (durability == Durability::Durable) syncFolderOf(to);
+}
+
+bool linkFile(const std::string& existing, const std::string& name) {
+    ioStep(IoStep::Create, name);
+    if (platform::entryKind(name, platform::Links::DoNotFollow) != platform::EntryKind::None) {
+        const platform::Status removed = platform::remove(name);
+        if (!removed.ok()) throwFileError("Cannot create", name, removed.reason());
+    }
+    return platform::addName(existing, name).ok();
 }
 
 LineReader::LineReader(const std::string& path) : LineReader(openFileSource(path), path) {}
@@ -92,8 +103,8 @@ void LineWriter::flush() {
 
 void LineWriter::writeRaw(std::string_view bytes) {
     if (!sink_) throwFileError("Cannot write", path_, "the file is already closed");
-    if (buffer_.size() + bytes.size() > kBufferSize) flush();
-    if (bytes.size() >= kBufferSize) {
+    if (buffer_.size() + bytes.size() > kBufferSize || bytes.size() >= kDirectWrite) flush();
+    if (bytes.size() >= kDirectWrite) {
         sink_->write(bytes);
     } else {
         buffer_.append(bytes);

@@ -28,6 +28,12 @@ enum class Durability { Rebuildable, Durable };
 void renameFile(const std::string& from, const std::string& to,
                 Durability durability = Durability::Rebuildable);
 
+// Gives the file `existing` the second name `name` (a hard link), after
+// removing whatever stood at `name`. False when the file system cannot (the
+// caller then writes a copy); nothing stands at `name` then. Throws FileError
+// when what stood at `name` cannot be removed.
+bool linkFile(const std::string& existing, const std::string& name);
+
 // Streams the lines of one text file; holds one buffer, never the whole file.
 class LineReader {
 public:

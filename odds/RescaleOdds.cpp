@@ -23,66 +23,37 @@ constexpr std::string_view kHeaderMark = "\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC2\xC4";
 // The largest value a 4-character field holds with its point in place.
 constexpr double kLargestOdds = 99.9;
 
-struct Entry {
-    std::string line;
-    double first = 0;
-    double second = 0;
-};
-
-// An entry line whose two fields both read as usable odds.
-std::optional<Entry> readEntry(const std::string& line) {
-    if (!isOddsEntryLine(line)) return std::nullopt;
-    const std::string_view view(line);
-    const auto first = parseOddsField(view.substr(kFirstField, kFieldWidth));
-    const auto second = parseOddsField(view.substr(kSecondField, kFieldWidth));
-    if (!first || !second) return std::nullopt;
-    return Entry{line, *first, *second};
-}
-
-// Writes the stored entries with both columns rescaled so that their implied
-// chances add up to 1 (s1, s2: the columns' sums of chances).
-void writeRescaled(LineWriter& out, const std::vector<Entry>& entries, double s1, double s2) {
-    for (const Entry& entry : entries) {
-        std::string line = entry.line;
-        line.replace(kFirstField, kFieldWidth, formatOddsField((entry.first + 1) * s1 - 1));
-        line.replace(kSecondField, kFieldWidth, formatOddsField((entry.second + 1) * s2 - 1));
-        out.writeLine(line);
-    }
-}
-
+// Rewrites the report through the table walk: marked lines dropped, each
+// table's entries rescaled when the table ends.
 void rewrite(const std::string& reportPath, const std::string& workPath) {
     LineReader in(reportPath);
     LineWriter out(workPath);
     std::string line;
-    bool inTable = false;
-    std::vector<Entry> entries;
-    double s1 = 0;
-    double s2 = 0;
+    OddsTableWalk walk;
+    std::vector<std::string> entries;
+    const auto flush = [&] {
+        rescaleTableEntries(entries);
+        for (const std::string& entry : entries) out.writeLine(entry);
+        entries.clear();
+    };
     while (in.next(line)) {
-        if (!inTable) {
-            out.writeLine(line);
-            if (isOddsHeaderLine(line)) {
-                inTable = true;
-                entries.clear();
-                s1 = s2 = 0;
-            }
-            continue;
+        switch (walk.next(line)) {
+            case OddsLine::Marked: break;
+            case OddsLine::Entry: entries.push_back(line); break;
+            case OddsLine::Closing:
+                flush();
+                out.writeLine(line);
+                break;
+            case OddsLine::Plain:
+            case OddsLine::Header: out.writeLine(line); break;
         }
-        if (line.find('!') != std::string::npos) continue;  // a scratched entry
-        if (auto entry = readEntry(line)) {
-            s1 += 1 / (entry->first + 1);
-            s2 += 1 / (entry->second + 1);
-            entries.push_back(std::move(*entry));
-            continue;
-        }
-        // Any other line ends the table; it is written as it is and not taken
-        // for a header.
-        writeRescaled(out, entries, s1, s2);
-        out.writeLine(line);
-        inTable = false;
     }
-    if (inTable) writeRescaled(out, entries, s1, s2);
+    if (walk.inTable()) flush();
     out.close(Durability::Durable);
+}
+
+double chance(double odds) {
+    return 1 / (odds + 1);
 }
 
 }  // namespace
@@ -135,6 +106,45 @@ std::string formatOddsField(double value) {
     if (text.size() < kFieldWidth) text.insert(0, kFieldWidth - text.size(), ' ');
     if (text[0] == ' ' && text[1] == '0') text[1] = ' ';
     return text.substr(0, kFieldWidth);
+}
+
+std::optional<OddsValues> readOddsEntry(std::string_view line) {
+    if (!isOddsEntryLine(line)) return std::nullopt;
+    const auto first = parseOddsField(line.substr(kFirstField, kFieldWidth));
+    const auto second = parseOddsField(line.substr(kSecondField, kFieldWidth));
+    if (!first || !second) return std::nullopt;
+    return OddsValues{*first, *second};
+}
+
+OddsLine OddsTableWalk::next(std::string_view line) {
+    if (!inTable_) {
+        inTable_ = isOddsHeaderLine(line);
+        return inTable_ ? OddsLine::Header : OddsLine::Plain;
+    }
+    if (line.find('!') != std::string_view::npos) return OddsLine::Marked;
+    if (readOddsEntry(line)) return OddsLine::Entry;
+    inTable_ = false;
+    return OddsLine::Closing;
+}
+
+double impliedChanceSum(const std::vector<std::string>& entries, int column) {
+    double sum = 0;
+    for (const std::string& entry : entries) {
+        if (const auto values = readOddsEntry(entry))
+            sum += chance(column == 0 ? values->first : values->second);
+    }
+    return sum;
+}
+
+void rescaleTableEntries(std::vector<std::string>& entries) {
+    const double s1 = impliedChanceSum(entries, 0);
+    const double s2 = impliedChanceSum(entries, 1);
+    for (std::string& line : entries) {
+        const auto values = readOddsEntry(line);
+        if (!values) continue;
+        line.replace(kFirstField, kFieldWidth, formatOddsField((values->first + 1) * s1 - 1));
+        line.replace(kSecondField, kFieldWidth, formatOddsField((values->second + 1) * s2 - 1));
+    }
 }
 
 void rescaleOdds(const std::string& reportPath, const std::string& workPath) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnell {
 
@@ -30,5 +31,38 @@ std::optional<double> parseOddsField(std::string_view field);
 // up, right-aligned in 4; " 0.5" becomes "  .5". Values above 99.9 are written
 // as "99.9", so the field keeps its point and the line stays an entry line.
 std::string formatOddsField(double value);
+
+// The two odds values of an entry line whose fields both read as usable odds;
+// nullopt for any other line (such a line ends a table).
+struct OddsValues {
+    double first = 0;
+    double second = 0;
+};
+std::optional<OddsValues> readOddsEntry(std::string_view line);
+
+// What a line is to the rescaling, read one line after the other in report
+// order. Outside a table: Plain, or Header (a table starts after it). Inside a
+// table: Marked (holds "!", dropped), Entry (an entry line with usable odds),
+// or Closing (any other line: the table ends before it, and the line itself is
+// not taken for a header).
+enum class OddsLine { Plain, Header, Marked, Entry, Closing };
+
+class OddsTableWalk {
+public:
+    OddsLine next(std::string_view line);
+    bool inTable() const { return inTable_; }
+
+private:
+    bool inTable_ = false;
+};
+
+// Rescales the entry lines of one table in place, both columns, so that their
+// implied chances 1/(x+1) add up to 1 (the sums taken over these entries);
+// every line must be an Entry of the walk.
+void rescaleTableEntries(std::vector<std::string>& entries);
+
+// The sum of the implied chances of one column (0: characters 70-73, 1:
+// characters 75-78) over entry lines that read as Entry.
+double impliedChanceSum(const std::vector<std::string>& entries, int column);
 
 }  // namespace quarnell

@@ -103,6 +103,10 @@ void syncFolderOf(const std::string& path);
 // Removes the file or link at path (never what a link points to).
 Status remove(const std::string& path);
 
+// Gives the file `existing` the second name `name`, which must be free (a hard
+// link; CreateHardLinkW). Fails on file systems without such names.
+Status addName(const std::string& existing, const std::string& name);
+
 enum class EntryKind { None, File, Folder, Link, Other };
 enum class Links { Follow, DoNotFollow };
 // What stands at path: followed through links, or the entry itself (then a

@@ -23,7 +23,7 @@ struct PreparedJob {
     bool raw = false;  // a PCL mode: pcl holds the stream, canvas is empty
     std::string pcl;
     std::unique_ptr<CanvasSheets> canvas;
-    // Printed when the job was rendered (NothingChecked: nothing to show),
+    // Printed when the job was rendered (NothingToPrint: nothing to show),
     // Failed with the message otherwise.
     PrintOutcome outcome;
 };

@@ -43,6 +43,12 @@ std::string spoolFailureText(const SpoolResult& result) {
     switch (result.status) {
         case Status::Ok: return {};
         case Status::Cancelled: return cancelledText(p);
+        case Status::CancelFailed:
+            return withReason(
+                "The job for " + printerLabel(p) +
+                    " was stopped, but the print server did not withdraw it and it may still print",
+                result.reason);
+        case Status::BadAddress: return result.reason;
         case Status::Unreachable: return withReason("Cannot reach " + destinationName(p), result.reason);
         case Status::PrinterMissing:
             return withReason(

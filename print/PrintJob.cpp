@@ -75,6 +75,11 @@ void writePrintFile(const std::string& prnPath, const std::string& baseFolder,
     writer.close();
 }
 
+std::string nothingInViewText(const std::string& viewPath) {
+    if (viewPath.empty()) return "The viewer shows no file: there is nothing to print.";
+    return "The file the viewer shows, \"" + viewPath + "\", no longer exists: there is nothing to print.";
+}
+
 void writeViewPrintFile(const std::string& prnPath, const std::string& viewPath) {
     LineWriter writer(prnPath);
     if (!viewPath.empty() && fileExists(viewPath)) {
@@ -169,7 +174,9 @@ PrintOutcome runPrintJob(const PrintRequest& request, Printer& canvas, RawSpoole
     const bool reports = request.source == PrintRequest::Source::CheckedReports;
     if (reports && std::none_of(request.entries.begin(), request.entries.end(),
                                 [](const ListEntry& entry) { return entry.checked; }))
-        return ended(std::move(outcome), Status::NothingChecked);
+        return ended(std::move(outcome), Status::NothingToPrint, NothingCheckedText);
+    if (!reports && (request.viewPath.empty() || !fileExists(request.viewPath)))
+        return ended(std::move(outcome), Status::NothingToPrint, nothingInViewText(request.viewPath));
     try {
         if (reports) {
             // The stamp carries the job's number; the count is taken only

@@ -55,7 +55,7 @@ struct PrintRequest {
     std::string baseFolder;          // CheckedReports: the folder of the report files
     std::tm localTime{};             // CheckedReports: the time of the stamp
     std::uint16_t printCount = 0;    // CheckedReports: the count before this job
-    std::string viewPath;            // CurrentView: "" or a missing file prints an empty file
+    std::string viewPath;            // CurrentView: "" or a missing file: nothing to print
 
     int printMode = 0;        // 0-7, see PrintModes.h
     bool legal = false;       // PCL modes: legal paper
@@ -65,15 +65,22 @@ struct PrintRequest {
     std::string pclPath;      // the PCL stream of the PCL modes, removed at the end
 };
 
+// What the user is told when a job has nothing to print.
+inline constexpr const char* NothingCheckedText =
+    "No report is checked in the report list: there is nothing to print.";
+// The current view: none shown yet (viewPath ""), or its file is gone.
+std::string nothingInViewText(const std::string& viewPath);
+
 struct PrintOutcome {
     enum class Status {
-        NothingChecked,  // no checked entry: nothing happened, nothing was counted
+        NothingToPrint,  // no checked entry, or no file in the view: nothing happened,
+                         // nothing was counted; the message says so
         Printed,         // the document reached the printer's queue
         Cancelled,       // the user stopped it; nothing (or a cancelled job) reached the queue
         Failed,
     };
     Status status = Status::Printed;
-    std::string message;   // the sentence for the user unless Printed or NothingChecked
+    std::string message;   // the sentence for the user unless Printed
     bool counted = false;  // the job reached the printer and counted: printCount holds the new count
     std::uint16_t printCount = 0;
     // The paper shape the canvas renderer found on its last laid-out page (WIN

@@ -1,6 +1,7 @@
 #pragma once
 // Sends one file byte for byte to a printer as one job. Implemented over
-// libcups in print/cups/CupsSpooler.
+// libcups in print/cups/CupsSpooler: to a queue of the print server, or to a
+// printer's own address (print/PrinterAddress.h).
 #include <atomic>
 #include <string>
 
@@ -26,6 +27,8 @@ struct SpoolResult {
         NotAccepted,      // the finished document was not accepted
         FileError,        // the file to send cannot be opened or read
         Cancelled,        // the user cancelled the job
+        CancelFailed,     // the user cancelled, but the job created could not be withdrawn
+        BadAddress,       // the printer's own address is not one we can use (reason: why)
     };
     Status status = Status::Ok;
     std::string printer;  // the destination asked for ("" = the default printer)
@@ -38,7 +41,8 @@ class RawSpooler {
 public:
     virtual ~RawSpooler() = default;
     // Sends the file at path as one job named "Quarnell" to the printer named
-    // printerName ("" = the default destination). Never throws; a job already
+    // printerName ("" = the default destination; an ipp://, ipps:// or
+    // socket:// address = that printer itself, with no queue between). Never throws; a job already
     // started is cancelled on any failure. `cancel`, when given, is polled
     // between pieces; when it becomes true the job is cancelled.
     virtual SpoolResult spoolFile(const std::string& printerName, const std::string& path,

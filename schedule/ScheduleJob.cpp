@@ -12,7 +12,11 @@ PreparedJob prepareScheduleJob(const std::vector<std::string>& selected, const s
                                std::uint16_t optimum, std::uint16_t maximum, bool twoUp,
                                const CanvasPage& page) {
     PreparedJob job = prepareCanvas(page);
-    if (selected.empty()) return job;
+    if (selected.empty()) {
+        job.outcome.status = PrintOutcome::Status::NothingToPrint;
+        job.outcome.message = NothingScheduledText;
+        return job;
+    }
     const auto count = static_cast<std::uint16_t>(
         std::min(selected.size(), std::size_t{std::numeric_limits<std::uint16_t>::max()}));
     const ScheduleLayout layout = chooseScheduleLayout(optimum, maximum, count);

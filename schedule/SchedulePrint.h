@@ -14,6 +14,10 @@ namespace quarnell {
 std::vector<std::string> selectScheduleLines(const std::vector<std::string>& scheduleLines,
                                              const std::vector<ListEntry>& entries);
 
+// What the user is told when no schedule line is selected.
+inline constexpr const char* NothingScheduledText =
+    "No race of the checked reports' tracks is in the schedule: there is nothing to print.";
+
 // Prints `lines` as one document in the printer's current orientation: the
 // heading in "Courier New" 18 bold at (half + 525, 75) on every page or half,
 // each line as eight spaces + its characters 9-40 in "Courier New" 12 bold,

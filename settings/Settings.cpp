@@ -5,6 +5,23 @@
 namespace quarnell {
 
 namespace {
+constexpr std::uint16_t kModeBits = 0x07;
+constexpr std::uint16_t kLegalBit = 0x08;
+constexpr std::uint16_t kDuplexBit = 0x10;
+}  // namespace
+
+PrintState unpackPrintFlags(std::uint16_t flags) {
+    return {flags & kModeBits, (flags & kLegalBit) != 0, (flags & kDuplexBit) != 0};
+}
+
+std::uint16_t packPrintFlags(const PrintState& print) {
+    auto flags = static_cast<std::uint16_t>(print.mode & kModeBits);
+    if (print.legal) flags = static_cast<std::uint16_t>(flags | kLegalBit);
+    if (print.duplex) flags = static_cast<std::uint16_t>(flags | kDuplexBit);
+    return flags;
+}
+
+namespace {
 constexpr std::size_t kMaxText = 31;
 
 int hexDigitValue(char c) {

@@ -7,12 +7,22 @@
 
 namespace quarnell {
 
+// What PrintFlags packs: bits 0-2 the print mode (0-7), bit 3 legal paper,
+// bit 4 duplex printing. The other bits are not used.
+struct PrintState {
+    int mode = 2;
+    bool legal = false;
+    bool duplex = false;
+};
+PrintState unpackPrintFlags(std::uint16_t flags);
+std::uint16_t packPrintFlags(const PrintState& print);  // every other bit clear
+
 struct Settings {
     std::string reservedSetting = "0000";                      // at most 31 characters
     std::string reportKinds = "AXE";                           // at most 31
     std::string trackLetters = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // at most 31
     std::string packedOptions = "27";                          // line 4 as last read or written
-    std::uint16_t printFlags = 2;  // bits 0-2 print mode, bit 3 legal, bit 4 duplex
+    std::uint16_t printFlags = 2;                              // a PrintState packed (packPrintFlags)
     std::uint16_t maxPerfLines = 7;
 };
 

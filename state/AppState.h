@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,24 @@ struct AppState {
     std::string installationId = "0000";  // at most 15 characters
 
     Settings settings;
-    int printMode = 2;  // 0-7, PrintFlags & 7 after start
-    bool legalPaper = false;
-    bool duplexPrinting = false;
+    // The print mode (always PrintFlags & 7 after start), legal paper and
+    // duplex printing of this run. Legal and duplex start from PrintFlags and
+    // then follow the printer options at every mode change and print job; the
+    // canvas renderer may change legal as it prints.
+    PrintState print;
     std::uint16_t printCount = 0;  // 0-9999
     bool perfLinesChanged = true;
+    // Set by decodeDay when it split the day text as it decoded it: the day
+    // load that follows takes that split (or its error, splitAtDecodeError)
+    // instead of reading the schedule and splitting again.
+    bool textSplitAtDecode = false;
+    std::exception_ptr splitAtDecodeError;
     bool printJobRunning = false;  // a print command runs: the others ignore a second one
 
-    std::vector<std::string> reportNames;    // tags in the order met; ReportCount = size()
+    std::vector<std::string> reportNames;  // tags in the order met; ReportCount = size()
+    // Report files the close's join moved out of the way (joinReports): deleted
+    // once the window is gone and the lock released.
+    std::vector<std::string> retiredFiles;
     std::vector<std::string> scheduleLines;  // the schedule list, line k at index k-1
 
     std::string raceDate = "Race Date";  // caption of RaceDate

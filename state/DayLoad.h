@@ -27,17 +27,21 @@ struct DayLoadProgress {
 
 // Loads the day's reports from state.baseFolder + DayTextFile: reads the
 // schedule list from ScheduleFile (as `schedule` says), splits the day text
-// into report files, marks the E reports for trimming (perfLinesChanged) and
+// into report files (both taken from decodeDay when it has just done them:
+// textSplitAtDecode), marks the E reports for trimming (perfLinesChanged) and
 // builds the report index. Returns the report list of the day: the index with
 // the default check marks. The split writes the E reports the index selects
 // already trimmed for state.settings, so the index build right after it does
-// not trim them again. Throws FileError; a schedule that cannot be read stops
+// not trim them again. The day's scratches of state.raceDate are applied to
+// the reports written anew (reapplyScratches). Throws FileError; a schedule that cannot be read stops
 // the load before the split, and nothing after a failing step runs.
 std::vector<ListEntry> loadDayReports(AppState& state, ScheduleLoad schedule,
                                       const DayLoadProgress& progress = {});
 
 // buildIndex over the last split with the settings; trims the selected E
-// reports when perfLinesChanged.
+// reports when perfLinesChanged, and then applies the day's scratches of
+// state.raceDate to the reports again (reapplyScratches), as the day load does
+// after its split.
 std::vector<std::string> indexDay(AppState& state);
 
 }  // namespace quarnell

@@ -7,6 +7,7 @@
 #include "ui/qt/FittingFont.h"
 #include "ui/qt/MainMemo.h"
 #include "ui/qt/ReportListBox.h"
+#include "ui/qt/SpinArrows.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -108,6 +109,11 @@ void TMainForm::setUpWindow() {
     QPalette idPalette = ui_->IDlabel->palette();
     idPalette.setColor(QPalette::Window, QColor(0xC0, 0xDC, 0xC0));
     ui_->IDlabel->setPalette(idPalette);
+    // The print mode changes by a click on its arrows alone; the empty mouse
+    // target never holds the keys either.
+    showArrowsOnly(ui_->FontSelect);
+    stepOnlyByClicks(ui_->FontSelect);
+    ui_->ListBox1->setFocusPolicy(Qt::NoFocus);
     ui_->SpinFont->installEventFilter(this);
     ui_->ListBox1->viewport()->installEventFilter(this);
     ui_->ListBox1->installEventFilter(this);
@@ -197,6 +203,14 @@ void TMainForm::showInstallationId(const std::string& id) {
 }
 
 void TMainForm::connectControls() {
+    // After a click on any of the window's buttons or the mode arrows the keys
+    // go to the report list again, as after the editor; connected first, so
+    // that a command's own dialogs hand the focus back to the list.
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             ui_->checkALL, ui_->clearALL, ui_->PrintButton, ui_->PrintSimo, ui_->options, ui_->SaveButton,
+             ui_->LoadButton, ui_->UpdateButton})
+        connect(button, &QAbstractButton::clicked, this, &TMainForm::focusReportList);
+    connect(ui_->FontSelect, &QSpinBox::valueChanged, this, &TMainForm::focusReportList);
     ReportListBox* list = ui_->ReportListBox;
     connect(list, &ReportListBox::reportSelected, this, &TMainForm::reportBoxClick);
     connect(list, &ReportListBox::backspacePressed, this, &TMainForm::backspaceStep);
@@ -228,6 +242,7 @@ void TMainForm::connectControls() {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->SpinFont) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            focusReportList();
             emit spinFontClicked();
             return true;
         }

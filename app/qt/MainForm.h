@@ -4,6 +4,7 @@
 // the shut-down (cleanUp). The commands of the print, schedule, options,
 // scratch and archive areas are not run here: the window emits a signal for
 // each and the program entry connects them to their controllers.
+#include "app/StartSteps.h"
 #include "state/AppState.h"
 #include "ui/qt/MainView.h"
 #include "ui/qt/WorkProgress.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class MainForm;
@@ -98,32 +100,28 @@ private:
     void setUpWindow();
     void applyFonts();
     void connectControls();
+    class WindowStart;
     void dirtyUp();
-    // The steps of dirtyUp, in order; each throws FileError.
+    void runOwnStartSteps(std::optional<StartStep> after);
+    void showStartStep(StartStep step);
+    // The window's own steps of the start; each throws FileError.
     void stepCaption();
     void stepFolders();
-    void stepIdLabel();
-    void stepObsoleteFiles();
-    void stepSettings();
     void stepLauncher();
-    void stepPrintState();
     void stepArchiveButtons();
-    void stepPrintCounter();
-    void writeBuiltInTexts();
-    void stepDecode();
-    void stepSplitAndIndex();
-    void stepDefaultChecks();
+    void stepReportList();
     void stepFirstReport();
     void writeLauncher(const std::string& target);
     bool cleanUp();
     void showInViewerReporting(const std::string& path);
+    void showReportAt(int row);
     static ProgressHook& progressHook();
     void showInstallationId(const std::string& id);
 
     AppState& state_;
     std::unique_ptr<Ui::MainForm> ui_;
     int completedSteps_ = 0;
-    bool settingsOwned_ = false;        // read in full, or a first start's defaults
+    StartedDay started_;                // what the start has brought
     bool settingsCloseWarned_ = false;  // a close already stopped at the settings
     bool closing_ = false;              // cleanUp runs
 };

@@ -39,24 +39,92 @@ std::string local(const QString& text) {
 constexpr std::size_t kManyReports = 2000;
 }  // namespace
 
-// The start-up chain, in this order. A failing step ends it; the window opens
-// with what the earlier steps did.
+// The window's side of the shared start steps: their messages, their
+// progress, what each shows when it has run, and the window's own steps that
+// follow it.
+class TMainForm::WindowStart : public StartFront {
+public:
+    explicit WindowStart(TMainForm& form) : form_(form) {}
+
+    // Every start replaces the help texts and the sample schedule.
+    void writeBuiltInTexts(const AppState& state) override { quarnell::writeBuiltInTexts(state); }
+    void unreadable(const FileError&, const std::string& message) override { form_.showMessage(message); }
+    void tell(const std::string& message) override { form_.showMessage(message); }
+    // The race date shows before the text is written, also when writing fails.
+    void raceDateKnown() override {
+        form_.ui_->RaceDate->setText(fromCp437(form_.state_.raceDate));
+        if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
+    }
+    DayLoadProgress dayLoadProgress() override {
+        DayLoadProgress progress;
+        progress.split = reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports"));
+        progress.indexing = [](std::size_t reports) {
+            if (progressHook() && reports >= kManyReports)
+                progressHook()({QStringLiteral("Building the report list of %1 reports...").arg(reports)});
+        };
+        return progress;
+    }
+    void stepDone(StartStep step) override {
+        form_.showStartStep(step);
+        ++form_.completedSteps_;
+        form_.runOwnStartSteps(step);
+    }
+
+private:
+    TMainForm& form_;
+};
+
+// The start-up chain: the shared steps of StartSequence with the window's own
+// steps declared among them. A failing step ends it; the window opens with
+// what the earlier steps did.
 void TMainForm::dirtyUp() {
-    using Step = void (TMainForm::*)();
-    static constexpr Step kSteps[] = {
-        &TMainForm::stepCaption,       &TMainForm::stepFolders,        &TMainForm::stepIdLabel,
-        &TMainForm::stepObsoleteFiles, &TMainForm::stepSettings,       &TMainForm::stepLauncher,
-        &TMainForm::stepPrintState,    &TMainForm::stepArchiveButtons, &TMainForm::stepPrintCounter,
-        &TMainForm::writeBuiltInTexts, &TMainForm::stepDecode,         &TMainForm::stepSplitAndIndex,
-        &TMainForm::stepDefaultChecks, &TMainForm::stepFirstReport,
-    };
     try {
-        for (Step step : kSteps) {
-            (this->*step)();
-            ++completedSteps_;
-        }
+        runOwnStartSteps(std::nullopt);
+        WindowStart front(*this);
+        runStartSequence(state_, front, started_);
     } catch (const std::exception& e) {
         showMessage(e.what());
+    }
+}
+
+// Runs the window's own steps declared after the shared step `after` (none:
+// before the shared steps), in their order.
+void TMainForm::runOwnStartSteps(std::optional<StartStep> after) {
+    struct OwnStep {
+        std::optional<StartStep> after;
+        void (TMainForm::*run)();
+    };
+    static constexpr OwnStep kOwnSteps[] = {
+        {std::nullopt, &TMainForm::stepCaption},
+        {std::nullopt, &TMainForm::stepFolders},
+        {StartStep::LoadSettings, &TMainForm::stepLauncher},
+        {StartStep::DerivePrintState, &TMainForm::stepArchiveButtons},
+        {StartStep::LoadDay, &TMainForm::stepReportList},
+        {StartStep::LoadDay, &TMainForm::stepFirstReport},
+    };
+    for (const OwnStep& step : kOwnSteps) {
+        if (step.after != after) continue;
+        (this->*step.run)();
+        ++completedSteps_;
+    }
+}
+
+// What a shared step shows in the window once it has run.
+void TMainForm::showStartStep(StartStep step) {
+    switch (step) {
+        case StartStep::ReadInstallationId: showInstallationId(state_.installationId); break;
+        case StartStep::DerivePrintState:
+            setPrintButtonEnabled(true);
+            setFontSelectPosition(7 - state_.print.mode);
+            setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.print.mode)]));
+            break;
+        case StartStep::LoadPrintCounter: setPrintCounterText(QStringLiteral("    ")); break;
+        case StartStep::DecodeDay:
+            // Without a day file the empty list says where one goes.
+            if (findDayFile(state_.path(DataFolder)).empty())
+                ui_->ReportListBox->setEmptyText(local(noDayFileText(state_.path(DataFolder))));
+            break;
+        default: break;
     }
 }
 
@@ -68,32 +136,6 @@ void TMainForm::stepCaption() {
 
 void TMainForm::stepFolders() {
     resolveFolders(state_);
-}
-
-// An identification file that cannot be read is told; the start goes on with
-// the default identification.
-void TMainForm::stepIdLabel() {
-    try {
-        state_.installationId = loadInstallationId(state_.baseFolder);
-    } catch (const FileError& e) {
-        state_.installationId = "0000";
-        showMessage(std::string(e.what()) + "\nThe start goes on with the identification 0000.");
-    }
-    showInstallationId(state_.installationId);
-}
-
-void TMainForm::stepObsoleteFiles() {
-    removeObsoleteFiles(state_.profileFolder);
-}
-
-// The settings are written at close only once they are this run's own: read
-// in full, or the defaults of a first start. A file that could not be read
-// stays as it is.
-void TMainForm::stepSettings() {
-    // A first start's defaults are this run's own even when writing them fails.
-    if (!fileExists(state_.path(SettingsFile))) settingsOwned_ = true;
-    loadOrWriteSettings(state_);
-    settingsOwned_ = true;
 }
 
 void TMainForm::stepLauncher() {
@@ -108,62 +150,16 @@ void TMainForm::writeLauncher(const std::string& target) {
     } catch (const std::exception&) {}
 }
 
-void TMainForm::stepPrintState() {
-    derivePrintState(state_);
-    setPrintButtonEnabled(true);
-    setFontSelectPosition(7 - state_.printMode);
-    setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.printMode)]));
-}
-
 void TMainForm::stepArchiveButtons() {
     const bool haveText = fileExists(state_.path(DayTextFile));
     ui_->SaveButton->setEnabled(haveText);
     ui_->LoadButton->setEnabled(haveText);
 }
 
-// A counter file that cannot be read is told; the start goes on counting from 0.
-void TMainForm::stepPrintCounter() {
-    try {
-        state_.printCount = loadPrintCount(state_.baseFolder);
-    } catch (const FileError& e) {
-        state_.printCount = 0;
-        showMessage(std::string(e.what()) + "\nThe start goes on with the print count 0000.");
-    }
-    setPrintCounterText(QStringLiteral("    "));
-}
-
-// Every start replaces the help texts and the sample schedule.
-void TMainForm::writeBuiltInTexts() {
-    quarnell::writeBuiltInTexts(state_);
-}
-
-// The race date shows before the text is written, also when writing fails.
-void TMainForm::stepDecode() {
-    const std::string cutShort = decodeDay(state_, [this] {
-        ui_->RaceDate->setText(fromCp437(state_.raceDate));
-        if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
-    });
-    // A cut download is told, and the start goes on with the reports it holds.
-    if (!cutShort.empty()) showMessage(cutShort);
-}
-
-void TMainForm::stepSplitAndIndex() {
-    if (!fileExists(state_.path(DayTextFile))) return;
-    DayLoadProgress progress;
-    progress.split = reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports"));
-    progress.indexing = [this](std::size_t reports) {
-        if (progressHook() && reports >= kManyReports)
-            progressHook()({QStringLiteral("Building the report list of %1 reports...").arg(reports)});
-    };
-    ui_->ReportListBox->setEntries({}, -1);
-    const std::vector<ListEntry> entries = loadDayReports(state_, ScheduleLoad::Always, progress);
+// The report list of the day, checked by the default rules.
+void TMainForm::stepReportList() {
+    const std::vector<ListEntry> entries = std::exchange(started_.entries, {});
     setListEntries(entries, firstNonEmpty(entries));
-}
-
-void TMainForm::stepDefaultChecks() {
-    std::vector<ListEntry> entries = listEntries();
-    applyDefaultChecks(entries);
-    setListEntries(entries, selectedIndex());
 }
 
 void TMainForm::stepFirstReport() {
@@ -183,12 +179,13 @@ bool TMainForm::cleanUp() {
         joinReports(state_.baseFolder, state_.reportNames,
                     reportProgress(progressHook(),
                                    QStringLiteral("Joining the reports back into Quarnell.TXT, then removing "
-                                                  "their files: step %1 of %2")));
+                                                  "their files: step %1 of %2")),
+                    &state_.retiredFiles);
     } catch (const std::exception& e) {
         showMessage(e.what());
         return false;
     }
-    if (!settingsOwned_) return true;
+    if (!started_.settingsOwned) return true;
     try {
         writeSettings(state_.path(SettingsFile), state_.settings);
         return true;
@@ -209,11 +206,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
+    // The window goes at once; what the close must write is written after,
+    // and the window comes back when that fails.
+    const bool wasVisible = isVisible();
+    hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool done = cleanUp();
     closing_ = false;
     if (done) {
         event->accept();
     } else {
+        if (wasVisible) show();
         event->ignore();
     }
 }

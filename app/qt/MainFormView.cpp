@@ -87,10 +87,25 @@ void TMainForm::showInViewerReporting(const std::string& path) {
     }
 }
 
+// Shows the report of a list entry the user went to. An empty entry shows
+// nothing new; a report whose file is gone is named, and the viewer keeps
+// what it showed.
+void TMainForm::showReportAt(int row) {
+    const std::string name = ui_->ReportListBox->entryText(row);
+    if (name.empty()) return;
+    const std::string path = state_.path(name);
+    if (!fileExists(path)) {
+        showMessage("The file of the report " + name + ", \"" + path +
+                    "\", no longer exists: the viewer keeps what it showed.");
+        return;
+    }
+    showInViewerReporting(path);
+}
+
 void TMainForm::reportBoxClick() {
     const int row = selectedIndex();
     if (row < 0) return;
-    showInViewerReporting(state_.baseFolder + ui_->ReportListBox->entryText(row));
+    showReportAt(row);
 }
 
 void TMainForm::checkAllClick() {
@@ -102,15 +117,18 @@ void TMainForm::clearAllClick() {
 }
 
 // Backspace goes back to where the user was at the previous Backspace and
-// records the place it leaves. A recorded place beyond the end of a list
-// rebuilt shorter since moves nothing.
+// records the place it leaves. With no place recorded yet (the first press),
+// it goes back to the entry selected before the one the user is at, as a
+// "back" key does; from then on the presses alternate between two places. A
+// recorded place beyond the end of a list rebuilt shorter since moves nothing.
 void TMainForm::backspaceStep() {
     state_.backspaceTarget = state_.backspaceMark;
     state_.backspaceMark = selectedIndex();
-    const int target = state_.backspaceTarget;
+    int target = state_.backspaceTarget;
+    if (target < 0) target = ui_->ReportListBox->previousSelection();
     if (target < 0 || target >= ui_->ReportListBox->count()) return;
     ui_->ReportListBox->selectQuietly(target);
-    showInViewerReporting(state_.baseFolder + ui_->ReportListBox->entryText(target));
+    showReportAt(target);
 }
 
 void TMainForm::wtfClick() {

@@ -31,12 +31,8 @@ public:
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    TOptionsForm& optionsForm() { return *optionsForm_; }
-    TEditForm& editForm() { return *editForm_; }
     TPrinterXForm& printerXForm() { return *printerXForm_; }
     TSimoOpts& simoOpts() { return *simoOpts_; }
-    PrintController& printController() { return *print_; }
-    PreviewController& previewController() { return *preview_; }
 
 private:
     void connectCommands(TMainForm& form);

@@ -16,7 +16,6 @@ public:
     void showNow();
     // Shows `text` in the window and paints it at once (input waits).
     void showProgress(const QString& text);
-    const QString& progressText() const { return progress_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

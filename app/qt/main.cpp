@@ -17,6 +17,7 @@
 #include "app/qt/ProgramWindows.h"
 #include "app/qt/MainForm.h"
 #include "app/qt/Splash.h"
+#include "data/Split.h"
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
 
@@ -134,5 +135,9 @@ int main(int argc, char** argv) {
     arrangeScreenshot(form);
     const int result = app.exec();
     TMainForm::setProgressHook({});  // it points at windows that end here
+    // Everything the close had to write is on the disk: the next copy may
+    // start while the report files the join moved aside are deleted.
+    lock.release();
+    removeRetiredFiles(state.retiredFiles);
     return result;
 }

@@ -154,6 +154,10 @@ Status remove(const std::string& path) {
     return ::unlink(path.c_str()) == 0 ? Status{} : lastError();
 }
 
+Status addName(const std::string& existing, const std::string& name) {
+    return ::link(existing.c_str(), name.c_str()) == 0 ? Status{} : lastError();
+}
+
 EntryKind entryKind(const std::string& path, Links links) {
     struct stat st {};
     const int got = links == Links::Follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);

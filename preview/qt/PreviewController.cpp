@@ -79,7 +79,8 @@ void PreviewController::preview(PreviewSource source) {
             job = prepareJob(request, page);
         }
     }
-    if (job.outcome.status == PrintOutcome::Status::Failed) {
+    if (job.outcome.status == PrintOutcome::Status::Failed ||
+        job.outcome.status == PrintOutcome::Status::NothingToPrint) {
         view_.showMessage(job.outcome.message);
         return;
     }

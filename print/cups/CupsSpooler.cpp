@@ -1,5 +1,6 @@
 #include "print/cups/CupsSpooler.h"
 
+#include "print/cups/AddressSpooler.h"
 #include "print/cups/CupsConnection.h"
 #include "print/cups/PrintServer.h"
 #include "io/FilePtr.h"
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -40,18 +42,6 @@ SpoolResult fileFailure(const std::string& printerName, const std::string& path,
     return spooled;
 }
 
-// The reason a CUPS call failed: a silent server given up, the server's own
-// error text, or, when the failure lay below IPP (libcups then still says
-// "Success"), the error of the connection's failed system call.
-std::string reasonOf(const CupsConnection& connection) {
-    if (connection.gaveUp()) return silentServerText(connection.silentLimitSeconds());
-    const char* text = cupsLastErrorString();
-    if (cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST && text && *text) return text;
-    if (connection.http())
-        if (const int error = httpError(connection.http()); error != 0) return std::strerror(error);
-    return "the print server broke off the connection";
-}
-
 // Looks the destination up on the server and asks for its capabilities.
 SpoolResult openDestination(const CupsConnection& connection, const std::string& printerName, DestPtr& dest,
                             InfoPtr& info) {
@@ -68,12 +58,12 @@ SpoolResult openDestination(const CupsConnection& connection, const std::string&
     ippDelete(cupsDoRequest(connection.http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
     if (connection.cancelled() || connection.gaveUp())
         return result(connection.cancelled() ? Status::Cancelled : Status::Unreachable, printerName,
-                      reasonOf(connection));
+                      connection.failureReason());
     dest.reset(cupsGetNamedDest(connection.http(), queue.empty() ? nullptr : queue.c_str(),
                                 instance.empty() ? nullptr : instance.c_str()));
-    if (!dest) return result(Status::PrinterMissing, printerName, reasonOf(connection));
+    if (!dest) return result(Status::PrinterMissing, printerName, connection.failureReason());
     info.reset(cupsCopyDestInfo(connection.http(), dest.get()));
-    if (!info) return result(Status::Unreachable, printerName, reasonOf(connection));
+    if (!info) return result(Status::Unreachable, printerName, connection.failureReason());
     return result(Status::Ok, printerName);
 }
 
@@ -81,6 +71,8 @@ SpoolResult openDestination(const CupsConnection& connection, const std::string&
 // a job that is not finished is cancelled when this goes away.
 class SpoolJob {
 public:
+    static constexpr int CancelWaitSeconds = 5;
+
     SpoolJob(CupsConnection& connection, cups_dest_t* dest, cups_dinfo_t* info, const char* format)
         : connection_(connection), dest_(dest), info_(info), format_(format) {}
     ~SpoolJob() { cancel(); }
@@ -110,15 +102,23 @@ public:
         return true;
     }
     // Withdraws an unfinished job, over a fresh connection since the job's
-    // own may be broken by now.
-    void cancel() {
-        if (jobId_ <= 0) return;
+    // own may be broken by now. That connection does not heed the cancel
+    // flag (the user's Cancel is what it carries out) but gives up on a
+    // silent server after CancelWaitSeconds. Returns "" when the server
+    // withdrew the job (or there was none), else why it could not.
+    std::string cancel() {
+        if (jobId_ <= 0) return {};
         if (documentOpen_ && !connection_.cancelled() && !connection_.gaveUp())
             cupsFinishDestDocument(connection_.http(), dest_, info_);  // ends the open request
         documentOpen_ = false;
-        CupsConnection fresh(connection_.cancelFlag(), connection_.silentLimitSeconds());
-        if (fresh.http()) cupsCancelDestJob(fresh.http(), dest_, jobId_);
+        const int jobId = jobId_;
         jobId_ = 0;
+        CupsConnection fresh(nullptr, std::min(connection_.silentLimitSeconds(), CancelWaitSeconds));
+        if (!fresh.http()) return fresh.connectError();
+        if (cupsCancelDestJob(fresh.http(), dest_, jobId) == IPP_STATUS_OK) return {};
+        // A job the server has finished with in the meantime needs no withdrawing.
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_POSSIBLE) return {};
+        return fresh.failureReason();
     }
 
 private:
@@ -134,16 +134,16 @@ private:
 SpoolResult sendPieces(CupsConnection& connection, SpoolJob& job, std::FILE* file, std::vector<char>& piece,
                        std::size_t count, const std::string& printerName, const std::string& path,
                        const std::atomic<bool>* cancel) {
-    if (!job.startDocument()) return result(Status::DocumentRefused, printerName, reasonOf(connection));
+    if (!job.startDocument()) return result(Status::DocumentRefused, printerName, connection.failureReason());
     while (count > 0) {
         if (cancel && cancel->load()) break;
         if (!job.write(piece.data(), count))
-            return result(Status::WriteFailed, printerName, reasonOf(connection));
+            return result(Status::WriteFailed, printerName, connection.failureReason());
         count = std::fread(piece.data(), 1, piece.size(), file);
         if (std::ferror(file)) return fileFailure(printerName, path, errno);
     }
     if (cancel && cancel->load()) return result(Status::Cancelled, printerName);
-    if (!job.finish()) return result(Status::NotAccepted, printerName, reasonOf(connection));
+    if (!job.finish()) return result(Status::NotAccepted, printerName, connection.failureReason());
     return result(Status::Ok, printerName);
 }
 
@@ -151,6 +151,12 @@ SpoolResult sendPieces(CupsConnection& connection, SpoolJob& job, std::FILE* fil
 
 SpoolResult CupsSpooler::spoolFile(const std::string& printerName, const std::string& path,
                                    DocumentFormat format, const std::atomic<bool>* cancel) {
+    if (isPrinterAddress(printerName)) {
+        std::string error;
+        const std::optional<PrinterAddress> address = parsePrinterAddress(printerName, error);
+        if (!address) return result(Status::BadAddress, printerName, error);
+        return spoolToAddress(*address, path, format, cancel, silentLimitSeconds_);
+    }
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) return fileFailure(printerName, path, errno);
     std::vector<char> piece(PieceSize);
@@ -165,18 +171,22 @@ SpoolResult CupsSpooler::spoolFile(const std::string& printerName, const std::st
     InfoPtr info;
     SpoolResult sent = openDestination(connection, printerName, dest, info);
     connection.setSilentLimit(silentLimitSeconds_);
+    std::string notWithdrawn;
     // Nothing to print: no job at all, since the server would keep an empty
     // document's job pending for ever.
     if (sent.ok() && count > 0) {
         SpoolJob job(connection, dest.get(), info.get(),
                      format == DocumentFormat::Pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW);
         if (!job.create())
-            sent = result(Status::JobRefused, printerName, reasonOf(connection));
+            sent = result(Status::JobRefused, printerName, connection.failureReason());
         else
             sent = sendPieces(connection, job, file.get(), piece, count, printerName, path, cancel);
-        if (!sent.ok()) job.cancel();
+        if (!sent.ok()) notWithdrawn = job.cancel();
     }
-    if (!sent.ok() && connection.cancelled()) sent = result(Status::Cancelled, printerName);
+    if (!sent.ok() && (connection.cancelled() || sent.status == Status::Cancelled)) {
+        sent = result(notWithdrawn.empty() ? Status::Cancelled : Status::CancelFailed, printerName,
+                      notWithdrawn);
+    }
     return sent;
 }
 

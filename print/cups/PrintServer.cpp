@@ -20,9 +20,10 @@ struct InfoDeleter {
 // answered (with an error of its own or without).
 std::string silence(const CupsConnection& connection) {
     if (!connection.http()) return connection.connectError();
-    if (connection.gaveUp()) return silentServerText(connection.silentLimitSeconds());
-    if (cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST || httpError(connection.http()) == 0) return {};
-    return "the print server \"" + std::string(cupsServer()) + "\" broke off the connection";
+    if (!connection.gaveUp() &&
+        (cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST || httpError(connection.http()) == 0))
+        return {};
+    return connection.failureReason();
 }
 
 std::string nameOf(const cups_dest_t& dest) {
@@ -34,11 +35,6 @@ std::string nameOf(const cups_dest_t& dest) {
 constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
 
 }  // namespace
-
-std::string silentServerText(int seconds) {
-    return "the print server \"" + std::string(cupsServer()) + "\" did not answer for " + std::to_string(seconds) +
-           " seconds";
-}
 
 PrinterList askPrinterList(int limitSeconds, const std::atomic<bool>* stop) {
     PrinterList list;

@@ -16,11 +16,9 @@ namespace quarnell {
 inline constexpr int ServerAnswerSeconds = 3;
 
 // Why a question had no answer, as the `problem` texts below give it: "the
-// print server "NAME" does not answer (REASON)" when there is no connection
-// (CupsConnection::connectError), silentServerText when it stayed silent.
-
-// "the print server "NAME" did not answer for N seconds"
-std::string silentServerText(int seconds);
+// print server "NAME" does not answer (REASON)" when there is no connection,
+// "the print server "NAME" did not answer for N seconds" when it stayed
+// silent (CupsConnection's connectError and failureReason).
 
 struct PrinterList {
     std::vector<std::string> names;  // "queue" or "queue/instance", in the server's order

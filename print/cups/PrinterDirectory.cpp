@@ -14,10 +14,19 @@ PrinterDirectory::~PrinterDirectory() {
     if (worker_.joinable()) worker_.join();
 }
 
+void PrinterDirectory::askListOnce() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (everAsked_) return;
+    }
+    askList();
+}
+
 void PrinterDirectory::askList() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (list_.known || list_.asking || stopping_) return;
+        everAsked_ = true;
         list_.asking = true;
         listWanted_ = true;
         if (!worker_.joinable()) worker_ = std::thread([this] { work(); });

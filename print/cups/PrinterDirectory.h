@@ -26,6 +26,8 @@ public:
     // Asks for the printer list on the worker unless the server has given
     // it or a question is under way. Does not wait.
     void askList();
+    // The same, but only when the list was never asked for: the first look.
+    void askListOnce();
     // The printer list as far as it is known.
     struct ListState {
         bool known = false;   // the server gave the list
@@ -52,6 +54,7 @@ private:
     std::condition_variable changed_;
     ListState list_;
     bool listWanted_ = false;
+    bool everAsked_ = false;
     bool stopping_ = false;
     std::atomic<bool> stop_{false};  // ends a question under way at the end
     std::map<std::string, DestinationPaper> papers_;

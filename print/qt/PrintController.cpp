@@ -73,27 +73,22 @@ void PrintController::fontSelectClick(int newPosition) {
     const int position = ((newPosition % PrintModeCount) + PrintModeCount) % PrintModeCount;
     if (view_.fontSelectPosition() != position) view_.setFontSelectPosition(position);
     const int mode = PrintModeCount - 1 - position;
-    state_.printMode = mode;
     view_.setSpinFontText(QString::fromStdString(PrintModeNames[static_cast<std::size_t>(mode)]));
     view_.setPrintButtonEnabled(true);
 
     // The mode replaces every bit; legal and duplex come from the dialog's boxes.
-    auto flags = static_cast<std::uint16_t>(mode);
-    state_.legalPaper = printerXForm_.legalChecked();
-    state_.duplexPrinting = printerXForm_.duplexChecked();
-    if (state_.legalPaper) flags = static_cast<std::uint16_t>(flags | 0x08);
-    if (state_.duplexPrinting) flags = static_cast<std::uint16_t>(flags | 0x10);
-    state_.settings.printFlags = flags;
+    state_.print = {mode, printerXForm_.legalChecked(), printerXForm_.duplexChecked()};
+    state_.settings.printFlags = packPrintFlags(state_.print);
 }
 
 void PrintController::spinFontDblClick() {
     if (state_.printJobRunning) return;
-    if (!isPclMode(state_.printMode)) {
+    if (!isPclMode(state_.print.mode)) {
         if (setup_)
             if (const std::string problem = setup_->run(view_.window()); !problem.empty())
                 view_.showMessage(problem);
     } else {
-        printerXForm_.setDuplexOffered(layoutCode(state_.printMode) != 'G');
+        printerXForm_.setDuplexOffered(layoutCode(state_.print.mode) != 'G');
         printerXForm_.exec();  // the dialog applies the printer itself
     }
 }
@@ -101,10 +96,13 @@ void PrintController::spinFontDblClick() {
 PrintRequest PrintController::request(PrintRequest::Source source, bool legal, bool duplex) const {
     PrintRequest request;
     request.source = source;
-    request.printMode = state_.printMode;
+    request.printMode = state_.print.mode;
     request.legal = legal;
     request.duplex = duplex;
-    request.printerName = choice_.currentPrinterName();
+    // Raw PCL jobs go to the printer's own address when one was given.
+    const std::string address = printerXForm_.printerAddress();
+    request.printerName =
+        isPclMode(state_.print.mode) && !address.empty() ? address : choice_.currentPrinterName();
     request.prnPath = prnPath();
     request.pclPath = pclPath();
     return request;
@@ -130,7 +128,7 @@ PrintRequest PrintController::printJobRequest() const {
 }
 
 PrintRequest PrintController::currentViewRequest() const {
-    PrintRequest view = request(PrintRequest::Source::CurrentView, state_.legalPaper, state_.duplexPrinting);
+    PrintRequest view = request(PrintRequest::Source::CurrentView, state_.print.legal, state_.print.duplex);
     view.viewPath = state_.currentViewPath;
     return view;
 }
@@ -150,16 +148,23 @@ void PrintController::print(const PrintRequest& job) {
     CommandGuard guard(state_.printJobRunning, &view_);
     if (job.source == PrintRequest::Source::CurrentView) {
         const PrintOutcome outcome = run(job, false);
-        state_.legalPaper = outcome.legalPaper;
+        if (outcome.status == PrintOutcome::Status::NothingToPrint) {
+            view_.showMessage(outcome.message);
+            return;
+        }
+        state_.print.legal = outcome.legalPaper;
         if (outcome.status != PrintOutcome::Status::Printed) view_.showMessage(outcome.message);
         return;
     }
     const PrintOutcome outcome = run(job, true);
-    if (outcome.status == PrintOutcome::Status::NothingChecked) return;
+    if (outcome.status == PrintOutcome::Status::NothingToPrint) {
+        view_.showMessage(outcome.message);
+        return;
+    }
     // The program-wide flags follow the dialog's boxes at every job; the canvas
     // renderer leaves the paper shape it found.
-    state_.legalPaper = outcome.legalPaper;
-    state_.duplexPrinting = job.duplex;
+    state_.print.legal = outcome.legalPaper;
+    state_.print.duplex = job.duplex;
     if (outcome.status == PrintOutcome::Status::Printed)
         view_.setPrintCounterText(QStringLiteral("-OK-"));
     else

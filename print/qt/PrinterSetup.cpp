@@ -33,8 +33,15 @@ std::string QtPrinterSetup::run(QWidget* parent) {
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     // A set-up dialog: its accept button keeps the settings, it prints nothing.
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+        // The jobs honour the printer, its paper and the orientation only:
+        // the dialog's copies, page range, reverse order, duplex and colour
+        // settings would change nothing, so they are not offered.
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->standardButton(button) == QDialogButtonBox::NoButton) button->hide();
+    }
+    if (auto* output = dialog.findChild<QWidget*>(QStringLiteral("QPrintSettingsOutput"))) output->hide();
     if (dialog.exec() != QDialog::Accepted) return {};
     // The printer and paper chosen there become those of both renderers.
     printer_.setupAccepted();

@@ -2,9 +2,13 @@
 
 #include "ui_PrinterXForm.h"
 
+#include "print/PrinterAddress.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -76,7 +80,22 @@ int TPrinterXForm::darknessIndex() const {
     return darknessGroup_->checkedId();
 }
 
+std::string TPrinterXForm::printerAddress() const {
+    return appliedAddress_.toStdString();
+}
+
 void TPrinterXForm::selectOkClick() {
+    // An address that cannot be used is said at once, and the dialog stays.
+    const QString address = ui_->PrinterAddress->text().trimmed();
+    if (!address.isEmpty()) {
+        std::string error;
+        if (!parsePrinterAddress(address.toStdString(), error)) {
+            QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
+            ui_->PrinterAddress->setFocus();
+            return;
+        }
+    }
+    appliedAddress_ = address;
     appliedPrinterIndex_ = printerGroup_->checkedId();  // -1 when none is selected
     printer_.setPrinterIndex(appliedPrinterIndex_);
     accept();
@@ -85,6 +104,7 @@ void TPrinterXForm::selectOkClick() {
 void TPrinterXForm::done(int result) {
     // A printer chosen without OK is undone; the check boxes keep their state.
     selectInGroup(*printerGroup_, currentPrinterItem());
+    ui_->PrinterAddress->setText(appliedAddress_);
     QDialog::done(result);
 }
 

@@ -35,6 +35,12 @@ public:
     bool duplexChecked() const;
     // The list index last applied with OK (-1: the system's default printer).
     int appliedPrinterIndex() const;
+    // The printer's own address (ipp://, ipps:// or socket://) last applied
+    // with OK, "" when the jobs go to the printer of the list. When set, the
+    // raw PCL jobs go straight to that printer; the canvas modes keep the
+    // printer of the list.
+    std::string printerAddress() const;
+
     // The "Darkness" choice, 0-3 ("Light" .. "ExtraDark"), -1 when none. Shown
     // and kept for the run only; nothing reads it.
     int darknessIndex() const;
@@ -63,6 +69,7 @@ private:
     QButtonGroup* printerGroup_ = nullptr;   // ids = printer list indexes
     QButtonGroup* darknessGroup_ = nullptr;  // ids 0-3
     int appliedPrinterIndex_ = -1;
+    QString appliedAddress_;
     QLabel* listStatus_ = nullptr;  // "Asking the print server ..." and the like
     QTimer* listPoll_ = nullptr;    // looks for the server's answer while shown
 };

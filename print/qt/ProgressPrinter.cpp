@@ -13,7 +13,6 @@ void ProgressPrinter::beginDoc() {
     target().beginDoc();
     label_ = printerLabel(printerName_);
     sheets_ = 1;
-    aborted_ = false;
     showSheet();
     progress_.pumpEvents();
 }
@@ -40,7 +39,6 @@ void ProgressPrinter::endDoc() {
 }
 
 void ProgressPrinter::abortDoc() {
-    aborted_ = true;
     target().abortDoc();
 }
 

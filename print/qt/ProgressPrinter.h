@@ -43,7 +43,6 @@ public:
 
     // Sheets begun in the current (or last) document.
     int sheets() const { return sheets_; }
-    bool aborted() const { return aborted_; }
 
 private:
     void showSheet();
@@ -52,7 +51,6 @@ private:
     std::string printerName_;
     std::string label_;  // the printer as the texts name it
     int sheets_ = 0;
-    bool aborted_ = false;
 };
 
 }  // namespace quarnell

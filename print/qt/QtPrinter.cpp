@@ -68,7 +68,7 @@ QtPrinter::~QtPrinter() {
 }
 
 std::vector<std::string> QtPrinter::printerNames() const {
-    directory_.askList();  // the first look starts the question
+    directory_.askListOnce();  // the first look starts the question
     if (names_.empty()) {
         const PrinterDirectory::ListState state = directory_.list();
         if (state.known) names_ = state.list.names;  // taken once: indexes stay valid
@@ -77,7 +77,7 @@ std::vector<std::string> QtPrinter::printerNames() const {
 }
 
 bool QtPrinter::printerListKnown() const {
-    directory_.askList();
+    directory_.askListOnce();
     return directory_.list().known;
 }
 
@@ -91,7 +91,7 @@ void QtPrinter::askPrinterList() {
 }
 
 void QtPrinter::waitForPrinterList() {
-    directory_.askList();
+    directory_.askListOnce();
     directory_.waitForList();
 }
 
@@ -108,7 +108,7 @@ void QtPrinter::setPrinterIndex(int index) {
 std::string QtPrinter::currentPrinterName() const {
     if (index_ >= 0) return names_[static_cast<std::size_t>(index_)];
     if (!otherChosen_.empty()) return otherChosen_;
-    directory_.askList();
+    directory_.askListOnce();
     const PrinterDirectory::ListState state = directory_.list();
     return state.known ? state.list.defaultName : std::string();
 }

@@ -33,7 +33,10 @@ void ScheduleController::printSimoClick() {
         writeSchedule(path);
         // The viewer shows what is printed; an empty schedule prints nothing.
         const int count = view_.loadViewerDirect(path);
-        if (count <= 0) return;
+        if (count <= 0) {
+            view_.showMessage(NothingScheduledText);
+            return;
+        }
         const ScheduleLayout layout = chooseScheduleLayout(
             state_.simoOptimum, state_.simoMaximum,
             static_cast<std::uint16_t>(std::min(count, int{std::numeric_limits<std::uint16_t>::max()})));

@@ -10,10 +10,13 @@ RUN_PACKAGES=(xvfb xauth fontconfig fonts-dejavu-core fonts-liberation)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes, and the
 # symbolizer for readable sanitizer reports.
 FUZZ_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev llvm)
-TEST_PACKAGES=(cups-daemon cups-client poppler-utils desktop-file-utils
+TEST_PACKAGES=(cups-daemon cups-client cups-ipp-utils dbus-daemon poppler-utils desktop-file-utils
   xvfb xauth fontconfig fonts-dejavu-core fonts-liberation
   clang-format locales)
 TIDY_PACKAGES=(clang-tidy)
+# The benchmarks: the start-up one runs on a private X server with a window
+# manager, the driver path's on a private CUPS server.
+BENCH_PACKAGES=(xvfb xauth openbox cups-daemon cups-client fontconfig fonts-dejavu-core fonts-liberation)
 
 # The comma-decimal locale that shows a number written through the locale.
 TEST_LOCALE=de_DE.UTF-8

@@ -1,18 +1,22 @@
 #include "app/InstanceLock.h"
+#include "tests/support/PlantedEntry.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <cstdlib>
+#include <future>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace quarnell {
 namespace {
+
+using testing::plantEntry;
 
 // A profile name of its own per test and process, so parallel runs never meet.
 std::string uniqueProfile(const char* tag) {
@@ -145,6 +149,76 @@ TEST(InstanceLock, SymbolicLinkAtTheNameIsRefused) {
     EXPECT_NE(lock.error().find(path), std::string::npos) << lock.error();
     EXPECT_FALSE(std::filesystem::exists(target));
     std::filesystem::remove(path);
+}
+
+// Whatever stands at Quarnell.LCK that is not a plain file is refused at once,
+// with a message naming the file and what stands there; a FIFO is never
+// waited on (it would block the open until some writer came).
+TEST(InstanceLock, AnythingButAPlainFileAtTheNameIsRefusedAtOnce) {
+    for (const std::string kind : {"fifo", "link", "folder"}) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-lock-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        const std::string at = pattern + "/Quarnell.LCK";
+        const std::string words = plantEntry(kind, at);
+        ASSERT_NE(words, "") << kind;
+        std::future<std::pair<bool, std::string>> taken = std::async(std::launch::async, [&pattern] {
+            InstanceLock lock(pattern + "/");
+            const bool ok = lock.acquire(0);
+            return std::make_pair(ok, lock.error());
+        });
+        if (taken.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Lets a hung open of the FIFO go on, so that the test can end.
+            const int writer = ::open(at.c_str(), O_WRONLY | O_NONBLOCK);
+            ADD_FAILURE() << kind << ": the lock waits on what stands at its name";
+            taken.wait();
+            if (writer >= 0) ::close(writer);
+        }
+        const auto [ok, error] = taken.get();
+        EXPECT_FALSE(ok) << kind;
+        EXPECT_NE(error.find("\"" + at + "\""), std::string::npos) << kind << ": " << error;
+        EXPECT_NE(error.find(words), std::string::npos) << kind << ": " << error;
+        EXPECT_FALSE(std::filesystem::exists(at + ".target")) << kind;
+        std::filesystem::remove_all(pattern);
+    }
+}
+
+// The fallback (here: the base folder does not exist) is met by every copy of
+// the user, whatever XDG_RUNTIME_DIR, TMPDIR or HOME each one has.
+TEST(InstanceLock, FallbackIsOneForEveryEnvironmentOfTheUser) {
+    const std::string profile = uniqueProfile("fallback");
+    std::string pattern = (std::filesystem::temp_directory_path() / "quarnell-lock-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string runtimeA = pattern + "/a", runtimeB = pattern + "/b";
+    std::filesystem::create_directories(runtimeA);
+    std::filesystem::create_directories(runtimeB);
+    const char* names[] = {"XDG_RUNTIME_DIR", "TMPDIR"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        if (value != nullptr) saved.emplace_back(name, value);
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtimeA.c_str(), 1);
+    ::setenv("TMPDIR", runtimeA.c_str(), 1);
+    const pid_t child = holdInChild(profile);
+    ASSERT_GT(child, 0);
+    const std::string held = InstanceLock::lockPathFor(profile);
+    for (const char* runtime : {runtimeB.c_str(), static_cast<const char*>(nullptr)}) {
+        for (const char* name : names) {
+            if (runtime != nullptr)
+                ::setenv(name, runtime, 1);
+            else
+                ::unsetenv(name);
+        }
+        InstanceLock second(profile);
+        EXPECT_FALSE(second.acquire(0)) << (runtime ? runtime : "unset");
+        EXPECT_TRUE(second.error().empty()) << second.error();
+        EXPECT_EQ(second.lockPath(), held);
+    }
+    killChild(child);
+    for (const char* name : names) ::unsetenv(name);
+    for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+    std::filesystem::remove(held);
+    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

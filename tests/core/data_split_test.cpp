@@ -6,13 +6,20 @@
 #include "io/FileError.h"
 #include "data/ReportTag.h"
 #include "io/ProgramFiles.h"
+#include "io/Lines.h"
+#include "io/TextFile.h"
 #include "tests/support/TempFolder.h"
+#include "tools/sample/SampleDay.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 using namespace quarnell;
 using quarnell::testing::TempFolder;
@@ -380,4 +387,145 @@ TEST(Schedule, DayLoadKeepsALoadedScheduleWhenAsked) {
         EXPECT_EQ(state.scheduleLines, c.after) << c.before.size();
         EXPECT_EQ(state.reportNames, std::vector<std::string>{"AXxTam"});
     }
+}
+
+namespace {
+// The report files the line rules give for a text, built line by line from
+// splitLines (the in-memory twin of LineReader): tag -> bytes, in tag order.
+std::map<std::string, std::string> expectedReports(const std::string& text, std::vector<std::string>& tags) {
+    std::map<std::string, std::string> files;
+    std::string current;
+    for (const std::string& line : splitLines(text)) {
+        if (std::optional<std::string> tag = reportTag(line)) {
+            current = *tag;
+            tags.push_back(current);
+            files[current].clear();
+        }
+        if (!current.empty()) files[current] += line + "\r\n";
+    }
+    return files;
+}
+
+// A text with every kind of line the rules mend: a lone CR, LF without CR, a
+// CR inside a line, a marker without a tag, "@" before a space, form feeds and
+// byte 2 in several places, a repeated tag, a Ctrl-Z with bytes after it.
+std::string awkwardText() {
+    return "heading\r\n\f no tag here\r\n" + FF + "@AXaTam\r\nplain\r\nlf only\ncr\rinside\r\n" + STX +
+           "@ x\r\n" + "mid" + FF + "@ABbTam rest\r\n\r\n\r\n" + STX + "@EXcKee\r\nE line\r\n" + FF +
+           "@AXaTam\r\nagain\r\nlast" + "\x1A" + "after the end\r\n" + FF + "@AXzTam\r\n";
+}
+}  // namespace
+
+// The split takes the text in pieces (the file's chunks, the decoder's
+// batches): pieces of any size give the files the line rules give.
+TEST(ReportSplitter, PiecesOfAnySizeGiveTheFilesOfTheLineRules) {
+    for (const std::string& text : {awkwardText(), FF + "@AXaTam\r\nno end of line", std::string("\r"),
+                                    FF + "@AXaTam\r\nends in CR\r"}) {
+        std::vector<std::string> expectedTags;
+        const std::map<std::string, std::string> expected = expectedReports(text, expectedTags);
+        for (std::size_t piece :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, text.size()}) {
+            TempFolder base;
+            std::vector<std::string> names;
+            ReportSplitter splitter(base.path(), names);
+            for (std::size_t at = 0; at < text.size(); at += piece)
+                splitter.feed(std::string_view(text).substr(at, piece));
+            splitter.finish();
+            EXPECT_EQ(names, expectedTags) << "pieces of " << piece;
+            for (const auto& [tag, bytes] : expected) {
+                EXPECT_EQ(base.read(tag), bytes) << tag << ", pieces of " << piece;
+                EXPECT_EQ(base.read(twinName(tag)), bytes) << tag << ", pieces of " << piece;
+            }
+            EXPECT_EQ(base.files().size(), 2 * expected.size()) << "pieces of " << piece;
+        }
+    }
+}
+
+// A twin other than E is a second name of its report file; a later write of
+// the report file (the scratch editor's, the trim's) leaves the twin as the
+// split made it. E twins are files of their own.
+TEST_F(SplitFixture, TwinsOtherThanEShareTheReportFilesBytes) {
+    split(FF + "@AXaTam\r\nA line\r\n" + FF + "@EXbTam\r\nE line\r\n");
+    const auto inode = [&](const std::string& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat((base / name).c_str(), &st), 0) << name;
+        return st.st_ino;
+    };
+    EXPECT_EQ(inode("AXaTam"), inode("AX~aTam"));
+    EXPECT_NE(inode("EXbTam"), inode("EX~bTam"));
+    writeAllBytesSafely(base / "AXaTam", FF + "@AXaTam\r\nscratched\r\n");
+    EXPECT_EQ(base.read("AX~aTam"), FF + "@AXaTam\r\nA line\r\n");
+    join();
+    EXPECT_EQ(text(), FF + "@AXaTam\r\nscratched\r\n" + FF + "@EXbTam\r\nE line\r\n");
+    EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
+}
+
+// The start decodes and splits in one pass: the same day text, report files
+// and names as a decoding followed by a split of the text, trims included.
+TEST(DecodeAndSplit, GivesWhatDecodingThenSplittingGives) {
+    SampleDayOptions options;
+    options.reports = 40;
+    Settings settings;
+    settings.maxPerfLines = 3;
+    TempFolder oneByOne;
+    TempFolder onePass;
+    for (const TempFolder* f : {&oneByOne, &onePass}) {
+        std::filesystem::create_directories(f->path() + DataFolder);
+        writeSampleDayFile(f->path() + DataFolder + DayFileName, options);
+    }
+    std::vector<std::string> expectedNames;
+    decodeDayFile(oneByOne.path() + DataFolder + DayFileName, oneByOne.path() + DayTextFile, "7Q");
+    splitReports(oneByOne.path(), expectedNames, &settings);
+
+    std::vector<std::string> names;
+    std::exception_ptr splitError;
+    const DecodedDay day = decodeAndSplit(onePass.path() + DataFolder + DayFileName, onePass.path(), "7Q",
+                                          names, splitError, &settings);
+    EXPECT_FALSE(splitError);
+    EXPECT_FALSE(day.cutShort());
+    EXPECT_EQ(names, expectedNames);
+    ASSERT_EQ(onePass.files(), oneByOne.files());
+    for (const std::string& name : oneByOne.files())
+        if (name != "Data") {
+            EXPECT_EQ(onePass.read(name), oneByOne.read(name)) << name;
+        }
+}
+
+// A split that fails in the one pass leaves the day text decoded whole and no
+// report file; the error names the file, and the names are empty.
+TEST(DecodeAndSplit, AFailingSplitStillWritesTheWholeDayText) {
+    TempFolder base;
+    std::filesystem::create_directories(base.path() + DataFolder);
+    const std::string text = FF + "@AXaTam\r\na\r\n" + FF + "@AXbTam\r\nb\r\n";
+    base.write(std::string(DataFolder) + DayFileName, encodeDayFile(text, 19000));
+    std::filesystem::create_directory(base / "AXbTam");  // a report file that cannot be made
+    std::vector<std::string> names;
+    std::exception_ptr splitError;
+    decodeAndSplit(base.path() + DataFolder + DayFileName, base.path(), "0000", names, splitError);
+    ASSERT_TRUE(splitError);
+    try {
+        std::rethrow_exception(splitError);
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), base / "AXbTam");
+    }
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(base.read(DayTextFile), expectedDecodedText(text, "0000"));
+    EXPECT_EQ(base.files(), (std::vector<std::string>{"AXbTam", "Data", "Quarnell.TXT"}));
+}
+
+// The close's join moves the report files aside (a rename never waits on the
+// disk as a deletion may) and deletes them later: the day text is complete
+// before, and no report name is left meanwhile for a next start to meet.
+TEST_F(SplitFixture, TheClosesJoinMovesTheFilesAsideForALaterDeletion) {
+    split(FF + "@AXaTam\r\nA line\r\n" + FF + "@EXbTam\r\nE line\r\n");
+    std::vector<std::string> retired;
+    joinReports(base.path(), names, {}, &retired);
+    EXPECT_EQ(text(), FF + "@AXaTam\r\nA line\r\n" + FF + "@EXbTam\r\nE line\r\n");
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(base.files(), (std::vector<std::string>{"AXaTam.part", "AX~aTam.part", "EXbTam.part",
+                                                      "EX~bTam.part", "Quarnell.TXT"}));
+    EXPECT_EQ(retired.size(), 4u);
+    removeRetiredFiles(retired);
+    EXPECT_TRUE(retired.empty());
+    EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});
 }

@@ -31,9 +31,13 @@ namespace fs = std::filesystem;
 namespace {
 const std::string kVictimBytes = "not the program's: must stay as it is\n";
 
-bool isPlainFile(const std::string& path) {
+// A regular file at path (no symbolic link) that is not the victim under
+// another name. (A twin may be a second name of its own report file.)
+bool isOwnFile(const std::string& path, const std::string& victim) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    struct stat planted {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::stat(victim.c_str(), &planted) == 0 &&
+           (st.st_ino != planted.st_ino || st.st_dev != planted.st_dev);
 }
 
 struct Case {
@@ -110,7 +114,7 @@ TEST(PlantedLinks, AreNeverFollowed) {
                 if (name.ends_with(".part")) {
                     EXPECT_FALSE(fs::exists(fs::symlink_status(b.base + name))) << c.what << ": " << name;
                 } else if (fs::exists(fs::symlink_status(b.base + name))) {
-                    EXPECT_TRUE(isPlainFile(b.base + name)) << c.what << ": " << name;
+                    EXPECT_TRUE(isOwnFile(b.base + name, b.victim)) << c.what << ": " << name;
                 }
             }
         }

@@ -193,7 +193,7 @@ TEST(PrintJobRun, NothingCheckedDoesNothing) {
     JobRig rig;
     for (auto& entry : rig.request.entries) entry.checked = false;
     const PrintOutcome outcome = rig.run();
-    EXPECT_EQ(outcome.status, Outcome::NothingChecked);
+    EXPECT_EQ(outcome.status, Outcome::NothingToPrint);
     EXPECT_FALSE(outcome.counted);
     EXPECT_TRUE(rig.events.order.empty());
     EXPECT_TRUE(rig.printer.calls.empty());

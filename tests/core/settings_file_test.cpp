@@ -134,3 +134,24 @@ TEST(Settings, HexFormatting) {
     EXPECT_EQ(parseHex("aB"), 0xABu);
     EXPECT_EQ(parseHex("1-2 g3"), 0x123u);
 }
+
+// PrintFlags packs the print state: the mode, legal paper, duplex; the other
+// bits go.
+TEST(Settings, PrintFlagsPackAndUnpackThePrintState) {
+    struct Case {
+        std::uint16_t flags;
+        PrintState print;
+        std::uint16_t packed;
+    };
+    const Case cases[] = {
+        {2, {2, false, false}, 2}, {11, {3, true, false}, 11},     {18, {2, false, true}, 18},
+        {31, {7, true, true}, 31}, {0xFFE5, {5, false, false}, 5}, {0x0000, {0, false, false}, 0},
+    };
+    for (const Case& c : cases) {
+        const PrintState print = unpackPrintFlags(c.flags);
+        EXPECT_EQ(print.mode, c.print.mode) << c.flags;
+        EXPECT_EQ(print.legal, c.print.legal) << c.flags;
+        EXPECT_EQ(print.duplex, c.print.duplex) << c.flags;
+        EXPECT_EQ(packPrintFlags(print), c.packed) << c.flags;
+    }
+}

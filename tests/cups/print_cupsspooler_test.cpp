@@ -214,6 +214,39 @@ TEST_F(CupsSpoolerTest, CancelBetweenPiecesWithdrawsTheJob) {
     EXPECT_EQ(newestJobState("sink"), IPP_JSTATE_CANCELED);
 }
 
+// The user cancels once the job exists on the server, and the server hangs
+// right then: the spooler says the job could not be withdrawn (it may still
+// print) instead of calling it cancelled.
+TEST(CupsSpoolerFrozenAfterCreate, CancelSaysTheJobWasNotWithdrawn) {
+    CupsServer server;
+    server.addQueue("sink1");
+    const std::string fifo = server.folder() + "/feed.pcl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> cancel{false};
+    std::thread feeder([&] {
+        std::ofstream out(fifo, std::ios::binary);
+        out << byteRun(CupsSpooler::PieceSize) << std::flush;
+        for (int tries = 0; tries < 500; ++tries) {
+            cups_job_t* jobs = nullptr;
+            const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "sink1", 0, CUPS_WHICHJOBS_ACTIVE);
+            cupsFreeJobs(active, jobs);
+            if (active > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        server.freeze();
+        cancel = true;
+        out << byteRun(100) << std::flush;
+    });
+    const SpoolResult result = CupsSpooler(2).spoolRawFile("sink1", fifo, &cancel);
+    feeder.join();
+    server.thaw();
+    EXPECT_EQ(result.status, Status::CancelFailed) << spoolFailureText(result);
+    const std::string message = spoolFailureText(result);
+    EXPECT_NE(message.find("\"sink1\""), std::string::npos) << message;
+    EXPECT_NE(message.find("may still print"), std::string::npos) << message;
+    EXPECT_EQ(message.find("was cancelled"), std::string::npos) << message;
+}
+
 TEST_F(CupsSpoolerTest, SpoolsFromAWorkerThread) {
     SpoolResult result;
     std::thread worker(

@@ -1,6 +1,7 @@
 // The built program run twice on one profile: the second copy is refused; a
 // killed first copy leaves no lasting block. Also the screenshot run.
 #include "app/InstanceLock.h"
+#include "tests/support/PlantedEntry.h"
 #include "tests/support/TempProfile.h"
 
 #include <QImage>
@@ -20,6 +21,8 @@ private slots:
     void killedCopyLeavesNoBlock();
     void screenshotRun();
     void screenshotRunReportsOnStderr();
+    void lockNameHeldByANonFile_data();
+    void lockNameHeldByANonFile();
     void cleanup();
 
 private:
@@ -147,6 +150,34 @@ void ShellInstanceTest::screenshotRunReportsOnStderr() {
     const QByteArray err = run.readAllStandardError();
     QVERIFY2(err.contains("Help/A-Report.HLP"), err.constData());
     QVERIFY(QFileInfo::exists(shot));
+}
+
+void ShellInstanceTest::lockNameHeldByANonFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("symbolic link") << "link";
+}
+
+// The start ends at once with the message (on stderr in a screenshot run),
+// never waiting on a FIFO at the lock's name, and opens no window.
+void ShellInstanceTest::lockNameHeldByANonFile() {
+    QFETCH(QString, kind);
+    TempProfile profile;
+    const std::string lock = profile.path("Quarnell.LCK");
+    const std::string words = quarnell::testing::plantEntry(kind.toStdString(), lock);
+    QVERIFY(!words.empty());
+    const QString shot = QString::fromStdString(profile.profileFolder()) + "shot.png";
+    QProcess run;
+    startProgram(run, profile, shot);
+    const bool ended = run.waitForFinished(20000);
+    if (!ended) run.kill();
+    QVERIFY2(ended, "the start waits on what stands at the lock's name");
+    QCOMPARE(run.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+    QVERIFY2(err.contains(QString::fromStdString("\"" + lock + "\"")), qPrintable(err));
+    QVERIFY2(err.contains(QString::fromStdString(words)), qPrintable(err));
+    QVERIFY(!QFileInfo::exists(shot));
+    QVERIFY(!profile.exists("SimoDump.LST"));  // no start-up step ran
 }
 
 // The lock files of this test's profiles.

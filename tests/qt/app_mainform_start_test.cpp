@@ -130,9 +130,9 @@ void ShellStartTest::settingsAndCountersComeFromTheirFiles() {
     profile.write("Exec/Quarnell.CNT", "0042\r\n");
     StartedWindow w;
     QVERIFY2(w.messages.isEmpty(), qPrintable(w.messages.join("\n")));
-    QCOMPARE(w.state.printMode, 5);
-    QVERIFY(w.state.legalPaper);
-    QVERIFY(!w.state.duplexPrinting);
+    QCOMPARE(w.state.print.mode, 5);
+    QVERIFY(w.state.print.legal);
+    QVERIFY(!w.state.print.duplex);
     QCOMPARE(w.form->fontSelectPosition(), 2);
     QCOMPARE(w.state.settings.trackLetters, std::string("@AG"));
     QCOMPARE(w.state.installationId, std::string("K123"));
@@ -415,7 +415,8 @@ void ShellStartTest::unreadableIdOrCounterIsToldAndTheStartGoesOn() {
     }
 }
 
-// A settings file that could not be read is not replaced at close.
+// A settings file that could not be read (here part-way) is named, the start
+// goes on with the default settings, and the file is not replaced at close.
 void ShellStartTest::unreadSettingsAreNotWrittenAtClose() {
     TempProfile profile;
     writeTestDayFile(profile);
@@ -427,8 +428,15 @@ void ShellStartTest::unreadSettingsAreNotWrittenAtClose() {
         w.emplace();
     }
     QCOMPARE(w->messages.size(), 1);
-    QVERIFY2(w->messages[0].contains("Quarnell.OPT"), qPrintable(w->messages[0]));
-    QCOMPARE(w->form->completedSteps(), 4);
+    const QString path = QString::fromStdString(profile.path("Exec/Quarnell.OPT"));
+    QVERIFY2(w->messages[0].startsWith("Cannot read file \"" + path + "\""), qPrintable(w->messages[0]));
+    QVERIFY2(w->messages[0].contains("The start goes on with the default settings; \"" + path +
+                                     "\" is left as it is"),
+             qPrintable(w->messages[0]));
+    QCOMPARE(w->form->completedSteps(), 14);
+    QCOMPARE(w->state.settings.reportKinds, Settings{}.reportKinds);  // not the half-read "AX"
+    QCOMPARE(w->state.settings.trackLetters, Settings{}.trackLetters);
+    QVERIFY(!w->form->listEntries().empty());
     w->form->show();
     QVERIFY(w->form->close());
     QCOMPARE(profile.read("Exec/Quarnell.OPT"), settings);

@@ -11,6 +11,8 @@
 #include "print/qt/QtPrinter.h"
 #include "schedule/SchedulePrint.h"
 #include "tests/support/CupsServer.h"
+#include "tests/support/NetworkPrinters.h"
+#include "tests/support/PlantedEntry.h"
 #include "tests/support/PrintedText.h"
 #include "tests/support/SilentSocket.h"
 #include "tests/support/TempProfile.h"
@@ -45,7 +47,7 @@ struct Run {
     QString err;
 };
 
-Run runCommand(const TempProfile& profile, const QStringList& args) {
+Run runCommand(const TempProfile& profile, const QStringList& args, int waitMs = 120000) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("USERPROFILE", QString::fromStdString(profile.profileFolder()).chopped(1));
@@ -55,7 +57,11 @@ Run runCommand(const TempProfile& profile, const QStringList& args) {
     process.setProcessEnvironment(env);
     process.start(qEnvironmentVariable("QUARNELL_EXE"), args);
     Run run;
-    if (!process.waitForFinished(120000)) return run;
+    if (!process.waitForFinished(waitMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
@@ -87,7 +93,10 @@ private slots:
     void scheduleToPdf();
     void missingPrinterIsNamed_data();
     void missingPrinterIsNamed();
+    void printsToAPrintersOwnAddress();
     void refusesBesideARunningCopy();
+    void lockNameHeldByANonFile_data();
+    void lockNameHeldByANonFile();
     void noDayFileIsNamed();
     void usageErrors();
     void silentServerIsNamedAndNeverHoldsThePdf();
@@ -193,6 +202,31 @@ void CliPrintTest::missingPrinterIsNamed() {
     QVERIFY(!profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL"));
 }
 
+// --printer takes a printer's own address in the PCL modes: the stream goes
+// there as the queue would get it; a WIN mode is refused with a word.
+void CliPrintTest::printsToAPrintersOwnAddress() {
+    test::SocketPrinter printer;
+    TempProfile profile;
+    writeDay(profile, 6);
+    const QString address = QString::fromStdString(printer.uri());
+    const Run run = runCommand(profile, {"--print", "--printer", address});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(run.err.isEmpty());
+    const std::string sent = printer.lastJob();
+    QVERIFY(
+        sent.starts_with("\x1B"
+                         "E"));
+    QVERIFY(std::count(sent.begin(), sent.end(), '\x0C') >= 2);
+    QCOMPARE(int{loadPrintCount(profile.baseFolder())}, 42);
+
+    const Run win = runCommand(profile, {"--print", "--mode", "2", "--printer", address});
+    QCOMPARE(win.status, 1);
+    QVERIFY2(win.err.contains("\"" + address + "\"") && win.err.contains("PCL modes only"),
+             qPrintable(win.err));
+    QCOMPARE(int{loadPrintCount(profile.baseFolder())}, 42);
+    QCOMPARE(printer.jobsTaken(), 1);
+}
+
 void CliPrintTest::refusesBesideARunningCopy() {
     TempProfile profile;
     writeDay(profile, 4);
@@ -201,6 +235,30 @@ void CliPrintTest::refusesBesideARunningCopy() {
     const Run run = runCommand(profile, {"--print"});
     QCOMPARE(run.status, 3);
     QCOMPARE(run.err.trimmed(), QStringLiteral("Whoa!  Only one instance of Quarnell.EXE at a time."));
+    QVERIFY(!profile.exists("Quarnell.TXT"));  // nothing was decoded
+}
+
+void CliPrintTest::lockNameHeldByANonFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("symbolic link") << "link";
+    QTest::newRow("folder") << "folder";
+}
+
+// Nothing runs, so it is no refusal (3) but a failure (1) that says what
+// stands at the lock's name; a FIFO is never waited on.
+void CliPrintTest::lockNameHeldByANonFile() {
+    QFETCH(QString, kind);
+    TempProfile profile;
+    writeDay(profile, 4);
+    const std::string lock = profile.path("Quarnell.LCK");
+    const std::string words = quarnell::testing::plantEntry(kind.toStdString(), lock);
+    QVERIFY(!words.empty());
+    const Run run =
+        runCommand(profile, {"--print", "--pdf", QString::fromStdString(profile.path("day.pdf"))}, 20000);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QString::fromStdString("\"" + lock + "\"")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QString::fromStdString(words)), qPrintable(run.err));
     QVERIFY(!profile.exists("Quarnell.TXT"));  // nothing was decoded
 }
 

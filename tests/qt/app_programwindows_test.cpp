@@ -1,13 +1,10 @@
 // The program's dialogs and commands as the entry sets them up around the main
 // window: each button and menu item reaches its command.
-#include "app_TestDay.h"
+#include "app_Program.h"
 
-#include "app/qt/ProgramWindows.h"
-#include "tests/support/RecordingSpooler.h"
 #include "io/TextFile.h"
 #include "print/PrintModes.h"
 #include "print/RawSpooler.h"
-#include "print/qt/QtPrinter.h"
 #include "ui/qt/Cp437.h"
 #include "ui/qt/ReportListBox.h"
 
@@ -23,56 +20,6 @@
 
 using namespace quarnell;
 using namespace quarnell::testing;
-
-namespace {
-
-// Closes the next modal window (by its close button: nothing applied) and
-// records its object name.
-void closeNextModal(QString& seen) {
-    QTimer::singleShot(0, [&seen] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            closeNextModal(seen);
-            return;
-        }
-        seen = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
-                                             : modal->objectName();
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
-        } else {
-            modal->close();
-        }
-    });
-}
-
-struct Program {
-    TempProfile profile;
-    std::unique_ptr<StartedWindow> window;
-    std::unique_ptr<QtPrinter> printer;
-    test::RecordingSpooler spooler;  // no PCL printer here
-    std::unique_ptr<ProgramWindows> windows;
-    std::string pdf;
-
-    Program() {
-        writeTestDayFile(profile);
-        pdf = profile.profileFolder() + "out.pdf";
-        window = std::make_unique<StartedWindow>();
-        printer = std::make_unique<QtPrinter>(QString::fromStdString(pdf));
-        windows = std::make_unique<ProgramWindows>(window->state, *window->form, *printer, spooler);
-        window->form->show();
-    }
-    ~Program() {
-        windows.reset();
-        window.reset();
-    }
-    TMainForm& form() { return *window->form; }
-    template <typename T>
-    T* find(const char* name) {
-        return form().findChild<T*>(QString::fromLatin1(name));
-    }
-};
-
-}  // namespace
 
 class ShellCommandsTest : public QObject {
     Q_OBJECT
@@ -128,10 +75,10 @@ void ShellCommandsTest::printModeControls() {
     auto* updown = p.find<QSpinBox>("FontSelect");
     QCOMPARE(updown->value(), 5);  // mode 2
     updown->stepUp();              // position 6: mode 1
-    QCOMPARE(p.window->state.printMode, 1);
+    QCOMPARE(p.window->state.print.mode, 1);
     QCOMPARE(p.find<QLabel>("SpinFont")->text(), fromCp437(PrintModeNames[1]));
     updown->setValue(2);  // mode 5, a PCL mode: SpinFont opens the PCL printer options
-    QCOMPARE(p.window->state.printMode, 5);
+    QCOMPARE(p.window->state.print.mode, 5);
     QString seen;
     closeNextModal(seen);
     QTest::mouseClick(p.find<QLabel>("SpinFont"), Qt::LeftButton);
@@ -158,7 +105,7 @@ void ShellCommandsTest::printButtonPrintsTheCheckedReports() {
 void ShellCommandsTest::rawModePrintsThroughTheSpooler() {
     Program p;
     p.find<QSpinBox>("FontSelect")->setValue(3);  // mode 4: raw PCL
-    QCOMPARE(p.window->state.printMode, 4);
+    QCOMPARE(p.window->state.print.mode, 4);
     QTest::mouseClick(p.find<QPushButton>("PrintButton"), Qt::LeftButton);
     QTRY_COMPARE(p.spooler.jobs.size(), std::size_t(1));
     QVERIFY(p.spooler.jobs[0].find("Tam A report") != std::string::npos);

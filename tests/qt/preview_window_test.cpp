@@ -126,7 +126,7 @@ void PreviewWindowTest::menuItemBesidePrintCurrentView() {
 void PreviewWindowTest::pclPreviewIsTheJobPrintSends() {
     Program program(std::make_unique<QtPrinter>());
     program.setMode(1);  // "PCL Portrait 6pt"
-    QCOMPARE(program.state.printMode, 6);
+    QCOMPARE(program.state.print.mode, 6);
     const std::vector<ListEntry> entries = program.form->listEntries();
 
     // What PRINT sends for these reports, stamp aside.

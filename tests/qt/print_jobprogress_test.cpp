@@ -26,7 +26,7 @@ struct ProgressRig {
     template <class AnyPrinter>  // a Printer and PrinterChoice
     explicit ProgressRig(AnyPrinter& thePrinter) : choice(thePrinter), printer(thePrinter) {
         state.baseFolder = profile.baseFolder();
-        state.printMode = 0;
+        state.print.mode = 0;
         profile.write("A01Tam", test::pagedReport(Pages));
         view.entries = {{"A01Tam", true}};
         controller.setClock(test::wednesdayAfternoon);

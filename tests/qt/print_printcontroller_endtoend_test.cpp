@@ -129,7 +129,7 @@ void EndToEndTest::pclJobReachesTheChosenQueue() {
 
     program.checkOnly(program.twoReports());
     program.find<QSpinBox>("FontSelect")->setValue(1);  // "PCL Portrait 6pt"
-    QCOMPARE(program.state.printMode, 6);
+    QCOMPARE(program.state.print.mode, 6);
     QCOMPARE(program.find<QLabel>("SpinFont")->text().trimmed(), QStringLiteral("PCL Portrait 6pt"));
 
     // The PCL printer options: Beta, duplex; applied with OK.
@@ -179,7 +179,7 @@ void EndToEndTest::winJobPrintsTheCheckedReportsToPdf() {
     const std::vector<int> rows = program.twoReports();
     program.checkOnly(rows);
     program.find<QSpinBox>("FontSelect")->setValue(7);  // "WIN Portrait 9pt"
-    QCOMPARE(program.state.printMode, 0);
+    QCOMPARE(program.state.print.mode, 0);
     QTest::mouseClick(program.find<QPushButton>("PrintButton"), Qt::LeftButton);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
     QCOMPARE(program.find<QLabel>("PrintCounter")->text(), QStringLiteral("-OK-"));

@@ -78,7 +78,7 @@ struct HandOverRig {
     HandOverRig(const std::string& queue, int printMode, int silentLimitSeconds = 60)
         : spooler(silentLimitSeconds) {
         state.baseFolder = profile.baseFolder();
-        state.printMode = printMode;
+        state.print.mode = printMode;
         profile.write("A01Tam", test::pagedReport(Pages));
         view.entries = {{"A01Tam", true}};
         printer.waitForPrinterList();

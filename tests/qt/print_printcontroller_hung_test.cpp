@@ -39,7 +39,7 @@ void HungServerTest::initTestCase() {
 
 void HungServerTest::cancelEndsTheJobOnASilentServer() {
     test::ControllerRig rig;
-    rig.state.printMode = 7;  // PCL Landscape 6pt
+    rig.state.print.mode = 7;  // PCL Landscape 6pt
     rig.view.entries = {{"A01Tam", true}};
     rig.profile.write("A01Tam", "TAMPA BAY DOWNS\r\n");
     rig.printer.names = {"Alpha"};
@@ -98,11 +98,15 @@ void HungServerTest::printerObjectAndOptionsNeverWait() {
         shownAtOnce = QApplication::activeModalWidget() == &form;
         asking = status->text();
     });
-    QTimer::singleShot(0, [&] {
-        // The answer comes within the bounded wait; meanwhile the window runs.
-        QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QStringLiteral("No printer list: ")), 20000);
-        form.reject();
+    // The answer comes within the bounded wait; meanwhile the window runs.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (status->text().startsWith(QStringLiteral("No printer list: ")) || waited.elapsed() > 20000)
+            form.reject();
     });
+    look.start(50);
     const int before = ticks;
     form.exec();
     QVERIFY(shownAtOnce);
@@ -128,7 +132,7 @@ void HungServerTest::jobWithNoPrinterChosenNamesTheServer() {
     testing::TempProfile profile;
     AppState state;
     state.baseFolder = profile.baseFolder();
-    state.printMode = mode;
+    state.print.mode = mode;
     profile.write("A01Tam", "TAMPA BAY DOWNS\r\n");
     testing::FakeMainView view(state);
     view.entries = {{"A01Tam", true}};

@@ -18,7 +18,7 @@ const std::string StampedIdLine = "Tampa Bay Downs    ID: 1234    3 14:03:09  ";
 
 struct JobRig : test::ControllerRig {
     JobRig() {
-        state.printMode = 2;  // WIN Portrait 7pt
+        state.print.mode = 2;  // WIN Portrait 7pt
         controller.setClock(test::wednesdayAfternoon);
     }
     void addReport(const std::string& tag, const std::vector<std::string>& lines) {
@@ -68,7 +68,7 @@ void PrintJobTest::nothingCheckedDoesNothing() {
     QVERIFY(rig.view.printButtonEnabled);
     QCOMPARE(rig.view.printCounter, QStringLiteral("    "));
     QVERIFY(rig.printer.calls.empty());
-    QVERIFY(rig.view.messages.empty());
+    QCOMPARE(rig.view.messages, std::vector<std::string>{NothingCheckedText});
     QVERIFY(rig.printFilesGone());
 }
 
@@ -132,12 +132,13 @@ void PrintJobTest::currentViewPrintsUnstampedAndUncounted() {
     QCOMPARE(rig.view.buttonHistory, (std::vector<bool>{false, true}));
     QVERIFY(rig.printFilesGone());
 
-    // A view whose file has gone prints an empty print file without a word.
+    // A view whose file has gone prints nothing and says so, naming the file.
     rig.printer.clear();
     std::filesystem::remove(rig.state.currentViewPath);
     rig.controller.quickie();
-    QVERIFY(rig.view.messages.empty());
-    QVERIFY(rig.printed().empty());
+    QCOMPARE(rig.view.messages, std::vector<std::string>{nothingInViewText(rig.state.currentViewPath)});
+    QVERIFY(rig.view.messages[0].find(rig.state.currentViewPath) != std::string::npos);
+    QVERIFY(rig.printer.calls.empty());
     QVERIFY(rig.view.printButtonEnabled);
     QVERIFY(rig.printFilesGone());
 }

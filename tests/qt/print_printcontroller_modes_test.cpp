@@ -77,7 +77,7 @@ void PrintModeTest::positionSelectsMode() {
     Rig rig;
     rig.view.printButtonEnabled = false;
     rig.controller.fontSelectClick(position);
-    QCOMPARE(rig.state.printMode, mode);
+    QCOMPARE(rig.state.print.mode, mode);
     QCOMPARE(rig.view.fontPosition, shownPosition);
     const QString padded = QStringLiteral("     ") + name.leftJustified(24, QLatin1Char(' '));
     QCOMPARE(rig.view.spinFont, padded);
@@ -106,13 +106,13 @@ void PrintModeTest::modeChangeRewritesPrintFlags() {
     Rig rig;
     // Bits left over from the settings file, and flags opposite to the boxes.
     rig.state.settings.printFlags = 0xFFE0 | (legal ? 0 : 8) | (duplex ? 0 : 16);
-    rig.state.legalPaper = !legal;
-    rig.state.duplexPrinting = !duplex;
+    rig.state.print.legal = !legal;
+    rig.state.print.duplex = !duplex;
     rig.setBoxes(legal, duplex);
     rig.controller.fontSelectClick(position);
     QCOMPARE(int{rig.state.settings.printFlags}, flags);
-    QCOMPARE(rig.state.legalPaper, legal);
-    QCOMPARE(rig.state.duplexPrinting, duplex);
+    QCOMPARE(rig.state.print.legal, legal);
+    QCOMPARE(rig.state.print.duplex, duplex);
 }
 
 void PrintModeTest::spinFontOpensTheOptionsOfTheMode() {
@@ -167,6 +167,7 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
     QPrinter* dialogPrinter = nullptr;
     QString shown;
     QStringList buttons;
+    QStringList ignoredOffered;
     // The dialog comes once the print server has answered (here at once).
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -176,6 +177,11 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
             dialogPrinter = dialog->printer();
             for (QPushButton* button : dialog->findChildren<QPushButton*>())
                 if (button->isVisible()) buttons << button->text();
+            // Nothing the job would ignore can be reached: copies, range, reverse.
+            for (const char* name : {"copies", "gbPrintRange", "reverse", "collate", "duplex"})
+                for (QWidget* widget : dialog->findChildren<QWidget*>(QString::fromLatin1(name)))
+                    if (widget->isVisibleTo(dialog) || widget->parentWidget()->isVisibleTo(dialog))
+                        ignoredOffered << name;
             dialog->reject();
             poll.stop();
         }
@@ -187,6 +193,8 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
     // A set-up dialog: it accepts with OK and offers nothing that says "Print".
     QVERIFY2(buttons.contains(QStringLiteral("OK")), qPrintable(buttons.join('|')));
     for (const QString& text : buttons) QVERIFY2(!text.contains(QStringLiteral("Print")), qPrintable(text));
+    QVERIFY2(ignoredOffered.isEmpty(), qPrintable(ignoredOffered.join('|')));
+    QVERIFY2(!buttons.join('|').contains(QStringLiteral("Options")), qPrintable(buttons.join('|')));
 }
 
 QTEST_MAIN(PrintModeTest)

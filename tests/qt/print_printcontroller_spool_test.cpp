@@ -9,10 +9,13 @@
 #include "tests/qt/print_ControllerRig.h"
 #include "tests/support/FakeMainView.h"
 #include "tests/support/CupsServer.h"
+#include "tests/support/NetworkPrinters.h"
+#include "tests/qt/DialogFakes.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/TempProfile.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -57,7 +60,7 @@ struct SpoolRig : test::ControllerRig {
         printer.index = index;
         profile.write("A01Tam", "TAMPA BAY DOWNS\r\n" + IdLine + "\r\n");
         view.entries = {{"A01Tam", true}};
-        state.printMode = 6;  // PCL Portrait 6pt
+        state.print.mode = 6;  // PCL Portrait 6pt
     }
 };
 
@@ -72,6 +75,7 @@ private slots:
     void undeliveredJobIsReported_data();
     void undeliveredJobIsReported();
     void cancelEndsAJobThatHangs();
+    void pclGoesToThePrintersOwnAddress();
 
 private:
     std::unique_ptr<test::CupsServer> server_;
@@ -96,7 +100,7 @@ void PrintSpoolTest::currentViewGoesRawWithTheFlagsAsTheyStand() {
     rig.state.currentViewPath = rig.profile.path("Help/E-Report.HLP");
     // Legal is checked but not yet taken over: no mode change, no print job since.
     rig.form.findChild<QCheckBox*>(QStringLiteral("LegalBox"))->setChecked(true);
-    rig.state.legalPaper = false;
+    rig.state.print.legal = false;
     rig.controller.quickie();
     QVERIFY(rig.view.messages.empty());
     QVERIFY2(server_->waitForJobs(), server_->errorLog().c_str());
@@ -161,6 +165,34 @@ void PrintSpoolTest::cancelEndsAJobThatHangs() {
     QVERIFY(rig.view.printButtonEnabled);
     QVERIFY(rig.printFilesGone());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+// With an address in the PCL options, the raw job goes straight to that
+// printer, byte for byte; the queue chosen in the list gets nothing.
+void PrintSpoolTest::pclGoesToThePrintersOwnAddress() {
+    test::SocketPrinter socketPrinter;
+    CupsSpooler spooler;
+    SpoolRig rig(spooler, {"Alpha", "Beta"}, 0);
+    testing::whenModal([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("PrinterAddress"))
+            ->setText(QString::fromStdString(socketPrinter.uri()));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("SelectOK")), Qt::LeftButton);
+    });
+    rig.form.exec();
+    rig.profile.write("Help/A-Report.HLP", "HELP ON THE A REPORT\r\n" + IdLine + "\r\n");
+    rig.state.currentViewPath = rig.profile.path("Help/A-Report.HLP");
+    const std::string before = server_->outputOf("Alpha");
+    rig.controller.quickie();
+    QVERIFY2(rig.view.messages.empty(), rig.view.messages.empty() ? "" : rig.view.messages[0].c_str());
+
+    const std::string prn = rig.profile.path("expected.PRN");
+    const std::string pcl = rig.profile.path("expected.PCL");
+    writeViewPrintFile(prn, rig.state.currentViewPath);
+    renderPclJob(prn, pcl, 'H', false, false);
+    QCOMPARE(socketPrinter.lastJob(), readAllBytes(pcl));
+    QVERIFY2(server_->waitForJobs(), server_->errorLog().c_str());
+    QCOMPARE(server_->outputOf("Alpha"), before);
+    QVERIFY(rig.printFilesGone());
 }
 
 QTEST_MAIN(PrintSpoolTest)

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -133,6 +135,52 @@ private slots:
         form.exec();
         QVERIFY(selected);
         QCOMPARE(printer.printerIndex(), 2);
+    }
+
+    // The printer's own address: a wrong one is said and keeps the dialog
+    // open, a right one is applied with OK, and a close by the title bar
+    // undoes what was typed.
+    void takesAPrintersOwnAddress() {
+        test::RecordingPrinter printer;
+        choose(printer, {"laser-one"}, 0);
+        TPrinterXForm form(printer);
+        QCOMPARE(form.printerAddress(), std::string());
+        QString warning;
+        bool stayedOpen = false;
+        whenModal([&](QWidget* dialog) {
+            auto* address = dialog->findChild<QLineEdit*>("PrinterAddress");
+            QCOMPARE(address->geometry(), QRect(8, 188, 289, 22));
+            address->setText("lpd://laser/queue");
+            whenModal([&](QWidget* box) {
+                warning = box->findChild<QLabel*>("qt_msgbox_label")->text();
+                box->close();
+            });
+            clickOk(dialog);
+            stayedOpen = dialog->isVisible();
+            address->setText(" socket://192.0.2.7:9101 ");
+            clickOk(dialog);
+        });
+        form.exec();
+        QVERIFY(stayedOpen);
+        QVERIFY2(warning.contains("\"lpd://laser/queue\"") && warning.contains("ipp://"),
+                 qPrintable(warning));
+        QCOMPARE(form.printerAddress(), std::string("socket://192.0.2.7:9101"));
+
+        whenModal([](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>("PrinterAddress")->setText("ipp://other/ipp/print");
+            dialog->close();
+        });
+        form.exec();
+        QCOMPARE(form.printerAddress(), std::string("socket://192.0.2.7:9101"));
+        QCOMPARE(form.findChild<QLineEdit*>("PrinterAddress")->text(), QString("socket://192.0.2.7:9101"));
+
+        // Emptied and OK: the jobs go to the printer of the list again.
+        whenModal([](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>("PrinterAddress")->clear();
+            clickOk(dialog);
+        });
+        form.exec();
+        QCOMPARE(form.printerAddress(), std::string());
     }
 };
 

@@ -1,6 +1,7 @@
 // "Print Simo Schedule" and "line spacing options".
 #include "io/TextFile.h"
 #include "print/qt/QtPrinter.h"
+#include "schedule/SchedulePrint.h"
 #include "schedule/qt/ScheduleController.h"
 #include "schedule/qt/SimoOpts.h"
 #include "tests/qt/print_ProgressWatch.h"
@@ -138,7 +139,7 @@ void ScheduleTest::nothingSelectedPrintsNothing() {
     rig.view.entries = {{"A01Tam", false}, {"X01Sar", true}};
     controller.printSimoClick();
     QVERIFY(printer.calls.empty());
-    QVERIFY(rig.view.messages.empty());
+    QCOMPARE(rig.view.messages, std::vector<std::string>{NothingScheduledText});
     QCOMPARE(rig.view.viewerFile, controller.schedulePath());  // the empty schedule stays
     QVERIFY(rig.view.viewerLines.empty());
     QVERIFY(readAllLines(controller.schedulePath()).empty());

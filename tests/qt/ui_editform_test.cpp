@@ -5,6 +5,8 @@
 #include "ui/qt/Cp437.h"
 #include "ui/qt/EditForm.h"
 
+#include <QClipboard>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -56,6 +58,18 @@ class DialogsEditorTest : public QObject {
     };
 
 private slots:
+    // Both dialogs follow one rule: the client area is the outer size (Edit
+    // 794 x 458, Options 574 x 460) less the frame, 8 x 34.
+    void clientAreaIsTheOuterSizeLessTheFrame() {
+        TEditForm editor;
+        QCOMPARE(editor.size(), QSize(794 - 8, 458 - 34));
+        QCOMPARE(memo(&editor)->geometry(), QRect(118, 0, 660, 420));
+        QCOMPARE(editor.findChild<QPushButton*>("EditOK")->geometry(), QRect(0, 360, 108, 54));
+        AppState state;
+        TOptionsForm options(state);
+        QCOMPARE(options.size(), QSize(574 - 8, 460 - 34));
+    }
+
     void okSavesTheMemoAndRescales() {
         Fixture f;
         whenModal([](QWidget* dialog) {
@@ -175,6 +189,37 @@ private slots:
         });
         QVERIFY(editor.editText(bytes));
         QCOMPARE(QString::fromStdString(bytes), "line" + typed + "\r\n");
+    }
+
+    // A character code page 437 lacks is refused with a word, typed or
+    // pasted, never saved as "?"; one the code page has goes in as typed.
+    void charactersOutsideTheCodePageAreRefused() {
+        TEditForm editor;
+        std::string bytes = "line\r\n";
+        QString typedNote, pastedNote;
+        whenModal([&](QWidget* dialog) {
+            auto* edit = memo(dialog);
+            auto* note = dialog->findChild<QLabel*>("EditNote");
+            QVERIFY(note->text().isEmpty());
+            edit->moveCursor(QTextCursor::End);
+            for (const QChar ch : QString::fromUtf8("a\u20ACb\u2502")) {  // the euro sign, a box line
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(edit, &press);
+            }
+            typedNote = note->text();
+            QApplication::clipboard()->setText(QString::fromUtf8("\n\u201Cquoted\u201D \u00E9"));
+            edit->paste();
+            pastedNote = note->text();
+            QApplication::clipboard()->setText(QString::fromUtf8("\n\u00E9t\u00E9"));
+            edit->paste();
+            QTest::mouseClick(dialog->findChild<QPushButton*>("EditOK"), Qt::LeftButton);
+        });
+        QVERIFY(editor.editText(bytes));
+        QCOMPARE(bytes, std::string("lineab\xB3\r\n\x82t\x82\r\n"));
+        QCOMPARE(typedNote, QString::fromUtf8(
+                                "Not typed: \"\u20AC\" is not in code page 437, the reports' characters."));
+        QCOMPARE(pastedNote, QString::fromUtf8("Not pasted: \"\u201C\", \"\u201D\" are not in code page 437, "
+                                               "the reports' characters."));
     }
 
     void noReportToEditGivesAMessage() {

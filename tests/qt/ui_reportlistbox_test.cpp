@@ -32,7 +32,7 @@ private slots:
     void typeAheadSelects();
     void checkAllAndClearAll();
     void cutTagShowsWholeAsToolTip();
-    void vanishedReportChangesNothing();
+    void vanishedReportIsNamed();
 
 private:
     void clickRow(int row, bool onCheckBox = false);
@@ -185,8 +185,11 @@ void ShellListTest::checkBoxClickTogglesAndSelects() {
 void ShellListTest::backspaceAlternates() {
     AppState& state = window_->state;
     clickRow(1);
-    key(Qt::Key_Backspace);  // records where the user is, does not move
-    QCOMPARE(list_->selectedIndex(), 1);
+    // The first press goes back to the report shown before (the start's
+    // first one) and records where the user was.
+    key(Qt::Key_Backspace);
+    QCOMPARE(list_->selectedIndex(), 0);
+    QCOMPARE(viewerFirstLine(), QString("\f@E01Tam01"));
     QCOMPARE(state.backspaceMark, 1);
     QCOMPARE(state.backspaceTarget, -1);
     clickRow(16);
@@ -214,7 +217,8 @@ void ShellListTest::backspaceAlternates() {
 
 void ShellListTest::backspaceBeyondAShorterList() {
     clickRow(31);
-    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);  // back to the first report
+    QCOMPARE(list_->selectedIndex(), 0);
     QCOMPARE(window_->state.backspaceMark, 31);
     // The list rebuilt shorter: the recorded place no longer exists.
     std::vector<ListEntry> shorter = window_->form->listEntries();
@@ -222,7 +226,7 @@ void ShellListTest::backspaceBeyondAShorterList() {
     window_->form->setListEntries(shorter, 15);
     key(Qt::Key_Backspace);
     QCOMPARE(list_->selectedIndex(), 15);
-    QCOMPARE(viewerFirstLine(), QString("\f@X02Del"));  // unchanged
+    QCOMPARE(viewerFirstLine(), QString("\f@E01Tam01"));  // unchanged
     QCOMPARE(window_->state.backspaceMark, 15);
     QCOMPARE(window_->state.backspaceTarget, 31);
     key(Qt::Key_Backspace);  // and the place recorded now works
@@ -282,13 +286,17 @@ void ShellListTest::cutTagShowsWholeAsToolTip() {
     QCOMPARE(list_->item(2)->toolTip(), QString());
 }
 
-void ShellListTest::vanishedReportChangesNothing() {
+// A report whose file was removed is named; the viewer keeps what it showed.
+void ShellListTest::vanishedReportIsNamed() {
     std::filesystem::remove(profile_->path("A02Del"));
     clickRow(16);
     QCOMPARE(list_->selectedIndex(), 16);
     QCOMPARE(viewerFirstLine(), QString("\f@E01Tam01"));
     QCOMPARE(window_->state.currentViewPath, profile_->path("E01Tam01"));
-    QVERIFY(window_->messages.isEmpty());
+    QCOMPARE(window_->messages.size(), 1);
+    QVERIFY2(window_->messages[0].contains(QString::fromStdString("\"" + profile_->path("A02Del") + "\"")),
+             qPrintable(window_->messages[0]));
+    window_->messages.clear();
 }
 
 QTEST_MAIN(ShellListTest)

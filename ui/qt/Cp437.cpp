@@ -59,6 +59,21 @@ QString fromCp437(std::string_view bytes) {
     return text;
 }
 
+QString notInCp437(const QString& text) {
+    QString missing;
+    const auto& table = reverseTable();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80 || table.contains(u)) continue;
+        // A character beyond the 16-bit range is a surrogate pair: one character.
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!missing.contains(character)) missing += character;
+        i += length - 1;
+    }
+    return missing;
+}
+
 std::string toCp437(const QString& text) {
     std::string bytes;
     bytes.reserve(static_cast<size_t>(text.size()));

@@ -17,5 +17,8 @@ QString fromCp437(std::string_view bytes);
 // The inverse of fromCp437. A control character typed or pasted in stays its
 // own byte; any other character that fromCp437 never gives becomes "?".
 std::string toCp437(const QString& text);
+// The characters of text that code page 437 lacks (those toCp437 makes "?"),
+// each once, in the order met; empty when every character has its byte.
+QString notInCp437(const QString& text);
 
 }  // namespace quarnell

@@ -2,10 +2,13 @@
 
 #include "io/Lines.h"
 #include "ui/qt/Cp437.h"
+#include "ui/qt/Cp437Edit.h"
 #include "ui/qt/MainMemo.h"
 #include "ui_EditForm.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QStringList>
 
 namespace quarnell {
 
@@ -17,6 +20,22 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     ui_->EditMemo->setWordWrapMode(QTextOption::WrapAnywhere);
     connect(ui_->EditOK, &QPushButton::clicked, this, &QDialog::accept);
     ui_->EditMemo->installEventFilter(this);
+    connect(ui_->EditMemo, &Cp437Edit::refused, this, &TEditForm::sayRefused);
+}
+
+// The word beside the memo for characters it would not take.
+void TEditForm::sayRefused(const QString& characters, bool pasted) {
+    QStringList quoted;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const qsizetype length = characters[i].isHighSurrogate() && i + 1 < characters.size() ? 2 : 1;
+        quoted << u'"' + characters.mid(i, length) + u'"';
+        i += length - 1;
+    }
+    const QString what = quoted.join(QStringLiteral(", "));
+    const QString verb = quoted.size() == 1 ? QStringLiteral("is") : QStringLiteral("are");
+    ui_->EditNote->setText((pasted ? QStringLiteral("Not pasted: ") : QStringLiteral("Not typed: ")) + what +
+                           u' ' + verb + QStringLiteral(" not in code page 437, the reports' characters."));
+    QApplication::beep();
 }
 
 TEditForm::~TEditForm() = default;
@@ -49,6 +68,7 @@ bool TEditForm::editText(std::string& bytes) {
         text += fromCp437(lines[i]);
     }
     ui_->EditMemo->setPlainText(text);
+    ui_->EditNote->clear();
     ui_->EditMemo->moveCursor(QTextCursor::Start);
     ui_->EditMemo->setFocus();
     if (exec() != QDialog::Accepted) return false;

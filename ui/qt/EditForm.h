@@ -33,6 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void sayRefused(const QString& characters, bool pasted);
+
     std::unique_ptr<Ui::TEditForm> ui_;
 };
 

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTextOption>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -36,6 +38,10 @@ ReportListBox::ReportListBox(QWidget* parent) : QListWidget(parent), clock_(mono
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setGridSize(QSize(134, RowHeight));  // refitted to the width in fitRows()
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row != shownRow_) {
+            previousRow_ = shownRow_;
+            shownRow_ = row;
+        }
         if (!quiet_) emit reportSelected(row);
     });
 }
@@ -54,6 +60,29 @@ void ReportListBox::setEntries(const std::vector<ListEntry>& entries, int select
     quiet_ = false;
     showCutTextsAsToolTips();
     selectQuietly(selection);
+    shownRow_ = currentRow();
+    previousRow_ = -1;  // the places of the old entries mean nothing in the new ones
+}
+
+void ReportListBox::setEmptyText(const QString& text) {
+    emptyText_ = text;
+    viewport()->update();
+}
+
+// The empty list's text, wrapped to the list's width (a long folder name
+// anywhere), in the list's colour at a smaller face.
+void ReportListBox::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (count() > 0 || emptyText_.isEmpty()) return;
+    QPainter painter(viewport());
+    QFont small = font();
+    small.setBold(false);
+    small.setPixelSize(12);
+    painter.setFont(small);
+    painter.setPen(palette().color(QPalette::Text));
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter.drawText(QRectF(viewport()->rect().adjusted(6, 6, -6, -6)), emptyText_, option);
 }
 
 // A report tag of up to 15 characters is wider than a column at the list's

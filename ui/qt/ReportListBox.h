@@ -34,6 +34,13 @@ public:
     int selectedIndex() const;  // -1 when none
     // Selects row without emitting reportSelected (-1 clears the selection).
     void selectQuietly(int row);
+    // The entry selected before the one selected now (-1 when none since the
+    // entries were set).
+    int previousSelection() const { return previousRow_; }
+
+    // What the list says while it has no entries (none by default).
+    void setEmptyText(const QString& text);
+    const QString& emptyText() const { return emptyText_; }
 
     void checkAll();  // every non-empty entry checked, empty ones unchecked
     void clearAll();  // every entry unchecked
@@ -53,6 +60,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void typeAhead(const QString& typed);
@@ -63,6 +71,9 @@ private:
     QString search_;
     qint64 lastKeyMs_ = 0;
     bool quiet_ = false;
+    int shownRow_ = -1;     // the entry selected now
+    int previousRow_ = -1;  // the one before it
+    QString emptyText_;
 };
 
 }  // namespace quarnell

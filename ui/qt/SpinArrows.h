@@ -1,6 +1,6 @@
 #pragma once
-// Up-down controls that show only their arrows: the number stands in a panel
-// beside them (the options dialog, the schedule options).
+// Up-down controls that show only their arrows: the number or the name stands
+// beside them (the options dialog, the schedule options, the print mode).
 class QSpinBox;
 
 namespace quarnell {
@@ -8,5 +8,11 @@ namespace quarnell {
 // Hides the box's text field and makes it read-only, so only the arrows show
 // and the value changes only through them.
 void showArrowsOnly(QSpinBox* box);
+
+// Only a mouse click on an arrow steps the box: it never takes the keyboard
+// focus, and keys and the mouse wheel that reach it anyway change nothing.
+// (The print mode: a key meant for the report list must never change what
+// PRINT prints.)
+void stepOnlyByClicks(QSpinBox* box);
 
 }  // namespace quarnell
