@@ -131,7 +131,7 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
             return ExitFailed;
         }
         job = prepareScheduleJob(lines, state.raceDate, state.simoOptimum, state.simoMaximum, state.simoTwoUp,
-                                 platform.page());
+                                 platform.page(state.print.legal));
         if (!toPdf) {
             const std::string printer = platform.choice().currentPrinterName();
             outcome = deliverCanvas(platform.canvas(), platform.spooler(), printer,
@@ -140,7 +140,7 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
     } else {
         const PrintRequest request = reportRequest(state, options, entries);
         if (toPdf) {
-            job = prepareJob(request, platform.page());
+            job = prepareJob(request, platform.page(state.print.legal));
             outcome = job.outcome;
         } else {
             CommandEvents events(state);
@@ -152,7 +152,7 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
         return ExitFailed;
     }
     if (toPdf) {
-        const std::string failure = platform.writePdf(std::move(job), options.pdf);
+        const std::string failure = platform.writePdf(std::move(job), options.pdf, state.print.legal);
         if (!failure.empty()) {
             err << failure << "\n";
             return ExitFailed;

@@ -53,10 +53,11 @@ public:
     virtual PrinterChoice& choice() = 0;
     virtual Printer& canvas() = 0;  // the WIN modes and the schedule draw here
     virtual RawSpooler& spooler() = 0;
-    virtual CanvasPage page() = 0;  // the current printer's page, for --pdf
-    // Writes the sheets of job to the PDF file at path; "" or the failure,
-    // naming the file.
-    virtual std::string writePdf(PreparedJob job, const std::string& path) = 0;
+    // The page of --pdf: the job's own paper, letter or (legal) legal.
+    virtual CanvasPage page(bool legal) = 0;
+    // Writes the sheets of job to the PDF file at path on that paper; "" or
+    // the failure, naming the file.
+    virtual std::string writePdf(PreparedJob job, const std::string& path, bool legal) = 0;
 };
 
 // Runs the command with state.env captured. Messages go to err; returns one

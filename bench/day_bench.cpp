@@ -12,7 +12,8 @@
 //   the join puts it) and removes the 2N files; once right after the split
 //   ("fresh") and once with the report files on the disk ("synced", as a close
 //   finds them after some minutes) (aim: 1.5); close_min/med_ms is the part
-//   before the lock is let go (the text written, the files moved aside), the
+//   before the lock is let go (the text written, the files deleted or moved
+//   aside once a deletion waits on the disk), the
 //   rest is their deletion; QUARNELL_BENCH_MILLION=1 adds a day of 10^6
 //   reports;
 // - decoding, splitting and the index alone, beside a read/write copy of their

@@ -8,6 +8,7 @@
 #include "io/TextFile.h"
 #include "io/ProgramFiles.h"
 
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -32,20 +33,29 @@ const char* nextMarker(const char* begin, const char* end) {
     return mark != nullptr ? static_cast<const char*>(mark) : stop;
 }
 
+// A deletion that takes longer than this waits on the disk (one that discards
+// the freed blocks): the files after it are moved aside instead.
+constexpr std::chrono::milliseconds kWaitingDeletion{1};
+
 // Removes the report files and twins of the named reports, going on past a
 // failure; throws the first failure at the end. progress(k) after the k-th
-// report. With `retired`, each file is moved to its name + ".part" instead and
-// that name added to it.
+// report. With `retired`, once a deletion is found waiting on the disk, each
+// further file is moved to its name + ".part" instead and that name added to
+// `retired`.
 void removeReportFiles(const std::string& baseFolder, const std::vector<const std::string*>& tags,
                        const std::function<void(std::size_t)>& progress = {},
                        std::vector<std::string>* retired = nullptr) {
     std::optional<FileError> firstError;
+    bool moveAside = false;
     for (std::size_t k = 0; k < tags.size(); ++k) {
         const std::string& tag = *tags[k];
         for (const std::string& path : {baseFolder + tag, baseFolder + twinName(tag)}) {
             try {
-                if (retired == nullptr) {
+                if (!moveAside) {
+                    const auto start = std::chrono::steady_clock::now();
                     removeFileIfExists(path);
+                    moveAside =
+                        retired != nullptr && std::chrono::steady_clock::now() - start > kWaitingDeletion;
                 } else if (fileExists(path)) {
                     renameFile(path, path + ".part");
                     retired->push_back(path + ".part");

@@ -107,10 +107,11 @@ DecodedDay decodeAndSplit(const std::string& datPath, const std::string& baseFol
 // nothing when Quarnell.TXT does not exist or reportNames is empty. Throws
 // FileError; when a named report has neither file, or writing fails, the old
 // text and every report file stay (the error names the missing report).
-// With `retired`, the files are not deleted but moved out of the way under
-// their name + ".part" (which no report can be called), a quick step where a
-// deletion may wait on the disk, and these names are added to `retired`, to
-// be deleted by removeRetiredFiles when nothing waits for it any more.
+// With `retired`, once a deletion is found waiting on the disk (one that
+// discards what it frees), the further files are not deleted but moved out of
+// the way under their name + ".part" (which no report can be called), a step
+// that does not wait, and these names are added to `retired`, to be deleted
+// by removeRetiredFiles when nothing waits for it any more.
 void joinReports(const std::string& baseFolder, std::vector<std::string>& reportNames,
                  const ReportProgress& progress = {}, std::vector<std::string>* retired = nullptr);
 

@@ -16,8 +16,9 @@ namespace {
 constexpr char kTextEnd = '\x1A';
 constexpr std::size_t kReadBlock = 1 << 16;
 
-// Reads the whole file into buffer (kept between files, so it is allocated once).
-void readWhole(const std::string& path, std::string& buffer) {
+// Reads the whole file into buffer, which only grows (it is kept between
+// files, so it is allocated a few times in a whole search); returns the size.
+std::size_t readWhole(const std::string& path, std::string& buffer) {
     const auto source = openFileSource(path);
     std::size_t size = 0;
     for (;;) {
@@ -26,7 +27,7 @@ void readWhole(const std::string& path, std::string& buffer) {
         if (n == 0) break;
         size += n;
     }
-    buffer.resize(size);
+    return size;
 }
 
 struct Match {
@@ -98,6 +99,7 @@ DayFindResult findInDay(const std::string& baseFolder, const std::vector<std::st
                         bool firstHitOnly) {
     DayFindResult result;
     std::vector<TextMatch> matches;
+    matches.reserve(needles.size());
     bool accented = false;
     for (const std::string& needle : needles) {
         matches.emplace_back(needle);
@@ -114,11 +116,13 @@ DayFindResult findInDay(const std::string& baseFolder, const std::vector<std::st
         }
         const std::string path = baseFolder + tags[i];
         if (!any || !fileExists(path)) continue;
-        readWhole(path, original);
-        if (const auto end = original.find(kTextEnd); end != std::string::npos) original.resize(end);
-        folded.assign(original);
-        foldInPlace(folded.data(), folded.size(), accented);
-        collectHits(tags[i], original, folded, matches, firstHitOnly, result.hits);
+        std::size_t size = readWhole(path, original);
+        if (const void* end = std::memchr(original.data(), kTextEnd, size))
+            size = static_cast<std::size_t>(static_cast<const char*>(end) - original.data());
+        if (folded.size() < size) folded.resize(original.size());
+        foldInto(original.data(), folded.data(), size, accented);
+        collectHits(tags[i], std::string_view(original.data(), size), std::string_view(folded.data(), size),
+                    matches, firstHitOnly, result.hits);
     }
     if (progress) progress(tags.size(), tags.size());
     return result;

@@ -1,6 +1,8 @@
 #include "find/TextMatch.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace quarnell {
 
@@ -51,37 +53,65 @@ bool isWordByte(char c) {
     return (b >= 0x80 && b <= 0x9A) || (b >= 0xA0 && b <= 0xA5) || b == 0xE1;
 }
 
-void foldInPlace(char* bytes, std::size_t size, bool accented) {
+void foldInto(const char* from, char* to, std::size_t size, bool accented) {
     if (accented) {
-        for (std::size_t i = 0; i < size; ++i) bytes[i] = kTable.fold[byte(bytes[i])];
+        for (std::size_t i = 0; i < size; ++i) to[i] = kTable.fold[byte(from[i])];
         return;
     }
-    // ASCII capitals alone: a loop the compiler turns into vector instructions.
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned char b = byte(bytes[i]);
-        bytes[i] = static_cast<char>(b + (static_cast<unsigned char>(b - 'A') < 26 ? 32 : 0));
+    // ASCII capitals alone, eight bytes at a time: in each byte, bit 7 of
+    // (low seven bits + 0x80 - 'A') is set from 'A' on, that of (low seven
+    // bits + 0x80 - 'Z' - 1) from after 'Z'; a byte with its own bit 7 set is
+    // no ASCII letter. The capitals get 0x20 added.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from + i, 8);
+        const std::uint64_t low = word & ~kHigh;
+        const std::uint64_t fromA = low + (0x80 - 'A') * kOnes;
+        const std::uint64_t afterZ = low + (0x80 - 'Z' - 1) * kOnes;
+        const std::uint64_t capital = fromA & ~afterZ & ~word & kHigh;
+        word |= capital >> 2;
+        std::memcpy(to + i, &word, 8);
+    }
+    for (; i < size; ++i) {
+        const unsigned char b = byte(from[i]);
+        to[i] = static_cast<char>(b + (static_cast<unsigned char>(b - 'A') < 26 ? 32 : 0));
     }
 }
 
-TextMatch::TextMatch(std::string_view needle) : folded_(needle) {
-    for (const char c : folded_) accented_ = accented_ || kTable.accentedLetter[byte(c)];
-    foldInPlace(folded_.data(), folded_.size(), true);
+void foldInPlace(char* bytes, std::size_t size, bool accented) {
+    foldInto(bytes, bytes, size, accented);
+}
+
+std::string foldedCp437(std::string_view text) {
+    std::string folded(text);
+    foldInPlace(folded.data(), folded.size(), true);
+    return folded;
+}
+
+TextMatch::TextMatch(std::string_view needle) : folded_(foldedCp437(needle)) {
+    for (const char c : needle) accented_ = accented_ || kTable.accentedLetter[byte(c)];
 }
 
 std::size_t TextMatch::findFolded(std::string_view folded, std::size_t from) const {
-    if (folded_.empty()) return std::string_view::npos;
+    if (folded_.empty() || from >= folded.size()) return std::string_view::npos;
     return folded.find(folded_, from);
 }
 
-std::size_t TextMatch::find(std::string_view bytes, std::size_t from) const {
+std::string TextMatch::fold(std::string_view bytes) const {
     std::string copy(bytes);
     foldInPlace(copy.data(), copy.size(), accented_);
-    return findFolded(copy, from);
+    return copy;
+}
+
+std::size_t TextMatch::find(std::string_view bytes, std::size_t from) const {
+    return findFolded(fold(bytes), from);
 }
 
 bool TextMatch::findWord(std::string_view bytes) const {
-    std::string copy(bytes);
-    foldInPlace(copy.data(), copy.size(), accented_);
+    const std::string copy = fold(bytes);
     for (std::size_t at = findFolded(copy); at != std::string_view::npos; at = findFolded(copy, at + 1)) {
         const std::size_t end = at + folded_.size();
         const bool before = at > 0 && isWordByte(copy[at - 1]);
@@ -94,10 +124,8 @@ bool TextMatch::findWord(std::string_view bytes) const {
 std::vector<LineMatch> TextMatch::findInLines(const std::vector<std::string>& lines) const {
     std::vector<LineMatch> matches;
     if (folded_.empty()) return matches;
-    std::string copy;
     for (std::size_t line = 0; line < lines.size(); ++line) {
-        copy = lines[line];
-        foldInPlace(copy.data(), copy.size(), accented_);
+        const std::string copy = fold(lines[line]);
         for (std::size_t at = findFolded(copy); at != std::string_view::npos;
              at = findFolded(copy, at + folded_.size()))
             matches.push_back({line, at, folded_.size()});

@@ -20,6 +20,10 @@ bool isWordByte(char c);
 // Greek capitals only when `accented` (a needle without such letters cannot
 // tell them apart, so a search may skip them).
 void foldInPlace(char* bytes, std::size_t size, bool accented);
+// A folded copy of text, accented capitals included.
+std::string foldedCp437(std::string_view text);
+// The same, from `from` into `to` (size bytes each; they may be the same).
+void foldInto(const char* from, char* to, std::size_t size, bool accented);
 
 // One place where a needle was found in one line: 0-based byte column and
 // length (the needle's length).
@@ -54,6 +58,8 @@ public:
     std::vector<LineMatch> findInLines(const std::vector<std::string>& lines) const;
 
 private:
+    std::string fold(std::string_view bytes) const;  // as the text searched must be
+
     std::string folded_;
     bool accented_ = false;
 };

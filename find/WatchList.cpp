@@ -7,14 +7,6 @@
 
 namespace quarnell {
 
-namespace {
-std::string folded(std::string_view text) {
-    std::string copy(text);
-    foldInPlace(copy.data(), copy.size(), true);
-    return copy;
-}
-}  // namespace
-
 std::string cleanWatchName(std::string_view typed) {
     std::string name;
     for (const char c : typed)
@@ -27,8 +19,8 @@ std::string cleanWatchName(std::string_view typed) {
 bool addWatchName(std::vector<std::string>& names, std::string_view typed) {
     const std::string name = cleanWatchName(typed);
     if (name.empty()) return false;
-    const std::string key = folded(name);
-    if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return folded(n) == key; }))
+    const std::string key = foldedCp437(name);
+    if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return foldedCp437(n) == key; }))
         return false;
     names.push_back(name);
     return true;

@@ -11,6 +11,7 @@
 // io layer turns a failure into its FileError naming the file.
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -182,5 +183,7 @@ unsigned shortcutMode();
 
 // The value of an environment variable, "" when unset.
 std::string environmentValue(const char* name);
+// The local time of `when` (localtime_r, localtime_s: safe for any thread).
+std::tm localTime(std::time_t when);
 
 }  // namespace quarnell::platform

@@ -2,6 +2,7 @@
 
 #include "io/FileError.h"
 #include "io/TextFile.h"
+#include "platform/Platform.h"
 #include "print/CanvasRenderer.h"
 #include "print/PclRenderer.h"
 #include "print/PrintFailure.h"
@@ -24,10 +25,7 @@ void twoDigits(std::string& out, int value) {
 }  // namespace
 
 std::tm localTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
+    return platform::localTime(std::time(nullptr));
 }
 
 Stamp makeStamp(const std::tm& localTime, const std::string& printCountText) {

@@ -15,8 +15,8 @@ public:
     PrinterChoice& choice() override { return printer_; }
     Printer& canvas() override { return printer_; }
     RawSpooler& spooler() override { return spooler_; }
-    CanvasPage page() override;
-    std::string writePdf(PreparedJob job, const std::string& path) override;
+    CanvasPage page(bool legal) override;
+    std::string writePdf(PreparedJob job, const std::string& path, bool legal) override;
 
 private:
     QtPrinter printer_;

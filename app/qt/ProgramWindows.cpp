@@ -11,6 +11,9 @@
 #include "schedule/qt/SimoOpts.h"
 #include "ui/qt/BrowseController.h"
 #include "ui/qt/EditForm.h"
+#include "ui/qt/FindController.h"
+#include "ui/qt/HorseMenus.h"
+#include "ui/qt/ScratchController.h"
 #include "ui/qt/OptionsForm.h"
 #include "ui/qt/QtPrompter.h"
 
@@ -48,13 +51,20 @@ ProgramWindows::ProgramWindows(AppState& state, TMainForm& form, QtPrinter& prin
       print_(std::make_unique<PrintController>(state, form, printer, printer, spooler, *printerXForm_)),
       schedule_(std::make_unique<ScheduleController>(state, form, printer, printer, spooler, *simoOpts_)),
       preview_(std::make_unique<PreviewController>(state, form, *print_, *schedule_, *simoOpts_,
-                                                   [&printer] { return previewPaper(printer); })) {
+                                                   [&printer] { return previewPaper(printer); })),
+      scratch_(std::make_unique<ScratchController>(state, form, *form.viewer())),
+      find_(std::make_unique<FindController>(state, form, *form.reportList(), *form.viewer(),
+                                             editForm_->memo(),
+                                             [this](const std::string& name) { scratch_->scratch(name); })) {
     print_->setPrinterSetup(printerSetup_.get());
     connectCommands(form);
+    connectHorseMenus(form);
 }
 
 // The controllers go first: they refer to the dialogs.
 ProgramWindows::~ProgramWindows() {
+    find_.reset();
+    scratch_.reset();
     preview_.reset();
     schedule_.reset();
     print_.reset();
@@ -81,6 +91,24 @@ void ProgramWindows::connectCommands(TMainForm& form) {
     PreviewController& preview = *preview_;
     QObject::connect(f, &TMainForm::previewClicked, print_.get(),
                      [f, &preview](PreviewSource source) { guarded(*f, [&] { preview.preview(source); }); });
+}
+
+// The menus "&Find" and "Scra&tches", and what their items run.
+void ProgramWindows::connectHorseMenus(TMainForm& form) {
+    const HorseMenus menus = installHorseMenus(*form.menuBar());
+    FindController& find = *find_;
+    ScratchController& scratch = *scratch_;
+    scratch.setChangedHook([&find] { find.refreshMarks(); });
+    const auto run = [&form](QAction* action, auto command) {
+        QObject::connect(action, &QAction::triggered, &form, [&form, command] { guarded(form, command); });
+    };
+    run(menus.findInReport, [&find] { find.findInReport(); });
+    run(menus.findInDay, [&find] { find.findInDay(); });
+    run(menus.findWatched, [&find] { find.findWatched(); });
+    run(menus.watchList, [&find] { find.editWatchList(); });
+    run(menus.scratch, [&scratch] { scratch.scratchFromViewer(); });
+    run(menus.undoScratch, [&scratch] { scratch.undo(); });
+    run(menus.checkScratched, [&scratch] { scratch.checkOnlyScratched(); });
 }
 
 }  // namespace quarnell

@@ -10,6 +10,7 @@
 namespace quarnell {
 
 class BrowseController;
+class FindController;
 class PreviewController;
 class PrintController;
 class PrinterSetup;
@@ -17,6 +18,7 @@ class QtPrinter;
 class QtPrompter;
 class RawSpooler;
 class ScheduleController;
+class ScratchController;
 class TEditForm;
 class TMainForm;
 class TOptionsForm;
@@ -33,9 +35,12 @@ public:
 
     TPrinterXForm& printerXForm() { return *printerXForm_; }
     TSimoOpts& simoOpts() { return *simoOpts_; }
+    FindController& findController() { return *find_; }
+    ScratchController& scratchController() { return *scratch_; }
 
 private:
     void connectCommands(TMainForm& form);
+    void connectHorseMenus(TMainForm& form);
 
     std::unique_ptr<TOptionsForm> optionsForm_;
     std::unique_ptr<TEditForm> editForm_;
@@ -47,6 +52,8 @@ private:
     std::unique_ptr<PrintController> print_;
     std::unique_ptr<ScheduleController> schedule_;
     std::unique_ptr<PreviewController> preview_;
+    std::unique_ptr<ScratchController> scratch_;
+    std::unique_ptr<FindController> find_;
 };
 
 }  // namespace quarnell

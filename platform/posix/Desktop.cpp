@@ -1,9 +1,7 @@
 // The desktop launcher over freedesktop: a .desktop file in the user's XDG
-// desktop folder; and the environment.
+// desktop folder.
 #include "platform/Paths.h"
 #include "platform/Platform.h"
-
-#include <cstdlib>
 
 namespace quarnell::platform {
 
@@ -114,11 +112,6 @@ std::string shortcutBytes(const std::string& target, const std::string& name, st
 // rather than changed afterwards through whatever then stands at its name.
 unsigned shortcutMode() {
     return 0755;
-}
-
-std::string environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
 }
 
 }  // namespace quarnell::platform

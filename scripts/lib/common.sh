@@ -14,6 +14,10 @@ TEST_PACKAGES=(cups-daemon cups-client cups-ipp-utils dbus-daemon poppler-utils 
   xvfb xauth fontconfig fonts-dejavu-core fonts-liberation
   clang-format locales)
 TIDY_PACKAGES=(clang-tidy)
+# The core and its tests for Windows: the mingw-w64 cross compilers (the
+# posix-thread ones), GoogleTest's sources to build for that target, and Wine
+# to run the tests.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64)
 # The benchmarks: the start-up one runs on a private X server with a window
 # manager, the driver path's on a private CUPS server.
 BENCH_PACKAGES=(xvfb xauth openbox cups-daemon cups-client fontconfig fonts-dejavu-core fonts-liberation)
@@ -71,4 +75,14 @@ ensure_test_locale() {
     echo "$TEST_LOCALE UTF-8" >>/etc/locale.gen
   fi
   locale-gen >/dev/null
+}
+
+# Makes the Wine prefix of a Windows build folder when it is missing (once, a
+# few seconds), so that parallel tests do not race to make it.
+ensure_wine_prefix() {
+  local prefix=$1
+  [ -f "$prefix/system.reg" ] && return 0
+  WINEPREFIX="$prefix" "$QUARNELL_ROOT/scripts/lib/wine-run" wineboot --init >/dev/null 2>&1 || true
+  WINEPREFIX="$prefix" wineserver --wait 2>/dev/null || true
+  [ -f "$prefix/system.reg" ] || { echo "Cannot make the Wine prefix \"$prefix\"" >&2; return 1; }
 }

@@ -7,13 +7,71 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <objidl.h>
+#include <shlobj.h>
+#else
 #include <sys/wait.h>
+#endif
 
 namespace quarnell {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::TempProfile;
+
+#ifdef _WIN32
+std::wstring wide(const std::string& text) {
+    return fs::path(text).wstring();
+}
+
+// The target and working folder of a shell link, as the shell reads them.
+bool readShellLink(const std::string& path, std::wstring& target, std::wstring& folder) {
+    IShellLinkW* link = nullptr;
+    IPersistFile* file = nullptr;
+    bool ok = SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                           reinterpret_cast<void**>(&link))) &&
+              SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+              SUCCEEDED(file->Load(wide(path).c_str(), STGM_READ));
+    wchar_t buffer[MAX_PATH] = {};
+    ok = ok && SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH));
+    target = buffer;
+    buffer[0] = L'\0';
+    ok = ok && SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH));
+    folder = buffer;
+    if (file != nullptr) file->Release();
+    if (link != nullptr) link->Release();
+    return ok;
+}
+
+// The shell link on the user's desktop starts the target in its own folder;
+// a second write replaces it.
+TEST(DesktopLauncher, ShellLinkOnTheDesktopPointsAtTheTarget) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    TempProfile profile;
+    const std::string desktop = platform::desktopFolder(profile.profileFolder());
+    fs::create_directories(desktop);
+    for (const std::string target : {"C:\\Users\\u1\\Marrowfen\\Quarnell\\Exec\\Quarnell.EXE",
+                                     "C:\\Program Files\\Quarnell 2\\Quarnell.EXE"}) {
+        const std::string path = writeDesktopLauncher(profile.profileFolder(), target);
+        ASSERT_EQ(path, desktop + "Marrowfen QUARNELL.lnk");
+        EXPECT_FALSE(fs::exists(path + ".part"));
+        std::wstring linked, folder;
+        ASSERT_TRUE(readShellLink(path, linked, folder)) << path;
+        EXPECT_EQ(linked, wide(target));
+        EXPECT_EQ(folder, wide(target.substr(0, target.rfind('\\') + 1)));
+    }
+    fs::remove(desktop + "Marrowfen QUARNELL.lnk");
+    ::CoUninitialize();
+}
+
+TEST(DesktopLauncher, FreedesktopLaunchers) {
+    GTEST_SKIP() << "The .desktop launcher and its XDG desktop folder are the freedesktop side's; "
+                    "Windows has the shell link";
+}
+#else
 
 // Runs desktop-file-validate on the file; returns its exit status and output.
 int validate(const std::string& path, std::string& output) {
@@ -99,6 +157,8 @@ TEST(DesktopLauncher, MissingDesktopFolderIsSkippedSilently) {
     EXPECT_EQ(writeDesktopLauncher(profile.profileFolder(), "/usr/bin/true"), "");
     EXPECT_FALSE(fs::exists(profile.profileFolder() + "Desktop"));
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace quarnell

@@ -1,6 +1,8 @@
 #include "app/Folders.h"
 #include "state/InstallFiles.h"
 #include "io/FileError.h"
+#include "platform/Platform.h"
+#include "tests/support/Environment.h"
 #include "tests/support/TempProfile.h"
 
 #include <gtest/gtest.h>
@@ -14,36 +16,32 @@ namespace {
 using testing::TempProfile;
 
 TEST(Folders, EnvironmentIsCapturedOnceAndCutAt255) {
-    const char* old = std::getenv("USERPROFILE");
-    const std::string oldProfile = old != nullptr ? old : "";
-    const bool hadProfile = old != nullptr;
-    ::setenv("HOMEDRIVE", "C:", 1);
-    ::setenv("HOMEPATH", std::string(300, 'h').c_str(), 1);
-    ::unsetenv("USERNAME");
-    ::setenv("USERPROFILE", "/home/u1", 1);
+    using testing::ScopedVariable;
+    ScopedVariable drive("HOMEDRIVE", "C:");
+    ScopedVariable path("HOMEPATH", std::string(300, 'h'));
+    ScopedVariable user("USERNAME", std::nullopt);
+    ScopedVariable profile("USERPROFILE", "/home/u1");
     const Environment env = Environment::capture();
     EXPECT_EQ(env.homeDrive, "C:");
     EXPECT_EQ(env.homePath, std::string(255, 'h'));
     EXPECT_EQ(env.userName, "");
     EXPECT_EQ(env.userProfile, "/home/u1");
-    ::setenv("USERPROFILE", "/home/changed", 1);  // later changes reach no captured value
-    EXPECT_EQ(profileFolderFrom(env), "/home/u1/");
-    if (hadProfile) {
-        ::setenv("USERPROFILE", oldProfile.c_str(), 1);
-    } else {
-        ::unsetenv("USERPROFILE");
-    }
+    testing::setVariable("USERPROFILE", "/home/changed");  // later changes reach no captured value
+    EXPECT_EQ(profileFolderFrom(env), "/home/u1" + std::string(1, platform::PathSeparator));
 }
 
+// The folders end with the platform's separator ("/", or "\" on Windows).
 TEST(Folders, ProfileFromUserProfileElseHome) {
+    const std::string s(1, platform::PathSeparator);
     struct Case {
         std::string userProfile, home, profile;
     };
     const Case cases[] = {
-        {"/home/u1", "/home/other", "/home/u1/"},
-        {"", "/home/u2", "/home/u2/"},
-        {"", "", "/"},
-        {"/home/u3/", "", "/home/u3//"},  // a trailing slash doubles, as the system accepts
+        {"/home/u1", "/home/other", "/home/u1" + s},
+        {"", "/home/u2", "/home/u2" + s},
+        {"", "", s},                               // Windows: the root of the current drive
+        {"/home/u3" + s, "", "/home/u3" + s + s},  // a trailing separator doubles, as the system accepts
+        {"C:\\Users\\u1", "", "C:\\Users\\u1" + s},
     };
     for (const Case& c : cases) {
         Environment env;
@@ -51,7 +49,7 @@ TEST(Folders, ProfileFromUserProfileElseHome) {
         env.home = c.home;
         EXPECT_EQ(profileFolderFrom(env), c.profile) << c.userProfile << "|" << c.home;
     }
-    EXPECT_EQ(baseFolderFrom("/home/u1/"), "/home/u1/Marrowfen/Quarnell/");
+    EXPECT_EQ(baseFolderFrom("/home/u1" + s), "/home/u1" + s + "Marrowfen" + s + "Quarnell" + s);
 }
 
 TEST(Folders, LongFolderTextsAreCutAt255) {

@@ -1,3 +1,12 @@
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+TEST(InstanceLock, AppliesToPosixOnly) {
+    GTEST_SKIP()
+        << "The lock file, its fallback in /tmp and the children made with fork() are POSIX's; on Windows "
+           "the seam's contract test (platform_platform_test) runs the lock against a second process";
+}
+#else
 #include "app/InstanceLock.h"
 #include "tests/support/PlantedEntry.h"
 
@@ -223,3 +232,4 @@ TEST(InstanceLock, FallbackIsOneForEveryEnvironmentOfTheUser) {
 
 }  // namespace
 }  // namespace quarnell
+#endif  // _WIN32

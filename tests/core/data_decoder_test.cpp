@@ -203,8 +203,13 @@ TEST(FindDayFile, AnyLetterCase) {
     dir.write("quarnell.dat.txt", "x");
     std::filesystem::create_directory(dir / "QUARNELL.DAT");  // a folder is not the day file
     EXPECT_EQ(findDayFile(dir.path()), "");
+#ifdef _WIN32  // on Windows two names that differ in letter case only are one file
+    std::filesystem::remove(dir / "QUARNELL.DAT");
+#endif
     dir.write("quarnell.Dat", "x");
     EXPECT_EQ(findDayFile(dir.path()), dir / "quarnell.Dat");
+#ifndef _WIN32
     dir.write("Quarnell.DAT", "x");
     EXPECT_EQ(findDayFile(dir.path()), dir / "Quarnell.DAT");
+#endif
 }

@@ -6,16 +6,19 @@
 #include "io/FileError.h"
 #include "data/ReportTag.h"
 #include "io/ProgramFiles.h"
+#include "io/ByteStream.h"
 #include "io/Lines.h"
 #include "io/TextFile.h"
 #include "tests/support/TempFolder.h"
 #include "tools/sample/SampleDay.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
+#include <utility>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -446,13 +449,11 @@ TEST(ReportSplitter, PiecesOfAnySizeGiveTheFilesOfTheLineRules) {
 // split made it. E twins are files of their own.
 TEST_F(SplitFixture, TwinsOtherThanEShareTheReportFilesBytes) {
     split(FF + "@AXaTam\r\nA line\r\n" + FF + "@EXbTam\r\nE line\r\n");
-    const auto inode = [&](const std::string& name) {
-        struct stat st {};
-        EXPECT_EQ(::stat((base / name).c_str(), &st), 0) << name;
-        return st.st_ino;
+    const auto oneFile = [&](const std::string& a, const std::string& b) {
+        return std::filesystem::equivalent(base / a, base / b);
     };
-    EXPECT_EQ(inode("AXaTam"), inode("AX~aTam"));
-    EXPECT_NE(inode("EXbTam"), inode("EX~bTam"));
+    EXPECT_TRUE(oneFile("AXaTam", "AX~aTam"));
+    EXPECT_FALSE(oneFile("EXbTam", "EX~bTam"));
     writeAllBytesSafely(base / "AXaTam", FF + "@AXaTam\r\nscratched\r\n");
     EXPECT_EQ(base.read("AX~aTam"), FF + "@AXaTam\r\nA line\r\n");
     join();
@@ -513,18 +514,28 @@ TEST(DecodeAndSplit, AFailingSplitStillWritesTheWholeDayText) {
     EXPECT_EQ(base.files(), (std::vector<std::string>{"AXbTam", "Data", "Quarnell.TXT"}));
 }
 
-// The close's join moves the report files aside (a rename never waits on the
-// disk as a deletion may) and deletes them later: the day text is complete
-// before, and no report name is left meanwhile for a next start to meet.
-TEST_F(SplitFixture, TheClosesJoinMovesTheFilesAsideForALaterDeletion) {
+// The close's join deletes the report files while deletions are quick; once
+// one waits on the disk (here: the seam holds the first one up), it moves the
+// rest aside (a rename never waits as a deletion may) for a later deletion:
+// the day text is complete before, and no report name is left meanwhile for a
+// next start to meet.
+TEST_F(SplitFixture, TheClosesJoinMovesTheFilesAsideOnceADeletionWaits) {
     split(FF + "@AXaTam\r\nA line\r\n" + FF + "@EXbTam\r\nE line\r\n");
+    IoSeam slow;
+    bool first = true;
+    slow.step = [&](IoStep step, const std::string&) {
+        if (step == IoStep::Remove && std::exchange(first, false))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    setIoSeam(slow);
     std::vector<std::string> retired;
     joinReports(base.path(), names, {}, &retired);
+    setIoSeam({});
     EXPECT_EQ(text(), FF + "@AXaTam\r\nA line\r\n" + FF + "@EXbTam\r\nE line\r\n");
     EXPECT_TRUE(names.empty());
-    EXPECT_EQ(base.files(), (std::vector<std::string>{"AXaTam.part", "AX~aTam.part", "EXbTam.part",
-                                                      "EX~bTam.part", "Quarnell.TXT"}));
-    EXPECT_EQ(retired.size(), 4u);
+    EXPECT_EQ(base.files(),
+              (std::vector<std::string>{"AX~aTam.part", "EXbTam.part", "EX~bTam.part", "Quarnell.TXT"}));
+    EXPECT_EQ(retired.size(), 3u);
     removeRetiredFiles(retired);
     EXPECT_TRUE(retired.empty());
     EXPECT_EQ(base.files(), std::vector<std::string>{"Quarnell.TXT"});

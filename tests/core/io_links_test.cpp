@@ -21,8 +21,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace quarnell;
 using quarnell::testing::DayBase;
@@ -34,10 +32,8 @@ const std::string kVictimBytes = "not the program's: must stay as it is\n";
 // A regular file at path (no symbolic link) that is not the victim under
 // another name. (A twin may be a second name of its own report file.)
 bool isOwnFile(const std::string& path, const std::string& victim) {
-    struct stat st {};
-    struct stat planted {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::stat(victim.c_str(), &planted) == 0 &&
-           (st.st_ino != planted.st_ino || st.st_dev != planted.st_dev);
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::regular && !fs::equivalent(path, victim, ec);
 }
 
 struct Case {
@@ -89,24 +85,34 @@ std::vector<Case> cases() {
         {"rescale",
          {"Quarnell.TMP"},
          [](DayBase& b) { rescaleOdds(b.base + "A01Tam", b.base + "Quarnell.TMP"); }},
+#ifndef _WIN32  // Windows' shortcut goes to the shell's desktop folder, not one of the base
         {"launcher",
          {"Desktop/Marrowfen QUARNELL.desktop", "Desktop/Marrowfen QUARNELL.desktop.part"},
          [](DayBase& b) { writeDesktopLauncher(b.base, b.base + "Exec/Quarnell"); }},
+#endif
     };
 }
 }  // namespace
 
 TEST(PlantedLinks, AreNeverFollowed) {
     for (const bool hard : {false, true}) {
+#ifdef _WIN32
+        // Symbolic links need a privilege on Windows, and Wine makes none:
+        // there the planted names are hard links only.
+        if (!hard) continue;
+#endif
         for (const Case& c : cases()) {
             DayBase b;
             writeAllBytesSafely(b.victim, kVictimBytes, Durability::Rebuildable);
             for (const std::string& name : c.planted) {
                 const std::string at = b.base + name;
-                ::unlink(at.c_str());
-                const int made =
-                    hard ? ::link(b.victim.c_str(), at.c_str()) : ::symlink(b.victim.c_str(), at.c_str());
-                ASSERT_EQ(made, 0) << c.what << ": " << name;
+                std::error_code ec;
+                fs::remove(at, ec);
+                if (hard)
+                    fs::create_hard_link(b.victim, at, ec);
+                else
+                    fs::create_symlink(b.victim, at, ec);
+                ASSERT_FALSE(ec) << c.what << ": " << name << ": " << ec.message();
             }
             ASSERT_NO_THROW(c.write(b)) << c.what;
             EXPECT_EQ(readAllBytes(b.victim), kVictimBytes) << c.what << (hard ? " (hard links)" : "");

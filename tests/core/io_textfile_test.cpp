@@ -82,7 +82,10 @@ TEST_F(TextFileTest, FileErrorsNameTheFileAndTheReason) {
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos);
-        EXPECT_NE(std::string(e.what()).find("No such file"), std::string::npos);
+        EXPECT_TRUE(std::string(e.what()).ends_with("\": " + e.reason())) << e.what();
+#ifndef _WIN32  // Windows has words of its own for it
+        EXPECT_EQ(e.reason(), "No such file or directory");
+#endif
     }
 }
 
@@ -92,8 +95,9 @@ TEST_F(TextFileTest, FileErrorsAReplacedFileIsNamedNotItsPartFile) {
         SafeFileWriter writer(folder + "/Quarnell.OPT");
         FAIL() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file \"" + folder + "/Quarnell.OPT\": No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + folder + "/Quarnell.OPT\": " + e.reason());
+#ifndef _WIN32  // Windows has words of its own for it
         EXPECT_EQ(e.reason(), "No such file or directory");
+#endif
     }
 }

@@ -2,6 +2,14 @@
 // layers is refused with a message naming the file, the line, the file it
 // brings in and the rule, whatever form the include takes (the compiler
 // resolves it); the includes the layers allow pass.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+TEST(Layers, AppliesToPosixOnly) {
+    GTEST_SKIP() << "The layer check is a bash script of the source tree; it runs on the build machine, not "
+                    "on the target";
+}
+#else
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -202,3 +210,4 @@ TEST(Layers, TheSourceTreePasses) {
     const std::string command = "bash '" QUARNELL_SOURCE_DIR "/scripts/check-layers' 2>'" + out.path() + "m'";
     EXPECT_EQ(std::system(command.c_str()), 0) << out.read("m");
 }
+#endif  // _WIN32

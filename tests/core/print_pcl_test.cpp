@@ -51,7 +51,7 @@ std::vector<Position> positions(const std::string& pcl) {
     return out;
 }
 
-long sheets(const std::string& pcl) {
+std::ptrdiff_t sheets(const std::string& pcl) {
     return std::count(pcl.begin(), pcl.end(), '\x0C');
 }
 

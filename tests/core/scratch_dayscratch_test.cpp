@@ -10,6 +10,7 @@
 #include "data/Split.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
+#include "tests/support/OddsLines.h"
 #include "tests/support/TempFolder.h"
 #include "odds/RescaleOdds.h"
 
@@ -24,31 +25,22 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// An entry line of 80 characters: number and name, the two odds fields at
-// characters 70-73 and 75-78.
-std::string entry(int number, const std::string& name, const std::string& a, const std::string& x) {
-    std::string line = (number < 10 ? " " : "") + std::to_string(number) + " " + name;
-    line.resize(69, ' ');
-    return line + a + " " + x + " \xB3";
-}
-std::string header() {
-    std::string line(69, '\xC4');
-    return line + "\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xBF";
-}
+using quarnell::testing::oddsEntry;
+using quarnell::testing::oddsHeader;
 const std::string kClosing = "\xC0\xC4\xC4 end of table";
 
 Lines race1Table(bool xOrder = false) {
-    Lines lines{header()};
-    Lines entries{entry(1, "Gold Rush", " 1.0", " 2.0"), entry(2, "Sea Biscuit", " 2.0", " 1.0"),
-                  entry(3, "Golden Boy", " 3.0", " 3.0")};
+    Lines lines{oddsHeader()};
+    Lines entries{oddsEntry(1, "Gold Rush", " 1.0", " 2.0"), oddsEntry(2, "Sea Biscuit", " 2.0", " 1.0"),
+                  oddsEntry(3, "Golden Boy", " 3.0", " 3.0")};
     if (xOrder) std::swap(entries[0], entries[2]);
     lines.insert(lines.end(), entries.begin(), entries.end());
     lines.push_back(kClosing);
     return lines;
 }
 Lines race2Table() {
-    return {header(), entry(1, "Fool's Gold", " 1.0", " 1.0"), entry(2, "Red Gold", " 1.0", " 1.0"),
-            kClosing};
+    return {oddsHeader(), oddsEntry(1, "Fool's Gold", " 1.0", " 1.0"),
+            oddsEntry(2, "Red Gold", " 1.0", " 1.0"), kClosing};
 }
 
 std::string text(const std::string& marker, const Lines& body) {
@@ -156,7 +148,7 @@ TEST_F(DayScratchFixture, ANameInTwoLinesOfOneTableIsTheUsersChoice) {
     applyScratch(base.path(), kDate, "gold", {found[2]});
     const Lines a = report("A01Tam");
     ASSERT_EQ(a.size(), 11u);
-    EXPECT_EQ(a[9], entry(1, "Fool's Gold", "  .0", "  .0"));
+    EXPECT_EQ(a[9], oddsEntry(1, "Fool's Gold", "  .0", "  .0"));
     EXPECT_EQ(a[3], race1Table()[1]);  // Gold Rush stays
 }
 
@@ -230,13 +222,13 @@ TEST_F(DayScratchFixture, UndoRestoresTheReportsAndKeepsTheOtherScratches) {
 }
 
 TEST(ScratchLines, NamesInLinesAndEntryKeys) {
-    EXPECT_EQ(nameInLine(entry(3, "Fool's Gold", " 1.0", " 2.0")), "Fool's Gold");
+    EXPECT_EQ(nameInLine(oddsEntry(3, "Fool's Gold", " 1.0", " 2.0")), "Fool's Gold");
     EXPECT_EQ(nameInLine(" 12 J. M\x81ller Jr.   \xB3 21 "), "J. M\x81ller Jr.");
     EXPECT_EQ(nameInLine("\xC4\xC4\xC4"), "");
-    EXPECT_EQ(entryKey(entry(3, "Gold", " 1.0", " 2.0")), entryKey(entry(3, "Gold", "12.5", "  .5")));
+    EXPECT_EQ(entryKey(oddsEntry(3, "Gold", " 1.0", " 2.0")), entryKey(oddsEntry(3, "Gold", "12.5", "  .5")));
     EXPECT_FALSE(
-        entryHoldsName(entry(3, "Gold", " 1.0", " 2.0"), "1.0"));  // the odds fields are not searched
-    EXPECT_TRUE(entryHoldsName(entry(3, "Gold", " 1.0", " 2.0"), "GOLD"));
+        entryHoldsName(oddsEntry(3, "Gold", " 1.0", " 2.0"), "1.0"));  // the odds fields are not searched
+    EXPECT_TRUE(entryHoldsName(oddsEntry(3, "Gold", " 1.0", " 2.0"), "GOLD"));
 }
 
 }  // namespace

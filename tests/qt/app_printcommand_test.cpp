@@ -163,6 +163,15 @@ void CliPrintTest::pdfHoldsEveryPrintedLine() {
     for (const std::string& line : lines) QVERIFY2(text.find(line) != std::string::npos, line.c_str());
     QCOMPARE(server->outputOf("Beta"), before);               // nothing printed
     QCOMPARE(int{loadPrintCount(profile.baseFolder())}, 41);  // nor counted
+    // A letter job on letter paper (across for landscape), whatever paper the
+    // default printer has.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(20000));
+    const QString pages = QString::fromLocal8Bit(info.readAllStandardOutput());
+    QVERIFY2(
+        pages.contains(QStringLiteral("612 x 792 pts")) || pages.contains(QStringLiteral("792 x 612 pts")),
+        qPrintable(pages));
 }
 
 void CliPrintTest::scheduleToPdf() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,10 +19,18 @@ class TempFolder {
 public:
     // The folder is made in the system's temporary folder as prefix + "-XXXXXX".
     explicit TempFolder(const std::string& prefix = "quarnell-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("Cannot make a temporary folder \"" + pattern + "\"");
-        path_ = pattern + "/";
+        // Made exclusively (an existing folder of that name is never taken),
+        // with a random suffix, as mkdtemp does on POSIX.
+        std::random_device random;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            std::string name = prefix + "-";
+            for (int i = 0; i < 8; ++i) name += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+            std::error_code ec;
+            if (std::filesystem::create_directory(temp / name, ec)) path_ = (temp / name).string() + "/";
+        }
+        if (path_.empty())
+            throw std::runtime_error("Cannot make a temporary folder in \"" + temp.string() + "\"");
     }
     ~TempFolder() {
         namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #include "tests/support/TempProfile.h"
 
 #include "io/ProgramFiles.h"
+#include "tests/support/Environment.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,22 +18,13 @@ TempProfile::TempProfile(bool withTree) : profile_(folder_.path()), base_(profil
         for (const char* sub : {DataFolder, ExecFolder, HelpFolder, ArchiveFolder})
             fs::create_directories(base_ + sub);
     }
-    if (const char* old = std::getenv("USERPROFILE")) {
-        hadProfile_ = true;
-        oldProfile_ = old;
-    }
     // Without the "/": the program adds it.
-    ::setenv("USERPROFILE", profile_.substr(0, profile_.size() - 1).c_str(), 1);
+    userProfile_ = std::make_unique<ScopedVariable>("USERPROFILE", profile_.substr(0, profile_.size() - 1));
 }
 
-// The folder goes with folder_, read-only folders and all.
-TempProfile::~TempProfile() {
-    if (hadProfile_) {
-        ::setenv("USERPROFILE", oldProfile_.c_str(), 1);
-    } else {
-        ::unsetenv("USERPROFILE");
-    }
-}
+// The folder goes with folder_, read-only folders and all; USERPROFILE comes
+// back with userProfile_.
+TempProfile::~TempProfile() = default;
 
 void TempProfile::write(const std::string& relative, const std::string& bytes) const {
     folder_.write(path(relative).substr(profile_.size()), bytes);

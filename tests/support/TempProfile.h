@@ -5,9 +5,12 @@
 // destructor removes the folder with everything in it.
 #include "tests/support/TempFolder.h"
 
+#include <memory>
 #include <string>
 
 namespace quarnell::testing {
+
+class ScopedVariable;
 
 class TempProfile {
 public:
@@ -30,8 +33,7 @@ private:
     TempFolder folder_{"quarnell-profile"};
     std::string profile_;
     std::string base_;
-    std::string oldProfile_;
-    bool hadProfile_ = false;
+    std::unique_ptr<ScopedVariable> userProfile_;
 };
 
 }  // namespace quarnell::testing

@@ -40,6 +40,10 @@ void TEditForm::sayRefused(const QString& characters, bool pasted) {
 
 TEditForm::~TEditForm() = default;
 
+QPlainTextEdit& TEditForm::memo() {
+    return *ui_->EditMemo;
+}
+
 void TEditForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) return;
     QDialog::keyPressEvent(event);

@@ -4,6 +4,8 @@
 // reused.
 #include <QDialog>
 
+class QPlainTextEdit;
+
 #include <memory>
 #include <string>
 
@@ -24,6 +26,8 @@ public:
     // replaced by the memo's lines, each ended by CR LF; any other close returns
     // false and leaves bytes untouched.
     bool editText(std::string& bytes);
+    // The editor's memo (its find bar is put over it).
+    QPlainTextEdit& memo();
 
 protected:
     // Escape does not close the editor: the typed scratches would be lost by
