@@ -12,9 +12,6 @@ struct DestsDeleter {
     int count = 0;
     void operator()(cups_dest_t* dests) const { cupsFreeDests(count, dests); }
 };
-struct InfoDeleter {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
 
 // Why the question on `connection` had no answer, or "" when the server
 // answered (with an error of its own or without).
@@ -57,47 +54,52 @@ PrinterList askPrinterList(int limitSeconds, const std::atomic<bool>* stop) {
     return list;
 }
 
-DestinationPaper askPaper(const std::string& printerName, int limitSeconds) {
-    DestinationPaper paper;
-    paper.printer = printerName;
-    paper.failure = SpoolResult::Status::Unreachable;
-    CupsConnection connection(nullptr, limitSeconds);
-    if (!connection.http()) {
-        paper.problem = silence(connection);
-        return paper;
-    }
+SpoolResult openDestination(const CupsConnection& connection, const std::string& printerName, DestPtr& dest,
+                            InfoPtr& info) {
+    using Status = SpoolResult::Status;
+    SpoolResult result;
+    result.printer = printerName;
+    const auto ended = [&](Status status) {
+        result.status = status;
+        if (status != Status::Ok) result.reason = connection.failureReason();
+        return result;
+    };
     std::string queue = printerName;
     std::string instance;
     if (const auto slash = printerName.find('/'); slash != std::string::npos) {
         queue = printerName.substr(0, slash);
         instance = printerName.substr(slash + 1);
     }
-    // A short question first: the lookup below may fall back on the thread's
-    // default connection, which would wait a minute for a silent server.
     ippDelete(cupsDoRequest(connection.http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
-    if (std::string silent = silence(connection); !silent.empty()) {
-        paper.problem = std::move(silent);
+    if (connection.cancelled() || connection.gaveUp())
+        return ended(connection.cancelled() ? Status::Cancelled : Status::Unreachable);
+    dest.reset(cupsGetNamedDest(connection.http(), queue.empty() ? nullptr : queue.c_str(),
+                                instance.empty() ? nullptr : instance.c_str()));
+    if (!dest) return ended(connection.gaveUp() ? Status::Unreachable : Status::PrinterMissing);
+    info.reset(cupsCopyDestInfo(connection.http(), dest.get()));
+    if (!info) return ended(Status::Unreachable);
+    return ended(Status::Ok);
+}
+
+DestinationPaper askPaper(const std::string& printerName, int limitSeconds) {
+    DestinationPaper paper;
+    paper.printer = printerName;
+    paper.failure = SpoolResult::Status::Unreachable;
+    CupsConnection connection(nullptr, limitSeconds);
+    if (!connection.http()) {
+        paper.problem = connection.connectError();
         return paper;
     }
-    const std::unique_ptr<cups_dest_t, DestsDeleter> dest(
-        cupsGetNamedDest(connection.http(), queue.empty() ? nullptr : queue.c_str(),
-                         instance.empty() ? nullptr : instance.c_str()),
-        DestsDeleter{1});
-    if (!dest) {
-        paper.problem = silence(connection);
-        if (paper.problem.empty()) {
-            paper.failure = SpoolResult::Status::PrinterMissing;
-            const char* reason = cupsLastErrorString();
-            paper.problem = reason && *reason && cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST
-                                ? reason
-                                : "the print server knows no such printer";
-        }
+    DestPtr dest;
+    InfoPtr info;
+    if (const SpoolResult open = openDestination(connection, printerName, dest, info); !open.ok()) {
+        paper.failure = open.status;
+        paper.problem = open.reason;
         return paper;
     }
     if (printerName.empty()) paper.printer = nameOf(*dest);
-    const std::unique_ptr<cups_dinfo_t, InfoDeleter> info(cupsCopyDestInfo(connection.http(), dest.get()));
     cups_size_t size{};
-    if (!info || !cupsGetDestMediaDefault(connection.http(), dest.get(), info.get(), 0, &size)) {
+    if (!cupsGetDestMediaDefault(connection.http(), dest.get(), info.get(), 0, &size)) {
         // A destination that names no default paper prints on letter.
         paper.problem = silence(connection);
         if (paper.problem.empty()) paper.failure = SpoolResult::Status::Ok;

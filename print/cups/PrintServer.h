@@ -6,7 +6,10 @@
 // window asks them on a worker thread (see PrinterDirectory).
 #include "print/RawSpooler.h"
 
+#include <cups/cups.h>
+
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,25 @@ struct DestinationPaper {
 };
 
 // stop, when given, ends the wait within about a second once set.
+class CupsConnection;
+
+struct DestDeleter {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+struct InfoDeleter {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
+using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
+
+// Looks printerName ("queue" or "queue/instance"; "" the default) up over
+// connection and asks for its capabilities: Ok, or Cancelled, Unreachable
+// (silent) or PrinterMissing with the reason. A short question comes first,
+// since the lookup falls back on the thread's default connection, which
+// waits a minute for each answer from a hung server and cannot be cancelled.
+SpoolResult openDestination(const CupsConnection& connection, const std::string& printerName, DestPtr& dest,
+                            InfoPtr& info);
+
 PrinterList askPrinterList(int limitSeconds = ServerAnswerSeconds, const std::atomic<bool>* stop = nullptr);
 // printerName "" is the default destination; one the server does not have
 // is PrinterMissing, with the server's reason.
