@@ -44,14 +44,17 @@ private:
     AppState& state_;
 };
 
-// The command line's side of the shared start steps: a file of the
-// installation that cannot be read stops it; what the user must be told goes
-// to err.
+// The command line's side of the shared start steps: as the window, it goes
+// on with 0000 after an identification or counter that cannot be read, but
+// settings that cannot be read stop it. What the user must be told goes to err.
 class CommandStart : public StartFront {
 public:
     CommandStart(PrintCommandPlatform& platform, std::ostream& err) : platform_(platform), err_(err) {}
     void writeBuiltInTexts(const AppState& state) override { platform_.writeBuiltInTexts(state); }
-    void unreadable(const FileError& error, const std::string&) override { throw error; }
+    void unreadable(const FileError& error, const std::string& message) override {
+        if (error.path().ends_with(SettingsFile)) throw error;
+        tell(message);
+    }
     void tell(const std::string& message) override { err_ << message << "\n"; }
     void stepDone(StartStep) override {}
 
@@ -252,7 +255,9 @@ int runPrintCommand(const PrintCommandOptions& options, AppState& state, PrintCo
         }
         CommandStart front(platform, err);
         runStartSequence(state, front, day);
-        status = printDay(options, state, platform, day.entries, err);
+        // Without today's text decoded (a day file that is no file, or holds
+        // only its header) the text on disk is an older day's: nothing is printed.
+        status = day.dayDecoded ? printDay(options, state, platform, day.entries, err) : ExitFailed;
     } catch (const std::exception& error) {
         err << error.what() << "\n";
         status = ExitFailed;

@@ -1,10 +1,14 @@
 #include "app/StartSteps.h"
 
+#include "app/Leftovers.h"
+
 #include "data/Decoder.h"
 #include "data/ReportIndex.h"
 #include "data/ScheduleList.h"
+#include "io/DraftFile.h"
 #include "io/ProgramFiles.h"
 #include "io/TextFile.h"
+#include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "state/InstallFiles.h"
 
@@ -21,7 +25,13 @@ void runStep(StartStep step, AppState& state, StartFront& front, StartedDay& day
                     error, std::string(error.what()) + "\nThe start goes on with the identification 0000.");
             }
             break;
-        case StartStep::RemoveObsoleteFiles: removeObsoleteFiles(state.profileFolder); break;
+        case StartStep::RemoveObsoleteFiles: {
+            removeObsoleteFiles(state.profileFolder);
+            // What a killed run left goes quietly; one that cannot go is told.
+            if (const std::string failed = removeLeftovers(state, draftFolder()); !failed.empty())
+                front.tell(failed);
+            break;
+        }
         case StartStep::LoadSettings: {
             const std::string path = state.path(SettingsFile);
             if (!fileExists(path)) {
@@ -50,10 +60,13 @@ void runStep(StartStep step, AppState& state, StartFront& front, StartedDay& day
             break;
         case StartStep::WriteBuiltInTexts: front.writeBuiltInTexts(state); break;
         case StartStep::DecodeDay: {
-            // A cut download is told, and the start goes on with the reports it holds.
-            const std::string cutShort = decodeDay(
+            // A day file that is cut short, disagrees with its header or is
+            // no file at all is told, and the start goes on with the day text
+            // there is.
+            const DayDecoding decoded = decodeDay(
                 state, [&front] { front.raceDateKnown(); }, front.dayLoadProgress().split);
-            if (!cutShort.empty()) front.tell(cutShort);
+            if (!decoded.notice.empty()) front.tell(decoded.notice);
+            day.dayDecoded = decoded.decoded;
             break;
         }
         case StartStep::LoadDay:
@@ -83,13 +96,18 @@ void loadOrWriteSettings(AppState& state) {
 
 // The day text the decoding writes is not put on the disk: the next start
 // decodes the day file again (the program never changes or removes it).
-std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown,
+DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnown,
                       const ReportProgress& progress) {
     state.textSplitAtDecode = false;
     state.splitAtDecodeError = nullptr;
     const std::string dayFile = findDayFile(state.path(DataFolder));
     if (dayFile.empty()) return {};
-    state.raceDate = raceDateText(readDayFileHeader(dayFile).raceDay);
+    if (const std::string what = platform::describeNonFile(dayFile); !what.empty())
+        return {false, "There is no day file to decode: \"" + dayFile + "\" is " + what +
+                           ". The day text of before is kept."};
+    const DayFileHeader header = readDayFileHeader(dayFile);
+    if (header.headerOnly()) return {false, dayFileMessage(dayFile, DecodedDay{header})};
+    state.raceDate = raceDateText(header.raceDay);
     if (raceDateKnown) raceDateKnown();
     bool scheduleRead = true;
     try {
@@ -101,12 +119,12 @@ std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnow
     if (scheduleRead) {
         day = decodeAndSplit(dayFile, state.baseFolder, state.installationId, state.reportNames,
                              state.splitAtDecodeError, &state.settings, progress);
-        state.textSplitAtDecode = true;
+        state.textSplitAtDecode = !day.headerOnly();
     } else {
         day = decodeDayFile(dayFile, state.path(DayTextFile), state.installationId, {},
                             Durability::Rebuildable);
     }
-    return day.cutShort() ? cutShortMessage(dayFile, day) : std::string();
+    return {!day.headerOnly(), dayFileMessage(dayFile, day)};
 }
 
 std::string unreadSettingsText(const std::string& error, const std::string& path) {
@@ -119,8 +137,8 @@ std::string noDayFileText(const std::string& dataFolder) {
            " (in any letter case) and start Quarnell again.";
 }
 
-std::vector<ListEntry> buildReportList(AppState& state) {
-    std::vector<ListEntry> entries = entriesFrom(indexDay(state));
+std::vector<ListEntry> buildReportList(AppState& state, const ReportProgress& progress) {
+    std::vector<ListEntry> entries = entriesFrom(indexDay(state, progress));
     applyDefaultChecks(entries);
     return entries;
 }

@@ -19,7 +19,7 @@ namespace quarnell {
 
 enum class StartStep {
     ReadInstallationId,   // Exec/Quarnell.ID
-    RemoveObsoleteFiles,  // the files an earlier installation left in the profile folder
+    RemoveObsoleteFiles,  // the files an earlier installation left in the profile folder, and a killed run's
     LoadSettings,         // Exec/Quarnell.OPT read, or its defaults written at a first start
     DerivePrintState,     // print mode, legal paper and duplex from the saved print flags
     LoadPrintCounter,     // Exec/Quarnell.CNT
@@ -42,6 +42,9 @@ struct StartedDay {
     // The settings are this run's own (read in full, or a first start's
     // defaults): only then may the close write them.
     bool settingsOwned = false;
+    // Today's day text was decoded (without it, the day text on disk is an
+    // older day's).
+    bool dayDecoded = false;
 };
 
 // Where the window and --print differ while the shared steps run.
@@ -52,10 +55,13 @@ public:
     virtual void writeBuiltInTexts(const AppState& state) = 0;
     // The identification, the counter or the settings file exists but cannot
     // be read; the state holds the defaults. The window shows message (the
-    // error and what the start goes on with) and goes on; --print throws the
-    // error and stops.
+    // error and what the start goes on with) and goes on; --print goes on
+    // alike after the identification and the counter, and throws the error of
+    // the settings file and stops (it would print in a mode not chosen).
     virtual void unreadable(const FileError& error, const std::string& message) = 0;
-    // What the user must be told of a day file cut short (names the file).
+    // What the user must be told on the way, naming the file: a day file that
+    // is cut short, disagrees with its header or is no file, a leftover of a
+    // killed run that could not be removed. The start goes on.
     virtual void tell(const std::string& message) = 0;
     // The race date is known, before the day text is written.
     virtual void raceDateKnown() {}
@@ -71,16 +77,25 @@ void runStartSequence(AppState& state, StartFront& front, StartedDay& day);
 // Reads Exec/Quarnell.OPT, or writes the defaults there at the first start.
 void loadOrWriteSettings(AppState& state);
 
+// What decoding the day file gave: whether today's day text was written, and
+// what the user must be told of the day file ("" when nothing).
+struct DayDecoding {
+    bool decoded = false;
+    std::string notice;
+};
+
 // Decodes the day file in Data/ (any letter case) into the day text, when
 // there is one; state.raceDate is set, and raceDateKnown runs, before the
 // text is written. The schedule list is read first and the text split into
 // its report files as it is decoded (textSplitAtDecode; progress hears of the
 // reports), so the day load that follows does not read the text again; when
 // the schedule cannot be read, the text is only decoded and the day load
-// meets that error itself. Returns what the user must be told of a day file
-// that is cut short (which file, how many of how many blocks), or "" when the
-// whole file was there or there is no day file.
-std::string decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {},
+// meets that error itself. Told in the notice, with the day text of before
+// kept and nothing decoded: a name at which no file stands (a folder, a FIFO,
+// a device, a link loop), a file that holds only its header. Told, with what
+// is there decoded: a header that counts more or fewer blocks than the file
+// holds (a cut download among them).
+DayDecoding decodeDay(AppState& state, const std::function<void()>& raceDateKnown = {},
                       const ReportProgress& progress = {});
 
 // What the user is told of a settings file that could not be read (error:
@@ -94,6 +109,6 @@ std::string noDayFileText(const std::string& dataFolder);
 // The report list the index build gives for the state: the index of the
 // reports (trimming the E reports when perfLinesChanged) with the default
 // check marks.
-std::vector<ListEntry> buildReportList(AppState& state);
+std::vector<ListEntry> buildReportList(AppState& state, const ReportProgress& progress = {});
 
 }  // namespace quarnell

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 namespace quarnell {
 
@@ -134,7 +135,8 @@ DayFileHeader readDayFileHeader(const std::string& datPath) {
     Block block{};
     Block spare{};
     DayFileHeader header;
-    openDayFile(datPath, block, spare, header);
+    const std::unique_ptr<ByteSource> file = openDayFile(datPath, block, spare, header);
+    header.holdsBlocks = readBlock(*file, block, spare);
     return header;
 }
 
@@ -145,6 +147,10 @@ DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
     Block spare{};
     DecodedDay day;
     std::unique_ptr<ByteSource> file = openDayFile(datPath, block, spare, day);
+    day.holdsBlocks = readBlock(*file, block, spare);
+    // Only a header where blocks are promised: nothing to decode, and the day
+    // text of before is not replaced by an empty one.
+    if (day.headerOnly()) return day;
 
     SafeFileWriter out(txtPath, durability);
     BlockDecoder decoder(installationId);
@@ -152,9 +158,10 @@ DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
     constexpr std::size_t kBatch = 64;
     std::string buffer(kBatch * DayFileBlockSize, '\0');
     std::size_t filled = 0;
-    // A cut download holds fewer blocks than its header promises: only the
-    // blocks that are there are decoded.
-    while (day.blocksDecoded < day.blockCount && readBlock(*file, block, spare)) {
+    // Every whole block the file holds is decoded, whatever the header counts:
+    // a cut download gives the blocks that are there, a count too small
+    // loses nothing.
+    for (bool more = day.holdsBlocks; more; more = readBlock(*file, block, spare)) {
         decoder.decode(block, buffer.data() + filled * DayFileBlockSize);
         ++day.blocksDecoded;
         if (++filled == kBatch) {
@@ -170,18 +177,33 @@ DecodedDay decodeDayFile(const std::string& datPath, const std::string& txtPath,
     return day;
 }
 
-std::string cutShortMessage(const std::string& datPath, const DecodedDay& day) {
-    return "The day file \"" + datPath + "\" is cut short: it holds " + std::to_string(day.blocksDecoded) +
-           " of its " + std::to_string(day.blockCount) + " blocks. Only the reports of those " +
-           std::to_string(day.blocksDecoded) + " blocks are shown; download the day file again for the rest.";
+std::string dayFileMessage(const std::string& datPath, const DecodedDay& day) {
+    const auto blocks = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " block" : " blocks"); };
+    const std::string file = "The day file \"" + datPath + "\"";
+    const std::string held = std::to_string(day.blocksDecoded);
+    if (day.headerOnly())
+        return file + " holds only its header, though the header counts " + blocks(day.blockCount) +
+               ". The day text of before is kept; download the day file again.";
+    if (day.cutShort())
+        return file + " is cut short: it holds " + held + " of its " + blocks(day.blockCount) +
+               ". Only the reports of those " + held +
+               " are shown; download the day file again for the rest.";
+    if (day.blocksDecoded > day.blockCount)
+        return file + " counts " + blocks(day.blockCount) + " in its header but holds " + held + ": all " +
+               held + " are decoded.";
+    return {};
 }
 
 std::string findDayFile(const std::string& dataFolder) {
+    // Ranked: a file before anything else at such a name, then the exact
+    // name, then byte order.
     std::string best;
+    auto rank = [&](const std::string& name) {
+        return std::make_tuple(!fileExists(dataFolder + name), name != DayFileName, name);
+    };
     for (const std::string& name : platform::listFolder(dataFolder)) {
-        if (lowerCase(name) != lowerCase(DayFileName) || !fileExists(dataFolder + name)) continue;
-        if (name == DayFileName) return dataFolder + name;
-        if (best.empty() || name < best) best = name;
+        if (lowerCase(name) != lowerCase(DayFileName)) continue;
+        if (best.empty() || rank(name) < rank(best)) best = name;
     }
     return best.empty() ? std::string() : dataFolder + best;
 }

@@ -56,7 +56,13 @@ void appendASection(std::vector<std::string>& display, std::vector<std::string>&
 
 std::vector<std::string> buildIndex(const std::string& baseFolder,
                                     const std::vector<std::string>& reportNames, const Settings& settings,
-                                    bool perfLinesChanged) {
+                                    bool perfLinesChanged, const ReportProgress& progress) {
+    std::size_t toTrim = 0;
+    if (perfLinesChanged && progress)
+        toTrim = static_cast<std::size_t>(
+            std::count_if(reportNames.begin(), reportNames.end(),
+                          [&](const std::string& tag) { return trimmedByIndex(tag, settings); }));
+    std::size_t trimmed = 0;
     KindLists lists;
     for (const std::string& tag : reportNames) {
         if (tag.empty() || settings.reportKinds.find(tag[0]) == std::string::npos) continue;
@@ -67,7 +73,10 @@ std::vector<std::string> buildIndex(const std::string& baseFolder,
             case 'B': lists.b.push_back(tag); break;
             case 'E':
                 lists.e.push_back(tag);
-                if (perfLinesChanged) trimEReport(baseFolder, tag, settings.maxPerfLines);
+                if (perfLinesChanged) {
+                    trimEReport(baseFolder, tag, settings.maxPerfLines);
+                    if (progress) progress(++trimmed, toTrim);
+                }
                 break;
             default: lists.other.push_back(tag); break;  // never shown
         }

@@ -2,6 +2,7 @@
 // The report index: which split reports the report list offers, in which
 // arrangement (blocks of 15), with which check marks.
 #include "data/ListEntry.h"
+#include "data/Split.h"
 #include "settings/Settings.h"
 
 #include <string>
@@ -13,11 +14,12 @@ namespace quarnell {
 // the last split: selection by settings.reportKinds and settings.trackLetters,
 // then the B and E sections and the A section with its X partners, in blocks of
 // 15. When perfLinesChanged, every selected E report is trimmed to
-// settings.maxPerfLines first. The lists grow as needed: no report is dropped.
-// Throws FileError (a missing twin of an E report to trim).
+// settings.maxPerfLines first; progress hears of each trimmed report (done,
+// all to trim). The lists grow as needed: no report is dropped. Throws
+// FileError (a missing twin of an E report to trim).
 std::vector<std::string> buildIndex(const std::string& baseFolder,
                                     const std::vector<std::string>& reportNames, const Settings& settings,
-                                    bool perfLinesChanged);
+                                    bool perfLinesChanged, const ReportProgress& progress = {});
 
 // One unchecked list entry per display entry.
 std::vector<ListEntry> entriesFrom(const std::vector<std::string>& displayList);

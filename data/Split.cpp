@@ -292,7 +292,8 @@ DecodedDay decodeAndSplit(const std::string& datPath, const std::string& baseFol
             }
         },
         Durability::Rebuildable);
-    if (splitError) return day;
+    // A file of only its header wrote nothing: the text of before stays, unsplit.
+    if (splitError || day.headerOnly()) return day;
     try {
         splitter.finish();
     } catch (...) {

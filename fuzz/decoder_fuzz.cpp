@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace quarnell;
 using namespace quarnell::fuzz;
@@ -59,16 +60,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(held > 0, "a day file shorter than one block is refused");
     check(folder.read("Quarnell.DAT") == file, "the day file is only read");
     const std::string text = folder.read("Quarnell.TXT");
-    const std::size_t present = std::min<std::size_t>(held - 1, header.blockCount);
+    const std::size_t present = held - 1;
+    check(header.headerOnly() == (present == 0 && header.blockCount > 0),
+          "a file of only its header is seen");
+    if (header.headerOnly()) {
+        const std::vector<std::string> names = folder.entries();
+        check(names == std::vector<std::string>{"Quarnell.DAT"},
+              "a file of only its header writes no day text");
+        return 0;
+    }
     check(header.blocksDecoded == present && text.size() == present * DayFileBlockSize,
-          "the day text is the blocks the file holds, up to the number promised");
-    check(header.cutShort() == (held - 1 < header.blockCount), "a file with fewer blocks is cut short");
-    if (header.cutShort()) {
-        const std::string message = cutShortMessage(datPath, header);
+          "the day text is every whole block the file holds");
+    const std::string message = dayFileMessage(datPath, header);
+    check(message.empty() == header.agrees(), "a header that disagrees with the file is told", message);
+    if (!header.agrees()) {
         check(message.find(datPath) != std::string::npos &&
                   message.find(std::to_string(present)) != std::string::npos &&
                   message.find(std::to_string(header.blockCount)) != std::string::npos,
-              "the cut-short message names the file and both counts", message);
+              "the message names the file and both counts", message);
     }
     check(text == plainDecoding(file, present, id), "every block the file holds decodes by the marker rule");
     check(raceDateText(header.raceDay).size() >= 15, "the race date has its 15 characters");

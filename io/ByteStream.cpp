@@ -65,6 +65,10 @@ std::unique_ptr<ByteSink> createFileSink(const std::string& path, unsigned mode)
     platform::File file;
     const platform::Status status = platform::createNew(path, mode, file);
     if (!status.ok()) throwFileError("Cannot create", path, status.reason());
+    return fileSink(std::move(file), path);
+}
+
+std::unique_ptr<ByteSink> fileSink(platform::File file, const std::string& path) {
     std::unique_ptr<ByteSink> sink = std::make_unique<FileSink>(std::move(file), path);
     if (seam().sink) sink = seam().sink(std::move(sink), path);
     return sink;

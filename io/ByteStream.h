@@ -5,6 +5,8 @@
 // sources and sinks here, so a test can put its own in between (IoSeam): a sink
 // that fails after N bytes, or a step counter that ends the process at the Nth
 // write or rename. The program itself never sets a seam.
+#include "platform/Platform.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -43,6 +45,10 @@ std::unique_ptr<ByteSource> openFileSource(const std::string& path);
 // umask as usual. Throws FileError "Cannot create" naming path (also for a
 // folder at the name).
 std::unique_ptr<ByteSink> createFileSink(const std::string& path, unsigned mode = 0666);
+
+// The sink over a file the caller has just created (platform::createHeldFile),
+// behind the test seam like every sink.
+std::unique_ptr<ByteSink> fileSink(platform::File file, const std::string& path);
 
 // Puts the entries of the folder holding path (its last rename) on the disk.
 // Best effort: file systems that cannot sync a folder are not an error.

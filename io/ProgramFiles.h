@@ -24,6 +24,11 @@ inline constexpr const char* LockFile = "Quarnell.LCK";      // the single-insta
 // The day file's own name in DataFolder (found in any letter case).
 inline constexpr const char* DayFileName = "Quarnell.DAT";
 
+// Drafts of canvas jobs in the temporary folder (io/DraftFile.h):
+// CanvasDraftPrefix + six letters or digits + CanvasDraftSuffix.
+inline constexpr const char* CanvasDraftPrefix = "quarnell-";
+inline constexpr const char* CanvasDraftSuffix = ".pdf";
+
 // Files under ExecFolder.
 inline constexpr const char* ProgramFile = "Exec/Quarnell";            // the launcher's target
 inline constexpr const char* SettingsFile = "Exec/Quarnell.OPT";       // four settings lines

@@ -50,6 +50,8 @@ private:
 // GetLastError), classified.
 Status lastError();
 
+class ProcessLock;
+
 // An open file, owned: closed when it goes. The native handle (a descriptor
 // or a HANDLE) lives in an integer so that this header names no system type.
 class File {
@@ -74,6 +76,7 @@ public:
 private:
     friend Status openForReading(const std::string& path, File& file);
     friend Status createNew(const std::string& path, unsigned mode, File& file);
+    friend Status createHeldFile(const std::string& path, File& file, ProcessLock& hold);
     static constexpr std::intptr_t kClosed = -1;
     explicit File(std::intptr_t handle) : handle_(handle) {}
     std::intptr_t handle_ = kClosed;
@@ -116,6 +119,16 @@ EntryKind entryKind(const std::string& path, Links links = Links::Follow);
 // The same in words for messages ("a folder", "a FIFO", "a symbolic link").
 std::string describeEntry(const std::string& path);
 
+// What stands at path when it is no plain file, in words for messages,
+// followed through links: "" for a plain file, a link to one, or nothing at
+// all; otherwise "a folder", "a FIFO", "a device", "a socket", or for a link
+// "a symbolic link to "T"" with ", a device" (what it leads to), ", which does
+// not exist", and "a symbolic link that leads round in a loop".
+std::string describeNonFile(const std::string& path);
+// The target a symbolic link at path holds, as it holds it; "" when path is
+// no symbolic link.
+std::string linkTarget(const std::string& path);
+
 // The names of the entries of a folder (no "." or ".."), unsorted; empty when
 // the folder cannot be read.
 std::vector<std::string> listFolder(const std::string& folder);
@@ -146,6 +159,7 @@ public:
 private:
     friend Status openLockFile(const std::string& path, ProcessLock& lock);
     friend Status openFallbackLock(const std::string& canonicalBase, ProcessLock& lock);
+    friend Status createHeldFile(const std::string& path, File& file, ProcessLock& hold);
     static constexpr std::intptr_t kClosed = -1;
     std::intptr_t handle_ = kClosed;
 };
@@ -164,10 +178,25 @@ Status openFallbackLock(const std::string& canonicalBase, ProcessLock& lock);
 // Where that fallback lives (a path, or the mutex's name), for messages.
 std::string fallbackLockName(const std::string& canonicalBase);
 
+// --- files of ours in a folder that others share (the temporary folder) -----
+
+// Creates path exclusively, never through a link, for this user alone (mode
+// 0600), writable through file, and holds it locked through hold for as long
+// as hold lives; the system drops the lock when the process ends, however it
+// ends. Exists when something stands at the name already.
+Status createHeldFile(const std::string& path, File& file, ProcessLock& hold);
+
+// Removes the file at path when it was abandoned: a plain file of this user
+// (the name itself, never followed), held by no process (createHeldFile), and
+// unchanged for minAgeSeconds. ok when it was removed or is not abandoned; a
+// failure only when removing it failed.
+Status removeAbandoned(const std::string& path, long minAgeSeconds);
+
 // --- the desktop shortcut -----------------------------------------------------
 
 // The user's desktop folder, ending with the separator: POSIX XDG_DESKTOP_DIR
-// of home/.config/user-dirs.dirs, else home/Desktop; Windows the shell's
+// of home/.config/user-dirs.dirs when it is "$HOME/..." or an absolute path
+// (any other value counts as none), else home/Desktop; Windows the shell's
 // desktop folder of the user. home is the profile folder.
 std::string desktopFolder(const std::string& home);
 // The shortcut's file name for name (".desktop", ".lnk").
@@ -183,6 +212,10 @@ unsigned shortcutMode();
 
 // The value of an environment variable, "" when unset.
 std::string environmentValue(const char* name);
+
+// The temporary folder of this user's programs, ending with the separator:
+// POSIX TMPDIR when it is an absolute path, else /tmp; Windows GetTempPathW.
+std::string temporaryFolder();
 // The local time of `when` (localtime_r, localtime_s: safe for any thread).
 std::tm localTime(std::time_t when);
 

@@ -50,6 +50,10 @@ struct AppState {
 
     std::string raceDate = "Race Date";  // caption of RaceDate
     std::string currentViewPath;         // file shown in the viewer
+    // The reports changed with ScratchX since the start or the last archive
+    // load, in the order first changed: an archive load asks before it
+    // replaces them.
+    std::vector<std::string> editedReports;
     int backspaceMark = -1;
     int backspaceTarget = -1;
 

@@ -34,9 +34,9 @@ std::vector<ListEntry> loadDayReports(AppState& state, ScheduleLoad schedule,
     return entries;
 }
 
-std::vector<std::string> indexDay(AppState& state) {
+std::vector<std::string> indexDay(AppState& state, const ReportProgress& progress) {
     std::vector<std::string> display =
-        buildIndex(state.baseFolder, state.reportNames, state.settings, state.perfLinesChanged);
+        buildIndex(state.baseFolder, state.reportNames, state.settings, state.perfLinesChanged, progress);
     // Performance reports cut again from their twins get the day's scratches back.
     if (state.perfLinesChanged) reapplyScratches(state.baseFolder, state.raceDate);
     return display;

@@ -41,7 +41,7 @@ std::vector<ListEntry> loadDayReports(AppState& state, ScheduleLoad schedule,
 // buildIndex over the last split with the settings; trims the selected E
 // reports when perfLinesChanged, and then applies the day's scratches of
 // state.raceDate to the reports again (reapplyScratches), as the day load does
-// after its split.
-std::vector<std::string> indexDay(AppState& state);
+// after its split. progress hears of each trimmed report.
+std::vector<std::string> indexDay(AppState& state, const ReportProgress& progress = {});
 
 }  // namespace quarnell

@@ -63,6 +63,7 @@ public:
     void setFontSelectPosition(int position) override;
     std::string raceDateText() const override;
     void showMessage(const std::string& text) override;
+    ProgressHook workProgress() const override { return progressHook(); }
 
     ReportListBox* reportList() const;
     MainMemo* viewer() const;

@@ -7,7 +7,6 @@
 #include "app/Folders.h"
 #include "app/StartSteps.h"
 #include "app/qt/BuiltInTexts.h"
-#include "state/InstallFiles.h"
 #include "data/Decoder.h"
 #include "io/FileError.h"
 #include "data/ReportIndex.h"
@@ -34,9 +33,6 @@ QString local(const std::string& bytes) {
 std::string local(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
-
-// From this many reports on, the start says that it builds the report list.
-constexpr std::size_t kManyReports = 2000;
 }  // namespace
 
 // The window's side of the shared start steps: their messages, their
@@ -56,13 +52,8 @@ public:
         if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
     }
     DayLoadProgress dayLoadProgress() override {
-        DayLoadProgress progress;
-        progress.split = reportProgress(progressHook(), QStringLiteral("Splitting the day text: %1 reports"));
-        progress.indexing = [](std::size_t reports) {
-            if (progressHook() && reports >= kManyReports)
-                progressHook()({QStringLiteral("Building the report list of %1 reports...").arg(reports)});
-        };
-        return progress;
+        return quarnell::dayLoadProgress(progressHook(),
+                                         QStringLiteral("Splitting the day text: %1 reports"));
     }
     void stepDone(StartStep step) override {
         form_.showStartStep(step);
@@ -176,10 +167,7 @@ void TMainForm::stepFirstReport() {
 bool TMainForm::cleanUp() {
     try {
         const WorkShown shown(progressHook());
-        joinReports(state_.baseFolder, state_.reportNames,
-                    reportProgress(progressHook(),
-                                   QStringLiteral("Joining the reports back into Quarnell.TXT, then removing "
-                                                  "their files: step %1 of %2")),
+        joinReports(state_.baseFolder, state_.reportNames, joinProgress(progressHook()),
                     &state_.retiredFiles);
     } catch (const std::exception& e) {
         showMessage(e.what());

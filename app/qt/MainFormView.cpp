@@ -31,9 +31,15 @@ void TMainForm::setListEntries(const std::vector<ListEntry>& entries, int select
     ui_->ReportListBox->setEntries(entries, selection);
 }
 
+// A rebuild that cuts the performance reports again (a new number of lines
+// after Options OK) says how far it has come.
 void TMainForm::rebuildIndex() {
     ui_->ReportListBox->setEntries({}, -1);
-    const std::vector<ListEntry> entries = buildReportList(state_);
+    const WorkShown shown(progressHook());
+    const QString text = QStringLiteral("Cutting the performance reports to ") +
+                         QString::number(state_.settings.maxPerfLines) +
+                         QStringLiteral(" lines: report %1 of %2");
+    const std::vector<ListEntry> entries = buildReportList(state_, reportProgress(progressHook(), text));
     setListEntries(entries, firstNonEmpty(entries));
 }
 

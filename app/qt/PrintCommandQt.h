@@ -1,11 +1,11 @@
 #pragma once
 // The platform of `Quarnell --print`: the system's printers through QtPrinter,
-// the CUPS spooler, the built-in texts from the program's resources and the
+// the system's spooler, the built-in texts from the program's resources and the
 // PDF writer of the preview. Needs a QGuiApplication (the offscreen platform
 // will do); shows no window.
 #include "app/PrintCommand.h"
-#include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
+#include "print/qt/SystemSpooler.h"
 
 namespace quarnell {
 
@@ -20,7 +20,7 @@ public:
 
 private:
     QtPrinter printer_;
-    CupsSpooler spooler_;
+    SystemSpooler spooler_;
 };
 
 }  // namespace quarnell

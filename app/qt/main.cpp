@@ -18,8 +18,8 @@
 #include "app/qt/MainForm.h"
 #include "app/qt/Splash.h"
 #include "data/Split.h"
-#include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
+#include "print/qt/SystemSpooler.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
 
     TMainForm form(state);
     QtPrinter printer;
-    CupsSpooler spooler;
+    SystemSpooler spooler;
     ProgramWindows windows(state, form, printer, spooler);  // the dialogs, then the commands
 
     splash.hide();

@@ -11,6 +11,13 @@ std::string environmentValue(const char* name) {
     return value != nullptr ? value : "";
 }
 
+std::string temporaryFolder() {
+    std::string folder = environmentValue("TMPDIR");
+    if (folder.empty() || folder.front() != '/') folder = "/tmp";
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
 std::tm localTime(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);

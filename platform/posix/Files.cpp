@@ -174,6 +174,27 @@ std::string describeEntry(const std::string& path) {
     return kindWords(st.st_mode);
 }
 
+std::string linkTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    target.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    return target;
+}
+
+std::string describeNonFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (!S_ISLNK(st.st_mode)) return kindWords(st.st_mode);
+    const std::string link = "a symbolic link to \"" + linkTarget(path) + "\"";
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) ? std::string() : link + ", " + kindWords(st.st_mode);
+    if (errno == ELOOP) return "a symbolic link that leads round in a loop";
+    if (errno == ENOENT) return link + ", which does not exist";
+    return link + ", which cannot be followed (" + std::strerror(errno) + ")";
+}
+
 std::vector<std::string> listFolder(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());

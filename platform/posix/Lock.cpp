@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -80,6 +81,45 @@ std::string fallbackLockName(const std::string& canonicalBase) {
 Status openFallbackLock(const std::string& canonicalBase, ProcessLock& lock) {
     lock = ProcessLock();
     return openPlainLockFile(fallbackLockName(canonicalBase), 0600, true, lock.handle_);
+}
+
+Status createHeldFile(const std::string& path, File& file, ProcessLock& hold) {
+    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made < 0) return lastError();
+    File writing(made);
+    // The lock sits on its own descriptor of the file: closing the writing
+    // one keeps it. Taken before a byte is written.
+    const int held = ::dup(made);
+    if (held < 0 || ::flock(held, LOCK_EX | LOCK_NB) != 0) {
+        const Status error = lastError();
+        if (held >= 0) ::close(held);
+        ::unlink(path.c_str());
+        return error;
+    }
+    ProcessLock lock;
+    lock.handle_ = held;
+    hold = std::move(lock);
+    file = std::move(writing);
+    return {};
+}
+
+Status removeAbandoned(const std::string& path, long minAgeSeconds) {
+    const int opened = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0) return {};  // gone meanwhile, a link, or not ours to read
+    struct stat st {};
+    const bool candidate = ::fstat(opened, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                           std::time(nullptr) - st.st_mtime >= minAgeSeconds;
+    Status removed;
+    // Locked first, and the name must still be this file: a copy that runs
+    // holds its file locked from before its first byte.
+    if (candidate && ::flock(opened, LOCK_EX | LOCK_NB) == 0) {
+        struct stat now {};
+        if (::lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev &&
+            ::unlink(path.c_str()) != 0 && errno != ENOENT)
+            removed = lastError();
+    }
+    ::close(opened);
+    return removed;
 }
 
 }  // namespace quarnell::platform

@@ -20,6 +20,15 @@ std::string environmentValue(const char* name) {
     return win32::utf8(value);
 }
 
+std::string temporaryFolder() {
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD got = ::GetTempPathW(MAX_PATH + 1, buffer);
+    std::string folder =
+        got > 0 && got <= MAX_PATH ? win32::utf8(std::wstring(buffer, got)) : std::string(".");
+    if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder;
+}
+
 std::tm localTime(std::time_t when) {
     std::tm local{};
     localtime_s(&local, &when);

@@ -218,6 +218,27 @@ std::string describeEntry(const std::string& path) {
     return kindWords(attributesOf(path));
 }
 
+std::string linkTarget(const std::string& path) {
+    const DWORD attributes = attributesOf(path);
+    if (attributes == kNoAttributes || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return {};
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(std::filesystem::path(wide(path)), ec);
+    return ec ? std::string("?") : win32::utf8(target.wstring());
+}
+
+std::string describeNonFile(const std::string& path) {
+    const DWORD attributes = attributesOf(path);
+    if (attributes == kNoAttributes) return {};
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) ? kindWords(attributes) : "";
+    const std::string link = "a symbolic link to \"" + linkTarget(path) + "\"";
+    const DWORD followed = followedAttributes(path);
+    if (followed == kNoAttributes) return link + ", which does not exist";
+    if (followed & FILE_ATTRIBUTE_DIRECTORY) return link + ", a folder";
+    if (followed & FILE_ATTRIBUTE_DEVICE) return link + ", a device";
+    return {};
+}
+
 std::vector<std::string> listFolder(const std::string& folder) {
     std::vector<std::string> names;
     std::string pattern = withoutTrailingSeparators(folder.empty() ? "." : folder);

@@ -99,4 +99,67 @@ Status openFallbackLock(const std::string& canonicalBase, ProcessLock& lock) {
     return openPlainLockFile(fallbackLockName(canonicalBase), lock.handle_);
 }
 
+namespace {
+// Held files are locked on a byte far beyond their end: the lock keeps no
+// reader from the file's bytes.
+constexpr DWORD kHeldByteHigh = 0x7FFFFFFF;
+
+bool lockHeldByte(HANDLE h) {
+    OVERLAPPED at{};
+    at.OffsetHigh = kHeldByteHigh;
+    return ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+}
+
+HANDLE openShared(const std::wstring& name, DWORD access, DWORD disposition) {
+    return ::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+}  // namespace
+
+Status createHeldFile(const std::string& path, File& file, ProcessLock& hold) {
+    const std::wstring name = wide(path);
+    const HANDLE writing = openShared(name, GENERIC_WRITE, CREATE_NEW);
+    if (writing == INVALID_HANDLE_VALUE) return lastError();
+    File made(reinterpret_cast<std::intptr_t>(writing));
+    // The lock sits on a handle of its own: closing the writing one keeps it.
+    const HANDLE held = openShared(name, GENERIC_READ, OPEN_EXISTING);
+    if (held == INVALID_HANDLE_VALUE || !lockHeldByte(held)) {
+        const Status error = lastError();
+        if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
+        made.close();
+        ::DeleteFileW(name.c_str());
+        return error;
+    }
+    ProcessLock lock;
+    lock.handle_ = reinterpret_cast<std::intptr_t>(held);
+    hold = std::move(lock);
+    file = std::move(made);
+    return {};
+}
+
+// The temporary folder is the user's own on Windows: no owner is compared.
+Status removeAbandoned(const std::string& path, long minAgeSeconds) {
+    const std::wstring name = wide(path);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
+        return {};
+    const HANDLE h = openShared(name, GENERIC_READ, OPEN_EXISTING);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    FILETIME written{};
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    Status removed;
+    const bool old =
+        ::GetFileTime(h, nullptr, nullptr, &written) && ticks(now) >= ticks(written) &&
+        (ticks(now) - ticks(written)) / 10000000ull >= static_cast<unsigned long long>(minAgeSeconds);
+    if (old && lockHeldByte(h) && !::DeleteFileW(name.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        removed = lastError();
+    ::CloseHandle(h);
+    return removed;
+}
+
 }  // namespace quarnell::platform

@@ -1,17 +1,21 @@
 #include "preview/qt/PreviewPages.h"
 
+#include "io/FileError.h"
+#include "io/TextFile.h"
 #include "print/qt/QtPrinter.h"
+#include "print/qt/SinkDevice.h"
 #include "ui/qt/Cp437.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace quarnell {
@@ -211,33 +215,46 @@ QString writePreviewPdf(const PreviewPages& pages, const QString& pdfPath,
                         const std::function<void(int)>& progress) {
     const QString name = QFileInfo(pdfPath).absoluteFilePath();
     if (pages.count() == 0) return QStringLiteral("The job has no sheet to save in \"%1\".").arg(name);
-    QSaveFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(name, file.errorString());
+    const auto failed = [&name](const std::string& reason) {
+        return QStringLiteral("Cannot write the PDF file \"%1\": %2")
+            .arg(name, QString::fromLocal8Bit(reason.c_str()));
+    };
+    // Written beside the name and renamed over it: a link at the name is
+    // replaced, never written through.
+    std::optional<SafeFileWriter> file;
+    try {
+        file.emplace(QFile::encodeName(name).toStdString());
+    } catch (const FileError& e) {
+        return failed(e.reason());
+    }
+    SinkDevice device([&file](std::string_view bytes) { file->writeRaw(bytes); });
+    bool drawn = true;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&device);
         writer.setResolution(720);
         writer.setCreator(QStringLiteral("Quarnell"));
         QPainter painter;
-        for (int k = 0; k < pages.count(); ++k) {
+        for (int k = 0; k < pages.count() && drawn && device.failure().empty(); ++k) {
             if (progress) progress(k);
             const QPageLayout layout(QPageSize(pages.paperSize(k), QPageSize::Point), QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0));
             writer.setPageLayout(layout);
-            if (k == 0) {
-                if (!painter.begin(&writer))
-                    return QStringLiteral("Cannot write the PDF file \"%1\"").arg(name);
-            } else if (!writer.newPage()) {
-                return QStringLiteral("Cannot write the PDF file \"%1\"").arg(name);
-            }
+            drawn = k == 0 ? painter.begin(&writer) : writer.newPage();
+            if (!drawn) break;
             painter.resetTransform();
             painter.scale(720.0 / 72.0, 720.0 / 72.0);
             pages.draw(painter, k);
         }
-        if (painter.isActive()) painter.end();
+        if (painter.isActive() && !painter.end()) drawn = false;
     }
-    if (!file.commit())
-        return QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(name, file.errorString());
+    // Without a commit the part file goes and the name keeps what it had.
+    if (!device.failure().empty()) return failed(device.errorString().toLocal8Bit().toStdString());
+    if (!drawn) return QStringLiteral("Cannot write the PDF file \"%1\"").arg(name);
+    try {
+        file->commit();
+    } catch (const FileError& e) {
+        return failed(e.reason());
+    }
     return {};
 }
 

@@ -1,6 +1,9 @@
 #include "preview/qt/PreviewWindow.h"
 
+#include "platform/Platform.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -68,9 +71,8 @@ QString defaultChoose(QWidget* parent, const QString& folder, const QString& nam
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-bool defaultReplace(QWidget* parent, const QString& path) {
-    return QMessageBox::question(parent, QStringLiteral("Save as PDF"),
-                                 QStringLiteral("\"%1\" already exists. Replace it?").arg(path),
+bool defaultReplace(QWidget* parent, const QString&, const QString& question) {
+    return QMessageBox::question(parent, QStringLiteral("Save as PDF"), question,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -82,7 +84,7 @@ PreviewWindow::FileChooser& chooser() {
     static PreviewWindow::FileChooser hook = defaultChoose;
     return hook;
 }
-PreviewWindow::ReplaceQuestion& replaceQuestion() {
+PreviewWindow::ReplaceQuestion& replaceHook() {
     static PreviewWindow::ReplaceQuestion hook = defaultReplace;
     return hook;
 }
@@ -111,11 +113,29 @@ void PreviewWindow::setFileChooser(FileChooser hook) {
     chooser() = hook ? std::move(hook) : FileChooser(defaultChoose);
 }
 void PreviewWindow::setReplaceQuestion(ReplaceQuestion hook) {
-    replaceQuestion() = hook ? std::move(hook) : ReplaceQuestion(defaultReplace);
+    replaceHook() = hook ? std::move(hook) : ReplaceQuestion(defaultReplace);
 }
 void PreviewWindow::setMessageHook(MessageHook hook) {
     messageHook() = hook ? std::move(hook) : MessageHook(defaultMessage);
 }
+QString PreviewWindow::replaceQuestion(const QString& path) {
+    const std::string name = QFile::encodeName(path).toStdString();
+    const auto local = [](const std::string& text) { return QFile::decodeName(text.c_str()); };
+    const std::string target = platform::linkTarget(name);
+    if (!target.empty()) {
+        const std::string what = platform::describeNonFile(name);
+        const QString link =
+            what.empty() ? QStringLiteral("a symbolic link to \"%1\"").arg(local(target)) : local(what);
+        const QString kept =
+            what.empty() ? QStringLiteral(", and \"%1\" stays as it is").arg(local(target)) : QString();
+        return QStringLiteral("\"%1\" is %2. The PDF replaces the link%3. Replace the link?")
+            .arg(path, link, kept);
+    }
+    if (platform::entryKind(name) == platform::EntryKind::File)
+        return QStringLiteral("\"%1\" already exists. Replace it?").arg(path);
+    return {};
+}
+
 QString PreviewWindow::pdfFolder(const QString& startFolder) {
     return lastPdfFolder().isEmpty() ? startFolder : lastPdfFolder();
 }
@@ -279,7 +299,9 @@ void PreviewWindow::printJob() {
 QString PreviewWindow::saveAsPdf() {
     const QString path = chooser()(this, pdfFolder(startFolder_), pdfName_);
     if (path.isEmpty()) return {};
-    if (QFileInfo::exists(path) && !replaceQuestion()(this, path)) return {};
+    if (const QString question = replaceQuestion(path);
+        !question.isEmpty() && !replaceHook()(this, path, question))
+        return {};
     QProgressDialog progress(QStringLiteral("Writing \"%1\" ...").arg(path), QString(), 0, pages_->count(),
                              this);
     progress.setObjectName(QStringLiteral("PdfProgress"));

@@ -28,8 +28,10 @@ public:
     // Asks for the PDF file to write, starting in folder with the suggested
     // name; "" when the user gave up.
     using FileChooser = std::function<QString(QWidget* parent, const QString& folder, const QString& name)>;
-    // Asks whether the existing file at path may be replaced.
-    using ReplaceQuestion = std::function<bool(QWidget* parent, const QString& path)>;
+    // Asks whether what stands at path may be replaced; question is the text
+    // to ask (replaceQuestion).
+    using ReplaceQuestion =
+        std::function<bool(QWidget* parent, const QString& path, const QString& question)>;
     // Shows a message over the window.
     using MessageHook = std::function<void(QWidget* parent, const QString& text)>;
     // The defaults are a QFileDialog, a QMessageBox question and a warning
@@ -40,6 +42,11 @@ public:
     // The folder the next Save as PDF starts in: the last one saved to during
     // this run, or startFolder before the first save.
     static QString pdfFolder(const QString& startFolder);
+    // The question before saving over path: "" when nothing stands there (or
+    // something the save cannot replace, which then fails with a message).
+    // A symbolic link is named as one: the save replaces the link itself and
+    // leaves its target as it is.
+    static QString replaceQuestion(const QString& path);
 
     // what names the job in the title ("PRINT", "PRINT Current View  Only",
     // "Print Simo Schedule"); pdfName is the file name offered for the PDF.

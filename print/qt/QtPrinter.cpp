@@ -1,5 +1,10 @@
 #include "print/qt/QtPrinter.h"
 
+#include "io/DraftFile.h"
+#include "io/FileError.h"
+#include "io/ProgramFiles.h"
+#include "print/cups/PrintServer.h"
+#include "print/qt/SinkDevice.h"
 #include "ui/qt/Cp437.h"
 
 #include <QDir>
@@ -10,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <vector>
@@ -23,13 +27,9 @@ std::string toStd(const QString& text) {
     return text.toStdString();
 }
 
-// A new, empty file of ours for one document: created exclusively, so no
-// file planted under the name is written through.
-QString newDocumentFile() {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/quarnell-XXXXXX.pdf"));
-    file.setAutoRemove(false);
-    if (!file.open()) return {};
-    return file.fileName();
+// The temporary folder without its last "/", as the messages name it.
+std::string folderName(const std::string& folder) {
+    return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
 }
 
 // Letter paper with a quarter inch all round: a printable area of 8 by 10.5
@@ -64,7 +64,7 @@ QtPrinter::QtPrinter(const QString& pdfPath) : QtPrinter() {
 
 QtPrinter::~QtPrinter() {
     dropDocument();
-    if (!delivery_.isEmpty()) QFile::remove(delivery_);
+    dropDelivery();
 }
 
 std::vector<std::string> QtPrinter::printerNames() const {
@@ -183,48 +183,86 @@ void QtPrinter::setupAccepted() {
 
 void QtPrinter::beginDoc() {
     dropDocument();  // a document left open by a job that failed midway
-    if (!delivery_.isEmpty()) QFile::remove(delivery_);
-    delivery_.clear();
+    dropDelivery();
     if (!pdf_) {
-        documentPath_ = newDocumentFile();
-        if (documentPath_.isEmpty())
-            throw PrinterError("cannot create a document file in \"" + toStd(QDir::tempPath()) + "\"");
+        openDraft();
     }
     // A QPdfWriter, not a QPrinter: making a QPrinter asks the print server
     // for its printers, and a hung server would block the window. The page,
     // printable area and resolution are the printer's, so that the sizes
     // read before the document hold on it.
-    const QString file = pdf_ ? pdfPath_ : documentPath_;
-    document_ = std::make_unique<QPdfWriter>(file);
+    document_ = pdf_ ? std::make_unique<QPdfWriter>(pdfPath_) : std::make_unique<QPdfWriter>(device_.get());
     document_->setResolution(Resolution);
     document_->setPageLayout(pageLayout());
     document_->setTitle(QStringLiteral("Quarnell"));
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(document_.get())) {
+        const std::string failure = documentFailure();
         dropDocument();
-        throw PrinterError("cannot write the PDF file \"" + toStd(file) + "\"");
+        throw PrinterError(failure);
     }
     painter_->setFont(font_);
 }
 
+// A new file of ours for the document, locked while this printer object
+// holds it, so that a start never takes it for a killed run's leftover.
+void QtPrinter::openDraft() {
+    const std::string folder = draftFolder();
+    try {
+        draft_ = DraftFile::create(folder, CanvasDraftPrefix, CanvasDraftSuffix);
+    } catch (const FileError& e) {
+        throw PrinterError("cannot create a print file in the temporary folder \"" + folderName(folder) +
+                           "\": " + e.reason());
+    }
+    draftSink_ = draft_->takeSink();
+    device_ = std::make_unique<SinkDevice>([this](std::string_view bytes) { draftSink_->write(bytes); });
+}
+
+std::string QtPrinter::documentFailure() const {
+    if (pdf_) return "cannot write the PDF file \"" + toStd(pdfPath_) + "\"";
+    const std::string reason = !device_->failure().empty()
+                                   ? device_->errorString().toLocal8Bit().toStdString()
+                                   : std::string("the PDF writer stopped");
+    return "cannot write the print file \"" + draft_->path() + "\" in the temporary folder \"" +
+           folderName(draftFolder()) + "\": " + reason;
+}
+
 void QtPrinter::newPage() {
     if (!painter_ || !painter_->isActive()) throw PrinterError("no print job is open");
-    if (!document_->newPage()) throw PrinterError("the printer refused a new page");
+    const bool added = document_->newPage();
+    if (!added || (device_ && !device_->failure().empty())) {
+        const std::string failure =
+            device_ ? documentFailure() : std::string("the printer refused a new page");
+        dropDocument();
+        throw PrinterError(failure);
+    }
 }
 
 void QtPrinter::endDoc() {
     if (!painter_) return;
-    const bool ended = painter_->end();
+    bool ended = painter_->end();
     painter_.reset();
     document_.reset();
-    const QString file = pdf_ ? pdfPath_ : documentPath_;
-    if (!ended) {
-        if (!pdf_) QFile::remove(documentPath_);
-        documentPath_.clear();
-        throw PrinterError("cannot write the PDF file \"" + toStd(file) + "\"");
+    if (!pdf_) {
+        ended = ended && device_->failure().empty();
+        try {
+            if (ended) draftSink_->close();
+        } catch (const FileError& e) {
+            device_->fail(e.what(), e.reason());
+            ended = false;
+        }
     }
-    if (!pdf_) delivery_ = documentPath_;
-    documentPath_.clear();
+    if (!ended) {
+        const std::string failure = documentFailure();
+        dropDocument();
+        throw PrinterError(failure);
+    }
+    if (!pdf_) {
+        delivery_ = QString::fromStdString(draft_->path());
+        delivered_ = std::move(draft_);
+        draftSink_.reset();
+        device_.reset();
+    }
 }
 
 void QtPrinter::abortDoc() {
@@ -235,8 +273,16 @@ void QtPrinter::dropDocument() {
     if (painter_ && painter_->isActive()) painter_->end();
     painter_.reset();
     document_.reset();
-    if (!documentPath_.isEmpty()) QFile::remove(documentPath_);
-    documentPath_.clear();
+    device_.reset();
+    draftSink_.reset();
+    if (draft_) QFile::remove(QString::fromStdString(draft_->path()));
+    draft_.reset();
+}
+
+void QtPrinter::dropDelivery() {
+    if (!delivery_.isEmpty()) QFile::remove(delivery_);
+    delivery_.clear();
+    delivered_.reset();
 }
 
 std::string QtPrinter::deliveryFile() const {

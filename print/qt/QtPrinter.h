@@ -35,6 +35,10 @@ class QPrinter;
 
 namespace quarnell {
 
+class ByteSink;
+class DraftFile;
+class SinkDevice;
+
 class QtPrinter : public Printer, public PrinterChoice {
 public:
     static constexpr int Resolution = 1200;
@@ -100,11 +104,19 @@ public:
     void setupAccepted();
 
 private:
+    void openDraft();
     void dropDocument();  // ends the painter and removes an unfinished file
+    void dropDelivery();  // removes the last finished file, if it is still here
+    // What failed while the document was written: the file and its folder, and why.
+    std::string documentFailure() const;
     std::string learnedFor() const;
 
     mutable PrinterDirectory directory_;
     std::unique_ptr<QPrinter> setup_;         // the set-up dialog's settings
+    std::unique_ptr<DraftFile> draft_;        // the file of the document being drawn
+    std::unique_ptr<ByteSink> draftSink_;     // writes it
+    std::unique_ptr<SinkDevice> device_;      // what the PDF writer writes to
+    std::unique_ptr<DraftFile> delivered_;    // the finished file, held until the next document
     std::unique_ptr<QPdfWriter> document_;    // the PDF being drawn
     std::unique_ptr<QPainter> painter_;       // open between beginDoc and endDoc
     mutable std::vector<std::string> names_;  // the printer list, taken once told
@@ -112,8 +124,7 @@ private:
     bool paperChosen_ = false;
     QPageLayout layout_;  // the chosen (or letter) paper and the orientation
     QString pdfPath_;
-    QString documentPath_;  // the file of the document being drawn
-    QString delivery_;      // the finished file, until the next document
+    QString delivery_;  // the finished file, until the next document
     int index_ = -1;
     std::string otherChosen_;  // a printer chosen in the set-up dialog that the list lacks
     mutable std::mutex learnedMutex_;

@@ -103,20 +103,27 @@ public:
         ADD_FAILURE() << "no question expected";
         return false;
     }
-    void showMessage(const std::string&) override { ADD_FAILURE() << "no message expected"; }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    std::vector<std::string> messages;
 };
 
+// A refused name is told why, then asked again.
 TEST(Archive, AskArchiveNameAsksAgainOnARefusedName) {
     ScriptedPrompter prompter;
-    prompter.answers = {"two words", "A.B.C", "MONDAY.TXT"};
+    prompter.answers = {"two words", "A.B.C", "MONDAY.TEXT", "MONDAY.TXT"};
     EXPECT_EQ(askArchiveName(prompter, "Save File", "Save Quarnell.TXT as: "), "MONDAY.TXT");
-    EXPECT_EQ(prompter.asked, 3);
+    EXPECT_EQ(prompter.asked, 4);
+    EXPECT_EQ(prompter.messages,
+              (std::vector<std::string>{
+                  "\"two words\" holds a blank or a control character: an archive name holds neither.",
+                  "\"A.B.C\" holds more than one \".\": an archive name holds one at most.",
+                  "\"MONDAY.TEXT\" has more than 3 characters after its \".\"."}));
 
     prompter.answers = {"bad name", ""};
     EXPECT_EQ(askArchiveName(prompter, "Save File", "Save Quarnell.TXT as: "), std::nullopt);
     prompter.answers = {std::nullopt};
     EXPECT_EQ(askArchiveName(prompter, "Save File", "Save Quarnell.TXT as: "), std::nullopt);
-    EXPECT_EQ(prompter.asked, 6);
+    EXPECT_EQ(prompter.asked, 7);
 }
 
 }  // namespace

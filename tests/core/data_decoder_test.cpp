@@ -2,6 +2,7 @@
 #include "data/Decoder.h"
 
 #include "io/FileError.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -73,39 +74,70 @@ TEST_F(DayFixture, NoDataBlocksGivesAnEmptyText) {
     EXPECT_TRUE(dir.exists("Quarnell.TXT"));
 }
 
-// A cut download: only the blocks the file holds are decoded, and the result
-// says how many of how many there were.
-TEST_F(DayFixture, CutDayFileDecodesTheBlocksItHolds) {
+// A header that disagrees with the file's length: every whole block there is
+// decoded and the message says what was counted and what was there; a file of
+// only its header (while it counts blocks) writes nothing, so the day text of
+// before stays.
+TEST_F(DayFixture, HeaderThatDisagreesWithTheLength) {
     struct Case {
         const char* what;
-        std::uint16_t promised;
+        std::uint16_t counted;
         std::string body;
-        std::string text;
-        std::uint16_t decoded;
+        std::string text;  // the day text afterwards
+        std::size_t decoded;
+        const char* told;  // in the message; "" for none
     };
     const std::string block1 = encode(std::string(B, 'x'));
     const std::string block2 = encode(std::string(B, 'y'));
+    const std::string both = std::string(B, 'x') + std::string(B, 'y');
+    const std::string yesterday = "yesterday's text";
     const Case cases[] = {
-        {"header only, N = 2", 2, "", "", 0},
-        {"the piece after block 1 is not a block", 3, block1 + std::string(100, 'y'), std::string(B, 'x'), 1},
-        {"cut at block 2 of 5", 5, block1 + block2, std::string(B, 'x') + std::string(B, 'y'), 2},
-        {"whole file", 2, block1 + block2, std::string(B, 'x') + std::string(B, 'y'), 2},
+        {"header only, N = 133: yesterday's text stays", 133, "", yesterday, 0,
+         "holds only its header, though the header counts 133 blocks. The day text of before is kept"},
+        {"the piece after block 1 is not a block", 3, block1 + std::string(100, 'y'), std::string(B, 'x'), 1,
+         "is cut short: it holds 1 of its 3 blocks"},
+        {"cut at block 2 of 5", 5, block1 + block2, both, 2, "is cut short: it holds 2 of its 5 blocks"},
+        {"whole file", 2, block1 + block2, both, 2, ""},
+        {"N = 0 with two blocks: both decoded", 0, block1 + block2, both, 2,
+         "counts 0 blocks in its header but holds 2: all 2 are decoded"},
+        {"N = 1 with two blocks: both decoded", 1, block1 + block2, both, 2,
+         "counts 1 block in its header but holds 2: all 2 are decoded"},
+        {"N = 0 and no block: an empty day", 0, "", "", 0, ""},
     };
     for (const Case& c : cases) {
-        dir.write("Quarnell.DAT", header(c.promised, 0) + c.body);
+        dir.write("Quarnell.TXT", yesterday);
+        dir.write("Quarnell.DAT", header(c.counted, 0) + c.body);
         const DecodedDay day = decodeDayFile(dat(), txt(), "0000");
         EXPECT_TRUE(dir.read("Quarnell.TXT") == c.text) << c.what;
-        EXPECT_EQ(day.blockCount, c.promised) << c.what;
+        EXPECT_EQ(day.blockCount, c.counted) << c.what;
         EXPECT_EQ(day.blocksDecoded, c.decoded) << c.what;
-        EXPECT_EQ(day.cutShort(), c.decoded < c.promised) << c.what;
+        const std::string message = dayFileMessage(dat(), day);
+        if (*c.told == '\0') {
+            EXPECT_EQ(message, "") << c.what;
+        } else {
+            EXPECT_NE(message.find("\"" + dat() + "\" " + c.told), std::string::npos)
+                << c.what << ": " << message;
+        }
+        EXPECT_EQ(readDayFileHeader(dat()).headerOnly(), c.counted > 0 && c.decoded == 0) << c.what;
     }
-    DecodedDay cut;
-    cut.blockCount = 431;
-    cut.blocksDecoded = 200;
-    const std::string message = cutShortMessage(dat(), cut);
-    EXPECT_NE(message.find("\"" + dat() + "\" is cut short"), std::string::npos) << message;
-    EXPECT_NE(message.find("200 of its 431 blocks"), std::string::npos) << message;
 }
+
+#ifndef _WIN32
+TEST_F(DayFixture, AnythingButAFileIsRefusedWithoutWaiting) {
+    // A named pipe with no writer would block a plain open for ever.
+    quarnell::testing::FifoGuard fifo(dat());
+    try {
+        decodeDayFile(dat(), txt(), "0000");
+        FAIL() << "a named pipe was read";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"" + dat() + "\": a FIFO stands there, not a plain file"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(fifo.blocked());
+    EXPECT_FALSE(dir.exists("Quarnell.TXT"));
+}
+#endif
 
 TEST_F(DayFixture, MarkerRuns) {
     struct Case {
@@ -201,8 +233,10 @@ TEST(FindDayFile, AnyLetterCase) {
     EXPECT_EQ(findDayFile(dir.path()), "");
     EXPECT_EQ(findDayFile(dir / "missing/"), "");
     dir.write("quarnell.dat.txt", "x");
-    std::filesystem::create_directory(dir / "QUARNELL.DAT");  // a folder is not the day file
-    EXPECT_EQ(findDayFile(dir.path()), "");
+    // A folder at the name is found (the start says what it is), but any file
+    // of the name goes before it.
+    std::filesystem::create_directory(dir / "QUARNELL.DAT");
+    EXPECT_EQ(findDayFile(dir.path()), dir / "QUARNELL.DAT");
 #ifdef _WIN32  // on Windows two names that differ in letter case only are one file
     std::filesystem::remove(dir / "QUARNELL.DAT");
 #endif

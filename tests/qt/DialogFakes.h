@@ -36,16 +36,24 @@ class ScriptedPrompter : public Prompter {
 public:
     struct Question {
         std::string caption, prompt;
+        std::string text;                  // the name box's text when it opened
+        std::vector<std::string> choices;  // the names it offered
     };
     std::optional<std::string> askText(const std::string& caption, const std::string& prompt) override {
-        questions.push_back({caption, prompt});
+        questions.push_back({caption, prompt, {}, {}});
         if (answers.empty()) return std::nullopt;
         auto answer = answers.front();
         answers.pop_front();
         return answer;
     }
+    std::optional<std::string> askName(const NameQuestion& question) override {
+        const auto answer = askText(question.caption, question.prompt);
+        questions.back().text = question.text;
+        questions.back().choices = question.choices;
+        return answer;
+    }
     bool confirm(const std::string& caption, const std::string& question) override {
-        questions.push_back({caption, question});
+        questions.push_back({caption, question, {}, {}});
         if (confirmations.empty()) return false;
         const bool ok = confirmations.front();
         confirmations.pop_front();

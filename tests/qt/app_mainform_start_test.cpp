@@ -3,6 +3,7 @@
 
 #include "state/InstallFiles.h"
 #include "data/Decoder.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/support/IoFaults.h"
 #include "tools/sample/SampleDay.h"
 #include "ui/qt/Cp437.h"
@@ -34,6 +35,8 @@ private slots:
     void missingFoldersStopTheChainAtTheirStep();
     void shortDayFileIsNamed();
     void cutDayFileIsToldAndItsBlocksShown();
+    void noFileAtTheDayFileKeepsTheDayBefore_data();
+    void noFileAtTheDayFileKeepsTheDayBefore();
     void unwritableLauncherDoesNotStopTheChain();
     void unwritableDayTextStillShowsTheRaceDate();
     void closingJoinsTheDayBack();
@@ -248,6 +251,40 @@ void ShellStartTest::cutDayFileIsToldAndItsBlocksShown() {
     const std::vector<std::string>& names = w.state.reportNames;
     QVERIFY(!names.empty());
     QCOMPARE(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+// Yesterday's reports are shown, and the message says what stands at the
+// day file's name; a named pipe there is never waited on.
+void ShellStartTest::noFileAtTheDayFileKeepsTheDayBefore_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("named pipe") << "fifo"
+                                << "\" is a FIFO. The day text of before is kept.";
+    QTest::newRow("folder") << "folder"
+                            << "\" is a folder. The day text of before is kept.";
+    QTest::newRow("header only") << "header"
+                                 << "\" holds only its header, though the header counts 1 block. The day "
+                                    "text of before is kept; download the day file again.";
+}
+
+void ShellStartTest::noFileAtTheDayFileKeepsTheDayBefore() {
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    TempProfile profile;
+    const std::string dat = profile.path("Data/Quarnell.DAT");
+    profile.write("Quarnell.TXT", testDayText());
+    std::optional<FifoGuard> fifo;
+    if (kind == "fifo") fifo.emplace(dat);
+    if (kind == "folder") fs::create_directory(dat);
+    if (kind == "header")
+        profile.write("Data/Quarnell.DAT", encodeTestDay(testDayText(), kTestRaceDay).substr(0, 4096));
+    StartedWindow w;
+    if (fifo) QVERIFY(!fifo->blocked());
+    QCOMPARE(w.messages.size(), 1);
+    QVERIFY2(w.messages[0].contains(QString::fromStdString(dat) + told), qPrintable(w.messages[0]));
+    QCOMPARE(w.form->completedSteps(), 14);
+    QCOMPARE(w.form->findChild<QLabel*>("RaceDate")->text(), QString("Race Date"));
+    QCOMPARE(w.form->listEntries().front().text, std::string("E01Tam01"));
 }
 
 void ShellStartTest::unwritableDayTextStillShowsTheRaceDate() {

@@ -47,9 +47,11 @@ struct Run {
     QString err;
 };
 
-Run runCommand(const TempProfile& profile, const QStringList& args, int waitMs = 120000) {
+Run runCommand(const TempProfile& profile, const QStringList& args, int waitMs = 120000,
+               const QList<std::pair<QString, QString>>& extraEnv = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : extraEnv) env.insert(name, value);
     env.insert("USERPROFILE", QString::fromStdString(profile.profileFolder()).chopped(1));
     env.remove("QT_QPA_PLATFORM");  // the command needs no display of its own choosing
     env.remove("DISPLAY");
@@ -93,6 +95,8 @@ private slots:
     void scheduleToPdf();
     void missingPrinterIsNamed_data();
     void missingPrinterIsNamed();
+    void stoppedPrintServerIsNamed();
+    void pdfAtALinkReplacesTheLink();
     void printsToAPrintersOwnAddress();
     void refusesBesideARunningCopy();
     void lockNameHeldByANonFile_data();
@@ -209,6 +213,39 @@ void CliPrintTest::missingPrinterIsNamed() {
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QStringLiteral("\"Nowhere\"")), qPrintable(run.err));
     QVERIFY(!profile.exists("Quarnell.PRN") && !profile.exists("Quarnell.PCL"));
+}
+
+// No server listens where libcups is pointed: the message names the server,
+// not a machine without printers.
+void CliPrintTest::stoppedPrintServerIsNamed() {
+    TempProfile profile;
+    writeDay(profile, 0);  // "WIN Portrait 9pt"
+    QTemporaryDir dir;
+    const QString socket = dir.filePath(QStringLiteral("stopped.sock"));
+    const Run run = runCommand(profile, {"--print"}, 120000, {{"CUPS_SERVER", socket}});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("the print server \"%1\"").arg(socket)), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("no printer is installed")), qPrintable(run.err));
+}
+
+// --pdf at a symbolic link: the link is replaced by the PDF, its target stays.
+void CliPrintTest::pdfAtALinkReplacesTheLink() {
+    TempProfile profile;
+    writeDay(profile, 4);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("day.pdf"));
+    const QString target = dir.filePath(QStringLiteral("precious.txt"));
+    QFile precious(target);
+    QVERIFY(precious.open(QIODevice::WriteOnly));
+    precious.write("precious");
+    precious.close();
+    QVERIFY(QFile::link(target, pdf));
+    const Run run = runCommand(profile, {"--print", "--pdf", pdf});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(!QFileInfo(pdf).isSymLink());
+    QVERIFY(!test::pdfLines(pdf.toStdString()).empty());
+    QVERIFY(precious.open(QIODevice::ReadOnly));
+    QCOMPARE(precious.readAll(), QByteArray("precious"));
 }
 
 // --printer takes a printer's own address in the PCL modes: the stream goes

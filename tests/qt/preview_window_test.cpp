@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -99,6 +100,8 @@ private slots:
     void menuItemBesidePrintCurrentView();
     void pclPreviewIsTheJobPrintSends();
     void winPreviewSavesThePdfAndAsksBeforeReplacing();
+    void pdfOverALinkReplacesTheLinkAndSaysSo_data();
+    void pdfOverALinkReplacesTheLinkAndSaysSo();
     void schedulePreviewChangesNothing();
 };
 
@@ -193,10 +196,12 @@ void PreviewWindowTest::winPreviewSavesThePdfAndAsksBeforeReplacing() {
     old.close();
     QString target;
     QStringList asked;
+    QStringList questions;
     PreviewWindow::setFileChooser([&](QWidget*, const QString&, const QString&) { return target; });
     bool replace = false;
-    PreviewWindow::setReplaceQuestion([&](QWidget*, const QString& path) {
+    PreviewWindow::setReplaceQuestion([&](QWidget*, const QString& path, const QString& question) {
         asked << path;
+        questions << question;
         return replace;
     });
     program.preview("PreviewPrintJob", [&](PreviewWindow& window) {
@@ -204,6 +209,7 @@ void PreviewWindowTest::winPreviewSavesThePdfAndAsksBeforeReplacing() {
         target = pdf;
         QCOMPARE(window.saveAsPdf(), QString());  // refused: the old file stays
         QCOMPARE(asked, QStringList{pdf});
+        QCOMPARE(questions, QStringList{QStringLiteral("\"%1\" already exists. Replace it?").arg(pdf)});
         replace = true;
         QCOMPARE(window.saveAsPdf(), pdf);
         target = blocked;
@@ -230,6 +236,58 @@ void PreviewWindowTest::winPreviewSavesThePdfAndAsksBeforeReplacing() {
              test::stampAside(test::pdfLines(pdf.toStdString())));
     PreviewWindow::setFileChooser({});
     PreviewWindow::setReplaceQuestion({});
+}
+
+// The PDF is written beside the name and renamed over it: a link at the name
+// is replaced, never written through, and the question says what it is.
+void PreviewWindowTest::pdfOverALinkReplacesTheLinkAndSaysSo_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("question");  // %1 the PDF's name, %2 the other file
+    QTest::newRow("symbolic link")
+        << "symbolic"
+        << "\"%1\" is a symbolic link to \"%2\". The PDF replaces the link, and \"%2\" "
+           "stays as it is. Replace the link?";
+    QTest::newRow("dangling link") << "dangling"
+                                   << "\"%1\" is a symbolic link to \"%2\", which does not exist. The PDF "
+                                      "replaces the link. Replace the link?";
+    QTest::newRow("hard link") << "hard"
+                               << "\"%1\" already exists. Replace it?";
+}
+
+void PreviewWindowTest::pdfOverALinkReplacesTheLinkAndSaysSo() {
+    QFETCH(QString, kind);
+    QFETCH(QString, question);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("day.pdf"));
+    const QString other = dir.filePath(QStringLiteral("other/precious.txt"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("other")));
+    if (kind != "dangling") {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    const std::string name = pdf.toStdString();
+    if (kind == "hard") {
+        std::filesystem::create_hard_link(other.toStdString(), name);
+    } else {
+        std::filesystem::create_symlink(other.toStdString(), name);
+    }
+    QCOMPARE(PreviewWindow::replaceQuestion(pdf), question.arg(pdf, other));
+
+    PclPreviewPages pages(
+        "\x1B"
+        "EPAGE ONE\x0C");
+    QCOMPARE(writePreviewPdf(pages, pdf), QString());
+    QVERIFY(!std::filesystem::is_symlink(name));
+    QVERIFY(test::pdfLines(name).find("PAGE ONE") != std::string::npos);
+    if (kind == "dangling") {
+        QVERIFY(!QFileInfo::exists(other));
+    } else {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("precious"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("day.pdf")});
 }
 
 void PreviewWindowTest::schedulePreviewChangesNothing() {

@@ -1,12 +1,15 @@
 // The printer object over a real QPrinter: text drawn into a PDF file lands
 // where it was asked for (also a whole canvas print job), and the printer list
 // is the CUPS server's.
+#include "io/DraftFile.h"
+#include "io/ProgramFiles.h"
 #include "print/CanvasRenderer.h"
 #include "print/PrintFailure.h"
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/QtPrinter.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/IoFaults.h"
 #include "tests/support/RecordingPrinter.h"
 
 #include <QApplication>
@@ -14,10 +17,13 @@
 #include <QFile>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -41,6 +47,7 @@ private slots:
     void pageSizeFollowsOrientation();
     void fontIsFixedPitchAtItsSize();
     void unwritablePdfIsAPrinterError();
+    void fullTemporaryFolderIsNamed();
     void documentLeftOpenIsEndedByTheNext();
     void printerListIsTheServersQueues();
     void defaultPrinterWhenNoneChosen();
@@ -229,6 +236,34 @@ void QtPrinterTest::unwritablePdfIsAPrinterError() {
     printer.endDoc();
 }
 
+// The document's file cannot be written (a full temporary folder): the
+// message names the file and its folder, and no file is left there.
+void QtPrinterTest::fullTemporaryFolderIsNamed() {
+    const std::string folder = QDir::tempPath().toStdString();
+    const quarnell::testing::ScopedSeam seam(quarnell::testing::failWritesOf(folder + "/quarnell-", 3000));
+    QtPrinter printer;
+    printer.setPrinterIndex(indexOf(printer.printerNames(), "alpha"));
+    std::string message;
+    try {
+        printer.beginDoc();
+        for (int page = 0; page < 4; ++page) {
+            for (int line = 0; line < 60; ++line)
+                printer.textOut(0, line * 50, "FULL FOLDER " + std::to_string(line));
+            printer.newPage();
+        }
+        printer.endDoc();
+    } catch (const PrinterError& error) {
+        message = error.what();
+    }
+    const QRegularExpression expected(
+        QStringLiteral("^cannot write the print file \"%1/quarnell-\\w{6}\\.pdf\" in the "
+                       "temporary folder \"%1\": No space left on device \\(injected\\)$")
+            .arg(QRegularExpression::escape(QString::fromStdString(folder))));
+    QVERIFY2(expected.match(QString::fromStdString(message)).hasMatch(), message.c_str());
+    QCOMPARE(printer.deliveryFile(), std::string());
+    QVERIFY(QDir(QDir::tempPath()).entryList({QStringLiteral("quarnell-*.pdf")}).isEmpty());
+}
+
 void QtPrinterTest::documentLeftOpenIsEndedByTheNext() {
     const QString path = pdfPath("reopened.pdf");
     QtPrinter printer(path);
@@ -326,6 +361,11 @@ void QtPrinterTest::realPrinterDrawsIntoAPdfOfOursOnTheQueuesPaper() {
     printer.endDoc();
     const std::string file = printer.deliveryFile();
     QVERIFY(!file.empty());
+    // Held by this printer object: a start never takes it for a leftover.
+    std::filesystem::last_write_time(file,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    QVERIFY(removeStaleDrafts(draftFolder(), CanvasDraftPrefix, CanvasDraftSuffix, 60).empty());
+    QVERIFY(QFile::exists(QString::fromStdString(file)));
     QVERIFY(server_.waitForJobs());
     QCOMPARE(server_.outputOf("alpha"), std::string());  // nothing went to the queue by itself
 

@@ -1,9 +1,13 @@
 // Archive save and load through the browsing commands and the text input box:
 // the round trip, X reports left out by default, an E report keeping its cut
-// lines, a refused name asked again, a missing archive and a missing folder.
+// lines, nothing checked said, refused names said why, the archives offered
+// newest first, edits not replaced unasked, and a missing folder.
 #include "DialogFakes.h"
 
+#include <QPushButton>
 #include <QtTest>
+
+#include <chrono>
 
 using namespace quarnell;
 using namespace quarnell::testing;
@@ -61,24 +65,103 @@ private slots:
         QCOMPARE(f.view.viewer, readAllBytes(f.base.path() + f.view.entries[0].text));
     }
 
-    void checkedXReportsAreSavedAndNothingCheckedGivesAnEmptyArchive() {
+    void checkedXReportsAreSavedAndNothingCheckedIsSaid() {
         Fixture f;
         f.view.entries[static_cast<size_t>(f.view.indexOf("X01Tam"))].checked = true;
         f.prompter.answers = {"WITHX"};
         f.controller.saveButtonClick();
         QVERIFY(readAllBytes(f.base.path() + "Archive/WITHX").find("@X01Tam") != std::string::npos);
+        // Nothing checked: said before any name is asked, and nothing written.
         for (auto& e : f.view.entries) e.checked = false;
         f.prompter.answers = {"EMPTY"};
         f.controller.saveButtonClick();
-        QCOMPARE(readAllBytes(f.base.path() + "Archive/EMPTY"), std::string());
+        QCOMPARE(f.view.messages, std::vector<std::string>{
+                                      "No report is checked in the report list: there is nothing to save."});
+        QCOMPARE(f.prompter.questions.size(), size_t(1));
+        QVERIFY(!fileExists(f.base.path() + "Archive/EMPTY"));
 
-        // Loading the empty archive empties the list; the viewer keeps its text.
+        // Loading an empty archive empties the list; the viewer keeps its text.
+        writeAllBytesSafely(f.base.path() + "Archive/EMPTY", "");
         f.view.viewer = "kept";
         f.prompter.answers = {"EMPTY"};
         f.controller.loadButtonClick();
         QVERIFY(f.view.entries.empty());
         QCOMPARE(f.view.viewer, std::string("kept"));
         QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), std::string());
+    }
+
+    // A refused name is told why, and the box opens again holding it.
+    void refusedNamesSayWhy() {
+        Fixture f;
+        writeAllBytesSafely(f.base.path() + "Archive/DAY", "");
+        f.prompter.answers = {"THIRTEENCHARS", "A+B", ".ARC", "NOSUCH", "DAY"};
+        f.controller.loadButtonClick();
+        const std::string folder = f.base.path() + "Archive/";
+        QCOMPARE(f.prompter.messages,
+                 (std::vector<std::string>{
+                     "\"THIRTEENCHARS\" is too long: an archive name has at most 12 characters.",
+                     "\"A+B\" holds \"+\": an archive name holds none of  \" * + , / : ; < = > ? \\ |",
+                     "\".ARC\" begins with \".\": an archive name may not.",
+                     "There is no archive \"NOSUCH\" in \"" + folder + "\"."}));
+        QCOMPARE(f.prompter.questions.size(), size_t(5));
+        QCOMPARE(f.prompter.questions[0].text, std::string());
+        QCOMPARE(f.prompter.questions[1].text, std::string("THIRTEENCHARS"));
+        QCOMPARE(f.prompter.questions[4].text, std::string("NOSUCH"));
+        QVERIFY(f.view.entries.empty());  // DAY, an empty archive, was loaded
+    }
+
+    // Load offers the saved archives by name, the newest first; what is no
+    // archive (a part-written file, a folder, a name the rule refuses) is not offered.
+    void loadOffersTheArchivesNewestFirst() {
+        Fixture f;
+        const std::string folder = f.base.path() + "Archive/";
+        const auto now = std::filesystem::file_time_type::clock::now();
+        int age = 3;
+        for (const char* name : {"OLDEST", "MIDDLE.ARC", "NEWEST"}) {
+            writeAllBytesSafely(folder + name, "");
+            std::filesystem::last_write_time(folder + name, now - std::chrono::hours(age--));
+        }
+        writeAllBytesSafely(folder + "DAY.part", "");
+        writeAllBytesSafely(folder + "two words", "");
+        std::filesystem::create_directory(folder + "FOLDER");
+        f.prompter.answers = {std::nullopt};
+        f.controller.loadButtonClick();
+        QCOMPARE(f.prompter.questions.back().choices,
+                 (std::vector<std::string>{"NEWEST", "MIDDLE.ARC", "OLDEST"}));
+    }
+
+    // Reports changed with ScratchX since the start: the load names them and
+    // what it replaces, and goes on only when the user says so.
+    void loadAsksBeforeReplacingEdits() {
+        Fixture f;
+        f.prompter.answers = {"DAY"};
+        f.controller.saveButtonClick();
+        f.view.selection = f.view.indexOf("A01Tam");
+        whenModal([](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>("EditOK"), Qt::LeftButton);
+        });
+        f.controller.menuEditClick();
+        QCOMPARE(f.state.editedReports, std::vector<std::string>{"A01Tam"});
+        const std::string text = readAllBytes(f.base.path() + "Quarnell.TXT");
+        f.prompter.answers = {"DAY"};
+        f.prompter.confirmations = {false};
+        f.controller.loadButtonClick();
+        QCOMPARE(f.prompter.questions.back().caption, std::string("Load File"));
+        QCOMPARE(f.prompter.questions.back().prompt,
+                 std::string("Loading the archive \"DAY\" replaces the day's reports, and with them what was "
+                             "changed with ScratchX since the start: A01Tam. Load it?"));
+        QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), text);
+        QVERIFY(fileExists(f.base.path() + "A01Tam"));
+
+        f.prompter.answers = {"DAY", "DAY"};
+        f.prompter.confirmations = {true};
+        f.controller.loadButtonClick();
+        QVERIFY(f.state.editedReports.empty());
+        QVERIFY(f.prompter.confirmations.empty());
+        const size_t asked = f.prompter.questions.size();
+        f.controller.loadButtonClick();  // nothing edited since: no question
+        QCOMPARE(f.prompter.questions.size(), asked + 1);
+        QVERIFY(f.view.messages.empty());
     }
 
     // Without a day text at start no schedule was loaded: the load reads it.
@@ -94,7 +177,7 @@ private slots:
         QVERIFY(!f.state.scheduleLines.empty());
     }
 
-    void cancelEmptyOrMissingArchiveChangesNothing() {
+    void cancelOrEmptyAnswerChangesNothing() {
         Fixture f;
         const auto entries = f.view.entries;
         const std::string text = readAllBytes(f.base.path() + "Quarnell.TXT");
@@ -102,14 +185,12 @@ private slots:
         f.controller.loadButtonClick();
         f.prompter.answers = {""};
         f.controller.saveButtonClick();
-        f.prompter.answers = {"NOSUCH"};
-        f.controller.loadButtonClick();
         QCOMPARE(f.view.entries, entries);
         QCOMPARE(f.view.rebuilds, 1);
         QCOMPARE(readAllBytes(f.base.path() + "Quarnell.TXT"), text);
         QVERIFY(fileExists(f.base.path() + "A01Tam"));
         QVERIFY(f.view.messages.empty());
-        QVERIFY(!fileExists(f.base.path() + "Archive/NOSUCH"));
+        QVERIFY(f.prompter.messages.empty());
     }
 
     // Saving over an archive asks first; Cancel keeps the old archive and
@@ -123,7 +204,7 @@ private slots:
         const std::string kept = readAllBytes(archive);
         QVERIFY(!kept.empty());
 
-        for (auto& e : f.view.entries) e.checked = false;
+        f.view.entries[static_cast<size_t>(f.view.indexOf("A01Tam"))].checked = false;
         f.prompter.answers = {"DAY"};
         f.prompter.confirmations = {false};
         f.controller.saveButtonClick();
@@ -137,7 +218,8 @@ private slots:
         f.prompter.answers = {"DAY"};
         f.prompter.confirmations = {true};
         f.controller.saveButtonClick();
-        QCOMPARE(readAllBytes(archive), std::string());
+        QVERIFY(readAllBytes(archive) != kept);
+        QVERIFY(readAllBytes(archive).find("@A01Tam") == std::string::npos);
         QVERIFY(f.view.messages.empty());
     }
 

@@ -38,6 +38,31 @@ private slots:
         QCOMPARE(prompter.askText("Load File", "Load Quarnell.TXT from: "), std::nullopt);
     }
 
+    // The saved archives in an editable list, in the order given, the first
+    // one chosen; a refused name comes back in the box.
+    void namesAreOfferedInAnEditableList() {
+        QWidget parent;
+        QtPrompter prompter(&parent);
+        whenModal([](QWidget* modal) {
+            auto* box = qobject_cast<QInputDialog*>(modal);
+            QVERIFY(box != nullptr);
+            QCOMPARE(box->comboBoxItems(), QStringList({"NEWEST", "OLDEST"}));
+            QVERIFY(box->isComboBoxEditable());
+            QCOMPARE(box->textValue(), QString("NEWEST"));
+            box->accept();
+        });
+        QCOMPARE(prompter.askName({"Load File", "Load Quarnell.TXT from: ", "", {"NEWEST", "OLDEST"}}),
+                 std::optional<std::string>("NEWEST"));
+        whenModal([](QWidget* modal) {
+            auto* box = qobject_cast<QInputDialog*>(modal);
+            QCOMPARE(box->textValue(), QString("NOSUCH"));
+            box->setTextValue("OLD");
+            box->accept();
+        });
+        QCOMPARE(prompter.askName({"Load File", "Load Quarnell.TXT from: ", "NOSUCH", {"NEWEST", "OLDEST"}}),
+                 std::optional<std::string>("OLD"));
+    }
+
     void confirmIsOkOrCancel_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("answer");

@@ -59,6 +59,10 @@ public:
     void setFontSelectPosition(int position) override { fontPosition = position; }
     std::string raceDateText() const override { return raceDate; }
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    // Long work's steps are recorded (an empty text: the work ended).
+    ProgressHook workProgress() const override {
+        return [this](const WorkStep& step) { steps.push_back(step); };
+    }
 
     // Position of the first entry with this text; -1 when none.
     int indexOf(const std::string& text) const {
@@ -86,6 +90,7 @@ public:
     int fontPosition = 5;
     std::string raceDate = "Wed 28-Nov-1973";
     std::vector<std::string> messages;
+    mutable std::vector<WorkStep> steps;
     std::string viewer;                    // the bytes last loaded
     std::vector<std::string> viewerLines;  // the same as lines
     std::string viewerFile;

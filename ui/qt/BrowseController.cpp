@@ -9,7 +9,10 @@
 #include "odds/RescaleOdds.h"
 #include "ui/qt/EditForm.h"
 #include "ui/qt/OptionsForm.h"
+#include "ui/qt/WorkProgress.h"
 #include "io/ProgramFiles.h"
+
+#include <algorithm>
 
 namespace quarnell {
 
@@ -64,6 +67,9 @@ void BrowseController::menuEditClick() {
         if (!editor_.editText(bytes)) return;
         writeAllBytesSafely(path, bytes);
         rescaleOdds(path, state_.path(WorkFile));
+        if (std::find(state_.editedReports.begin(), state_.editedReports.end(), name) ==
+            state_.editedReports.end())
+            state_.editedReports.push_back(name);
         view_.loadViewerDirect(path);
         // The viewer now shows the edited report, so it is the current view.
         state_.currentViewPath = path;
@@ -74,6 +80,12 @@ void BrowseController::menuEditClick() {
 }
 
 void BrowseController::saveButtonClick() {
+    const std::vector<ListEntry> entries = view_.listEntries();
+    if (std::none_of(entries.begin(), entries.end(),
+                     [](const ListEntry& entry) { return entry.checked && !entry.text.empty(); })) {
+        view_.showMessage("No report is checked in the report list: there is nothing to save.");
+        return;
+    }
     const auto name = askArchiveName(prompter_, "Save File", "Save Quarnell.TXT as: ");
     if (!name) return;
     const std::string archive = state_.path(ArchiveFolder + *name);
@@ -82,21 +94,40 @@ void BrowseController::saveButtonClick() {
         !prompter_.confirm("Save File", "\"" + archive + "\" already exists. Replace it?"))
         return;
     try {
-        writeArchive(archive, state_.baseFolder, view_.listEntries());
+        writeArchive(archive, state_.baseFolder, entries);
     } catch (const FileError& error) {
         view_.showMessage(error.what());
     }
 }
 
+// The reports changed with ScratchX since the start, and what a load would
+// replace with them, as the question before the load.
+std::string BrowseController::replaceEditsQuestion(const std::string& name) const {
+    std::string reports;
+    for (const std::string& report : state_.editedReports) reports += (reports.empty() ? "" : ", ") + report;
+    return "Loading the archive \"" + name +
+           "\" replaces the day's reports, and with them what was changed " +
+           "with ScratchX since the start: " + reports + ". Load it?";
+}
+
 void BrowseController::loadButtonClick() {
-    const auto name = askArchiveName(prompter_, "Load File", "Load Quarnell.TXT from: ");
+    const std::string folder = state_.path(ArchiveFolder);
+    const auto name =
+        askArchiveName(prompter_, "Load File", "Load Quarnell.TXT from: ", listArchives(folder),
+                       [&folder](const std::string& typed) {
+                           if (fileExists(folder + typed)) return std::string();
+                           return "There is no archive \"" + typed + "\" in \"" + folder + "\".";
+                       });
     if (!name) return;
-    const std::string archive = state_.path(ArchiveFolder + *name);
-    if (!fileExists(archive)) return;
+    const std::string archive = folder + *name;
+    if (!state_.editedReports.empty() && !prompter_.confirm("Load File", replaceEditsQuestion(*name))) return;
+    const ProgressHook progress = view_.workProgress();
     try {
+        const WorkShown shown(progress);
         const std::string dayText = state_.path(DayTextFile);
-        joinReports(state_.baseFolder, state_.reportNames);
+        joinReports(state_.baseFolder, state_.reportNames, joinProgress(progress));
         readArchive(archive, dayText);
+        state_.editedReports.clear();
         // The marks chosen before the load are not carried over.
         std::vector<ListEntry> entries;
         int selection = -1;
@@ -104,7 +135,10 @@ void BrowseController::loadButtonClick() {
             // Without a day text at start no schedule was loaded yet: it is
             // read now. One loaded before stays.
             view_.setListEntries({}, -1);
-            entries = loadDayReports(state_, ScheduleLoad::WhenNoneYet);
+            entries = loadDayReports(
+                state_, ScheduleLoad::WhenNoneYet,
+                dayLoadProgress(
+                    progress, QString::fromStdString("Splitting the archive \"" + *name + "\": %1 reports")));
             selection = firstNonEmpty(entries);
         } else {
             entries = view_.listEntries();

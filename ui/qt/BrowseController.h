@@ -29,6 +29,8 @@ public:
     void loadButtonClick();
 
 private:
+    std::string replaceEditsQuestion(const std::string& name) const;
+
     AppState& state_;
     MainView& view_;
     TOptionsForm& options_;

@@ -4,6 +4,7 @@
 // TMainForm implements it; the controllers hold a reference and never reach
 // into the window's widgets themselves.
 #include "data/ListEntry.h"
+#include "ui/qt/WorkProgress.h"
 
 #include <QString>
 
@@ -50,6 +51,10 @@ public:
 
     // The caption of RaceDate (the schedule's heading).
     virtual std::string raceDateText() const = 0;
+
+    // Where long work says how far it has come (a progress dialog over the
+    // window; empty: nowhere).
+    virtual ProgressHook workProgress() const = 0;
 
     // A message box over the window (errors name the file or value).
     virtual void showMessage(const std::string& text) = 0;

@@ -18,6 +18,22 @@ std::optional<std::string> QtPrompter::askText(const std::string& caption, const
     return answer.toStdString();
 }
 
+std::optional<std::string> QtPrompter::askName(const NameQuestion& question) {
+    QInputDialog box(parent_);
+    box.setWindowTitle(QString::fromStdString(question.caption));
+    box.setLabelText(QString::fromStdString(question.prompt));
+    if (!question.choices.empty()) {
+        QStringList items;
+        for (const std::string& choice : question.choices) items << QString::fromStdString(choice);
+        box.setComboBoxItems(items);
+        box.setComboBoxEditable(true);
+    }
+    if (!question.text.empty() || question.choices.empty())
+        box.setTextValue(QString::fromStdString(question.text));
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue().toStdString();
+}
+
 bool QtPrompter::confirm(const std::string& caption, const std::string& question) {
     return QMessageBox::question(parent_, QString::fromStdString(caption), QString::fromStdString(question),
                                  QMessageBox::Ok | QMessageBox::Cancel,

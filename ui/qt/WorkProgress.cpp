@@ -13,13 +13,23 @@ namespace quarnell {
 namespace {
 constexpr qint64 kEveryMs = 100;
 
+qint64& quietTime() {
+    static qint64 ms = 250;
+    return ms;
+}
+
 int barValue(std::size_t count) {
     return static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
 }
 }  // namespace
 
+void setProgressQuietMs(qint64 ms) {
+    quietTime() = ms;
+}
+
 ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qint64 quietMs) {
     if (!hook) return {};
+    if (quietMs < 0) quietMs = quietTime();
     struct Clock {
         QElapsedTimer sinceStart;
         qint64 lastShown = -1;
@@ -35,6 +45,24 @@ ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qin
         shown.replace(QStringLiteral("%2"), QString::number(total));
         hook(WorkStep{shown, done, total});
     };
+}
+
+ReportProgress joinProgress(const ProgressHook& hook) {
+    return reportProgress(
+        hook, QStringLiteral(
+                  "Joining the reports back into Quarnell.TXT, then removing their files: step %1 of %2"));
+}
+
+DayLoadProgress dayLoadProgress(const ProgressHook& hook, const QString& splitText) {
+    // From this many reports on, the load says that it builds the report list.
+    constexpr std::size_t kManyReports = 2000;
+    DayLoadProgress progress;
+    progress.split = reportProgress(hook, splitText);
+    progress.indexing = [hook](std::size_t reports) {
+        if (hook && reports >= kManyReports)
+            hook({QStringLiteral("Building the report list of %1 reports...").arg(reports)});
+    };
+    return progress;
 }
 
 ProgressDialogHook::ProgressDialogHook(QWidget* parent) : shared_(std::make_shared<Shared>()) {

@@ -6,6 +6,7 @@
 // passes a count on at most every 100 ms, so a day of a million reports pays
 // nothing for it, and work of a moment shows nothing.
 #include "data/Split.h"
+#include "state/DayLoad.h"
 
 #include <QPointer>
 #include <QString>
@@ -33,9 +34,22 @@ using ProgressHook = std::function<void(const WorkStep& step)>;
 
 // A ReportProgress that hands hook the text with %1 (steps done) and %2 (all
 // steps, when known) filled in, with the counts: nothing while the work takes
-// less than quietMs (a quarter of a second), then at most every 100 ms. Empty
-// without a hook.
-ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qint64 quietMs = 250);
+// less than quietMs (below 0: the quiet time, a quarter of a second), then at
+// most every 100 ms. Empty without a hook.
+ReportProgress reportProgress(const ProgressHook& hook, const QString& text, qint64 quietMs = -1);
+
+// Sets the quiet time of every reportProgress that names none (tests: 0, so
+// that work of any length shows its first step).
+void setProgressQuietMs(qint64 ms);
+
+// The join's progress (the close, an archive load): its steps of writing
+// back and removing.
+ReportProgress joinProgress(const ProgressHook& hook);
+
+// A day load's progress (the start, an archive load): the split's reports with
+// splitText (%1 the reports so far), then the index build of a day of many
+// reports.
+DayLoadProgress dayLoadProgress(const ProgressHook& hook, const QString& splitText);
 
 // Tells hook that the work has ended when it goes out of scope, however the
 // work ends: no progress outlives its work.
