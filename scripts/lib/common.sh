@@ -21,6 +21,8 @@ WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine w
 # The benchmarks: the start-up one runs on a private X server with a window
 # manager, the driver path's on a private CUPS server.
 BENCH_PACKAGES=(xvfb xauth openbox cups-daemon cups-client fontconfig fonts-dejavu-core fonts-liberation)
+# scripts/coverage: lcov reads the counts gcov writes.
+COVERAGE_PACKAGES=(lcov)
 
 # The comma-decimal locale that shows a number written through the locale.
 TEST_LOCALE=de_DE.UTF-8
