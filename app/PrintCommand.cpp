@@ -1,5 +1,8 @@
 #include "app/PrintCommand.h"
 
+#include "print/PrintFailure.h"
+
+#include "state/DayLoad.h"
 #include "app/Folders.h"
 #include "state/InstallFiles.h"
 #include "app/InstanceLock.h"
@@ -66,6 +69,7 @@ bool choosePrinter(PrinterChoice& choice, const std::string& name) {
         choice.setPrinterIndex(-1);
         return true;
     }
+    choice.waitForPrinterList();
     const std::vector<std::string> names = choice.printerNames();
     const auto found = std::find(names.begin(), names.end(), name);
     if (found == names.end()) return false;
@@ -112,7 +116,12 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
     }
     if (!toPdf && (options.schedule || !isPclMode(mode)) &&
         !choosePrinter(platform.choice(), options.printer)) {
-        err << "There is no printer \"" << options.printer << "\".\n";
+        // A server that gave no list is the cause, not a missing printer.
+        const std::string problem = platform.choice().printerListProblem();
+        if (!problem.empty())
+            err << printFailureText(options.printer, problem) << "\n";
+        else
+            err << "There is no printer \"" << options.printer << "\".\n";
         return ExitFailed;
     }
     PreparedJob job;

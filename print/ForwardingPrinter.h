@@ -24,6 +24,7 @@ public:
     void abortDoc() override { target_.abortDoc(); }
     void setFont(const FontSpec& font) override { target_.setFont(font); }
     void textOut(int x, int y, const std::string& text) override { target_.textOut(x, y, text); }
+    SpoolResult learnPage(const std::string& printerName) override { return target_.learnPage(printerName); }
     std::string deliveryFile() const override { return target_.deliveryFile(); }
 
 protected:

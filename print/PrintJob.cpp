@@ -151,6 +151,9 @@ PrintOutcome deliverCanvas(Printer& canvas, RawSpooler& spooler, const std::stri
     DeliveryFileRemover remover(canvas);
     PrintOutcome outcome;
     try {
+        // The destination's paper first: the drawing is laid out on it.
+        if (const SpoolResult page = canvas.learnPage(printerName); !page.ok())
+            return spooled(std::move(outcome), page);
         draw();
     } catch (const PrintCancelled&) {
         return ended(std::move(outcome), Status::Cancelled, cancelledText(printerName));
@@ -174,10 +177,10 @@ PrintOutcome runPrintJob(const PrintRequest& request, Printer& canvas, RawSpoole
         return ended(std::move(outcome), Status::NothingToPrint, nothingInViewText(request.viewPath));
     try {
         if (reports) {
-            // Counted and stored before printing: a job counts whether or not it prints.
+            // The stamp carries the job's number; the count is taken only
+            // once the printer has the job, so a job that never reached it
+            // leaves no gap in the numbers on paper.
             outcome.printCount = nextPrintCount(request.printCount);
-            outcome.counted = true;
-            events.storeCount(outcome.printCount);
             writePrintFile(request.prnPath, request.baseFolder, request.entries,
                            makeStamp(request.localTime, printCountText(outcome.printCount)));
         } else {
@@ -186,6 +189,10 @@ PrintOutcome runPrintJob(const PrintRequest& request, Printer& canvas, RawSpoole
         events.printFileWritten();
         outcome = render(request, canvas, spooler, std::move(outcome));
         removePrintFiles(request);
+        if (reports && outcome.status == Status::Printed) {
+            outcome.counted = true;
+            events.storeCount(outcome.printCount);
+        }
     } catch (const std::exception& error) {  // FileError above all
         try {
             removePrintFiles(request);

@@ -81,7 +81,7 @@ struct PrintOutcome {
     };
     Status status = Status::Printed;
     std::string message;   // the sentence for the user unless Printed
-    bool counted = false;  // the job counted: printCount holds the new count
+    bool counted = false;  // the job reached the printer and counted: printCount holds the new count
     std::uint16_t printCount = 0;
     // The paper shape the canvas renderer found on its last laid-out page (WIN
     // modes); the request's legal flag otherwise.
@@ -93,13 +93,15 @@ class PrintJobEvents {
 public:
     virtual ~PrintJobEvents() = default;
     // The job's new print count, to be stored so that it survives a restart;
-    // called before the print file is written. Throws FileError.
+    // called once the printer has the job. Throws FileError.
     virtual void storeCount(std::uint16_t count) = 0;
     // The print file is complete; the renderer starts.
     virtual void printFileWritten() {}
 };
 
-// Draws one document on canvas with `draw` and hands it to the printer: the
+// Draws one document on canvas with `draw` and hands it to the printer: first
+// canvas.learnPage(printerName) (a page that cannot be learnt fails the job
+// with its reason, before anything is drawn), then the
 // canvas's deliveryFile, when it has one, goes to the spooler as a PDF
 // document (and is removed); otherwise the canvas delivered it itself. A
 // cancelled or failed drawing sends nothing. The outcome is Printed,
@@ -108,12 +110,13 @@ PrintOutcome deliverCanvas(Printer& canvas, RawSpooler& spooler, const std::stri
                            const std::function<void()>& draw);
 
 // Runs one print command to its end and never throws for a file, printer or
-// spooler failure: the outcome says what happened. In order: the count (and
-// events.storeCount), the print file, events.printFileWritten, the renderer of
-// the mode (PCL: renderPclJob, then the PCL stream to the spooler as a raw
-// job; WIN: printOnCanvas on `canvas`, then its deliveryFile, when it has one,
-// to the spooler as a PDF document), and removal of the print files, also
-// after a failure. A cancelled or failed drawing sends nothing.
+// spooler failure: the outcome says what happened. In order: the print file
+// (stamped with the next count), events.printFileWritten, the renderer of the
+// mode (PCL: renderPclJob, then the PCL stream to the spooler as a raw job;
+// WIN: deliverCanvas with printOnCanvas, its deliveryFile, when it has one,
+// going to the spooler as a PDF document), removal of the print files, also
+// after a failure, and, only when the printer has the job, the count
+// (events.storeCount). A cancelled or failed drawing sends nothing.
 PrintOutcome runPrintJob(const PrintRequest& request, Printer& canvas, RawSpooler& spooler,
                          PrintJobEvents& events);
 

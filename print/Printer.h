@@ -7,6 +7,8 @@
 // (0,0 is its top-left corner). Fonts are in points. Texts are 8-bit bytes.
 // Failures of the printer itself throw PrinterError; a job the user stopped
 // throws PrintCancelled.
+#include "print/RawSpooler.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +59,19 @@ public:
     virtual void setFont(const FontSpec& font) = 0;
     // Draws text with its top-left corner at (x, y).
     virtual void textOut(int x, int y, const std::string& text) = 0;
+
+    // Asks the print server for the page of printerName ("" = the default
+    // destination), which the sizes and documents use from then on unless
+    // the user chose a paper. Blocks for a few seconds at most, so the window
+    // calls it from a worker thread while it leaves the printer alone.
+    // Ok, or why the page is not known, as the spooler would say it (the
+    // server unreachable or silent, the destination missing). By default
+    // there is nothing to ask.
+    virtual SpoolResult learnPage(const std::string& printerName) {
+        SpoolResult known;
+        known.printer = printerName;
+        return known;
+    }
 
     // The PDF file the last ended document was written into, which the print
     // job then sends to the destination and removes. Empty (the default) when

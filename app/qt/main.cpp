@@ -86,6 +86,12 @@ int runCommandLine(int argc, char** argv, CommandLine kind, const PrintCommandOp
     AppState state;
     state.env = Environment::capture();
     qputenv("QT_QPA_PLATFORM", "offscreen");  // no display is needed, none is used
+    // Run from cron there is no session: Qt's own notes (no runtime folder, a
+    // font substituted) are not the command's messages and stay off stderr.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
     QApplication app(argc, argv);
     QtPrintCommandPlatform platform;
     return runPrintCommand(options, state, platform, std::cerr);

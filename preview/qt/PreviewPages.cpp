@@ -184,12 +184,11 @@ void CanvasPreviewPages::draw(QPainter& painter, int index) const {
 
 PreviewPaper previewPaper(QtPrinter& printer) {
     PreviewPaper paper;
-    QPrinter& qprinter = printer.qprinter();
-    paper.layout = qprinter.pageLayout();
+    paper.layout = printer.pageLayout();
     paper.orientation =
         paper.layout.orientation() == QPageLayout::Landscape ? Orientation::Landscape : Orientation::Portrait;
     paper.layout.setOrientation(QPageLayout::Portrait);
-    paper.dotsPerInch = qprinter.resolution();
+    paper.dotsPerInch = printer.resolution();
     return paper;
 }
 

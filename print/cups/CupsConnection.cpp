@@ -7,7 +7,8 @@ namespace quarnell {
 CupsConnection::CupsConnection(const std::atomic<bool>* cancel, int silentLimitSeconds)
     : cancel_(cancel), silentLimit_(silentLimitSeconds > 0 ? silentLimitSeconds : DefaultSilentLimitSeconds) {
     const std::string server = cupsServer();
-    connect(server, ippPort(), cupsEncryption(), "the print server \"" + server + "\"");
+    silentPeer_ = "the print server \"" + server + "\"";
+    connect(server, ippPort(), cupsEncryption(), silentPeer_);
 }
 
 CupsConnection::CupsConnection(const std::string& host, int port, http_encryption_t encryption,
@@ -45,11 +46,15 @@ std::string CupsConnection::failureReason() const {
     return silentPeer_ + " broke off the connection";
 }
 
-int CupsConnection::keepWaiting(http_t*, void* self) {
+int CupsConnection::keepWaiting(http_t* http, void* self) {
     auto* connection = static_cast<CupsConnection*>(self);
-    if (connection->cancelled()) return 0;
-    if (++connection->silentSlices_ * WaitSliceSeconds >= connection->silentLimit_) {
-        connection->gaveUp_ = true;
+    if (connection->cancelled() ||
+        ++connection->silentSlices_ * WaitSliceSeconds >= connection->silentLimit_) {
+        if (!connection->cancelled()) connection->gaveUp_ = true;
+        // A connection given up is done with: the questions that follow on
+        // it (libcups asks several in a row) give up at once instead of
+        // waiting a slice each.
+        httpSetTimeout(http, GivenUpSliceSeconds, &CupsConnection::keepWaiting, self);
         return 0;
     }
     return 1;

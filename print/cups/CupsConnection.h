@@ -18,6 +18,7 @@ namespace quarnell {
 class CupsConnection {
 public:
     static constexpr double WaitSliceSeconds = 1.0;
+    static constexpr double GivenUpSliceSeconds = 0.01;
     static constexpr int DefaultSilentLimitSeconds = 60;
 
     explicit CupsConnection(const std::atomic<bool>* cancel = nullptr,
@@ -39,6 +40,11 @@ public:
     bool cancelled() const { return cancel_ && cancel_->load(); }
     const std::atomic<bool>* cancelFlag() const { return cancel_; }
     int silentLimitSeconds() const { return silentLimit_; }
+    // How long the server may stay silent from now on (a job's questions are
+    // bounded tighter than the sending of its document).
+    void setSilentLimit(int seconds) {
+        if (seconds > 0) silentLimit_ = seconds;
+    }
     // The server has answered: its silence starts again from zero.
     void answered() { silentSlices_ = 0; }
     // The connection gave up on a silent server.

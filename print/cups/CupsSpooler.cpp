@@ -2,12 +2,13 @@
 
 #include "print/cups/AddressSpooler.h"
 #include "print/cups/CupsConnection.h"
+#include "print/cups/PrintServer.h"
 #include "io/FilePtr.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -16,15 +17,6 @@ namespace quarnell {
 namespace {
 
 using Status = SpoolResult::Status;
-
-struct DestDeleter {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-struct InfoDeleter {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
-using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
-using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
 
 SpoolResult result(Status status, const std::string& printerName, const std::string& reason = {}) {
     SpoolResult spooled;
@@ -38,31 +30,6 @@ SpoolResult fileFailure(const std::string& printerName, const std::string& path,
     SpoolResult spooled = result(Status::FileError, printerName, std::strerror(error));
     spooled.file = path;
     return spooled;
-}
-
-// Looks the destination up on the server and asks for its capabilities.
-SpoolResult openDestination(const CupsConnection& connection, const std::string& printerName, DestPtr& dest,
-                            InfoPtr& info) {
-    // "queue/instance" as the printer list names an instance of a queue.
-    std::string queue = printerName;
-    std::string instance;
-    if (const auto slash = printerName.find('/'); slash != std::string::npos) {
-        queue = printerName.substr(0, slash);
-        instance = printerName.substr(slash + 1);
-    }
-    // A short question first, over our own connection: the lookup below falls
-    // back on the thread's default connection, which waits a minute for each
-    // answer from a hung server and cannot be cancelled.
-    ippDelete(cupsDoRequest(connection.http(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
-    if (connection.cancelled() || connection.gaveUp())
-        return result(connection.cancelled() ? Status::Cancelled : Status::Unreachable, printerName,
-                      connection.failureReason());
-    dest.reset(cupsGetNamedDest(connection.http(), queue.empty() ? nullptr : queue.c_str(),
-                                instance.empty() ? nullptr : instance.c_str()));
-    if (!dest) return result(Status::PrinterMissing, printerName, connection.failureReason());
-    info.reset(cupsCopyDestInfo(connection.http(), dest.get()));
-    if (!info) return result(Status::Unreachable, printerName, connection.failureReason());
-    return result(Status::Ok, printerName);
 }
 
 // One job on an open destination. Owns the job until it is finished:
@@ -161,11 +128,14 @@ SpoolResult CupsSpooler::spoolFile(const std::string& printerName, const std::st
     const std::size_t count = std::fread(piece.data(), 1, PieceSize, file.get());
     if (std::ferror(file.get())) return fileFailure(printerName, path, errno);
 
-    CupsConnection connection(cancel, silentLimitSeconds_);
+    // The questions before the job wait a few seconds at most; the document
+    // may take the spooler's whole limit.
+    CupsConnection connection(cancel, std::min(silentLimitSeconds_, ServerAnswerSeconds));
     if (!connection.http()) return result(Status::Unreachable, printerName, connection.connectError());
     DestPtr dest;
     InfoPtr info;
     SpoolResult sent = openDestination(connection, printerName, dest, info);
+    connection.setSilentLimit(silentLimitSeconds_);
     std::string notWithdrawn;
     // Nothing to print: no job at all, since the server would keep an empty
     // document's job pending for ever.

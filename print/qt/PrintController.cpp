@@ -84,7 +84,9 @@ void PrintController::fontSelectClick(int newPosition) {
 void PrintController::spinFontDblClick() {
     if (state_.printJobRunning) return;
     if (!isPclMode(state_.print.mode)) {
-        if (setup_) setup_->run(view_.window());
+        if (setup_)
+            if (const std::string problem = setup_->run(view_.window()); !problem.empty())
+                view_.showMessage(problem);
     } else {
         printerXForm_.setDuplexOffered(layoutCode(state_.print.mode) != 'G');
         printerXForm_.exec();  // the dialog applies the printer itself

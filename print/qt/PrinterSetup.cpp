@@ -1,16 +1,33 @@
 #include "print/qt/PrinterSetup.h"
 
+#include "print/PrintFailure.h"
+#include "print/qt/JobProgress.h"
+#include "print/qt/OffThread.h"
 #include "print/qt/QtPrinter.h"
 
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace quarnell {
 
-void QtPrinterSetup::run(QWidget* parent) {
+std::string QtPrinterSetup::run(QWidget* parent) {
+    // The dialog itself asks the print server on the window's thread, and a
+    // hung server would freeze the window: it opens only once the server has
+    // just answered a bounded question (the current printer's paper), asked
+    // off the window's thread.
+    const std::string printer = printer_.currentPrinterName();
+    SpoolResult page;
+    {
+        JobProgress progress(parent);
+        progress.show(
+            QStringLiteral("SetupProgress"),
+            QString::fromStdString("Asking the print server about " + printerLabel(printer) + " ..."));
+        runOffThread([&] { page = printer_.learnPage(printer); });
+        if (progress.cancelled()) return {};
+    }
+    printer_.askPrinterList();
+    if (!page.ok()) return spoolFailureText(page) + " \"Printer Setup\" needs the print server.";
     QPrintDialog dialog(&printer_.qprinter(), parent);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
@@ -25,16 +42,10 @@ void QtPrinterSetup::run(QWidget* parent) {
             if (buttons->standardButton(button) == QDialogButtonBox::NoButton) button->hide();
     }
     if (auto* output = dialog.findChild<QWidget*>(QStringLiteral("QPrintSettingsOutput"))) output->hide();
-    if (dialog.exec() != QDialog::Accepted) return;
-    printer_.paperChosen();
-    // The printer chosen there becomes the current printer of both renderers.
-    const std::string chosen = printer_.qprinter().printerName().toStdString();
-    const std::vector<std::string> names = printer_.printerNames();
-    const auto found = std::find(names.begin(), names.end(), chosen);
-    if (found != names.end()) {
-        const int index = static_cast<int>(found - names.begin());
-        if (index != printer_.printerIndex()) printer_.setPrinterIndex(index);
-    }
+    if (dialog.exec() != QDialog::Accepted) return {};
+    // The printer and paper chosen there become those of both renderers.
+    printer_.setupAccepted();
+    return {};
 }
 
 }  // namespace quarnell

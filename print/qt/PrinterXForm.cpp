@@ -6,9 +6,11 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -17,6 +19,7 @@ namespace quarnell {
 namespace {
 constexpr int kLeft = 302;
 constexpr int kTop = 199;
+constexpr int kListPollMs = 100;
 
 // Selects button `index` of an exclusive group, or none when index is out of
 // range (-1: the system's default printer, which has no item).
@@ -38,16 +41,15 @@ TPrinterXForm::TPrinterXForm(PrinterChoice& printer, QWidget* parent)
     move(kLeft, kTop);  // its own place on the screen, not centred over the main window
 
     printerGroup_ = new QButtonGroup(this);
-    const std::vector<std::string> names = printer_.printerNames();
-    for (size_t i = 0; i < names.size(); ++i) {
-        // A "&" in a queue name is shown as itself, not taken for a shortcut mark.
-        const QString label = QString::fromStdString(names[i]).replace(u'&', QStringLiteral("&&"));
-        auto* button = new QRadioButton(label, ui_->PrinterItems);
-        button->setObjectName(QStringLiteral("PrinterList%1").arg(i));
-        ui_->PrinterItemsLayout->addWidget(button);
-        printerGroup_->addButton(button, static_cast<int>(i));
-    }
+    listStatus_ = new QLabel(ui_->PrinterItems);
+    listStatus_->setObjectName(QStringLiteral("PrinterListStatus"));
+    listStatus_->setWordWrap(true);
+    ui_->PrinterItemsLayout->addWidget(listStatus_);
     ui_->PrinterItemsLayout->addStretch();
+    listPoll_ = new QTimer(this);
+    listPoll_->setInterval(kListPollMs);
+    connect(listPoll_, &QTimer::timeout, this, &TPrinterXForm::fillPrinterList);
+    fillPrinterList();
 
     darknessGroup_ = new QButtonGroup(this);
     int id = 0;
@@ -110,7 +112,43 @@ void TPrinterXForm::showEvent(QShowEvent* event) {
     // The printer set-up dialog of the WIN modes may have chosen another one meanwhile.
     appliedPrinterIndex_ = printer_.printerIndex();
     selectInGroup(*printerGroup_, currentPrinterItem());
+    // A server that did not answer is asked again; the dialog opens at once.
+    printer_.askPrinterList();
+    fillPrinterList();
     QDialog::showEvent(event);
+}
+
+void TPrinterXForm::hideEvent(QHideEvent* event) {
+    listPoll_->stop();
+    QDialog::hideEvent(event);
+}
+
+void TPrinterXForm::fillPrinterList() {
+    if (!printerGroup_->buttons().isEmpty()) return;  // filled once per run
+    if (!printer_.printerListKnown()) {
+        const std::string problem = printer_.printerListProblem();
+        listStatus_->setText(problem.empty() ? QStringLiteral("Asking the print server for its printers ...")
+                                             : QString::fromStdString("No printer list: " + problem + "."));
+        listStatus_->show();
+        if (problem.empty() && isVisible())
+            listPoll_->start();
+        else
+            listPoll_->stop();
+        return;
+    }
+    listPoll_->stop();
+    const std::vector<std::string> names = printer_.printerNames();
+    listStatus_->setText(names.empty() ? QStringLiteral("The print server has no printer.") : QString());
+    listStatus_->setVisible(names.empty());
+    for (size_t i = 0; i < names.size(); ++i) {
+        // A "&" in a queue name is shown as itself, not taken for a shortcut mark.
+        const QString label = QString::fromStdString(names[i]).replace(u'&', QStringLiteral("&&"));
+        auto* button = new QRadioButton(label, ui_->PrinterItems);
+        button->setObjectName(QStringLiteral("PrinterList%1").arg(i));
+        ui_->PrinterItemsLayout->insertWidget(static_cast<int>(i), button);
+        printerGroup_->addButton(button, static_cast<int>(i));
+    }
+    selectInGroup(*printerGroup_, currentPrinterItem());
 }
 
 int TPrinterXForm::currentPrinterItem() const {

@@ -9,7 +9,10 @@
 #include <memory>
 
 class QButtonGroup;
+class QHideEvent;
+class QLabel;
 class QShowEvent;
+class QTimer;
 
 namespace Ui {
 class TPrinterXForm;
@@ -20,7 +23,10 @@ namespace quarnell {
 class TPrinterXForm : public QDialog {
     Q_OBJECT
 public:
-    // Lists printer.printerNames() once and selects printer.printerIndex(). The
+    // Lists printer.printerNames() once, as soon as the print server has told
+    // them (until then, and when it does not answer, a line in the list says
+    // so; each opening asks a server that did not answer again), and selects
+    // printer.printerIndex(). The dialog never waits for the server. The
     // printer must outlive the dialog.
     explicit TPrinterXForm(PrinterChoice& printer, QWidget* parent = nullptr);
     ~TPrinterXForm() override;
@@ -50,11 +56,13 @@ protected:
     // Each opening shows the current printer selected: the one chosen, or
     // the system's default printer until one is.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private slots:
     void selectOkClick();
 
 private:
+    void fillPrinterList();
     int currentPrinterItem() const;  // -1 when the current printer is not listed
     PrinterChoice& printer_;
     std::unique_ptr<Ui::TPrinterXForm> ui_;
@@ -62,6 +70,8 @@ private:
     QButtonGroup* darknessGroup_ = nullptr;  // ids 0-3
     int appliedPrinterIndex_ = -1;
     QString appliedAddress_;
+    QLabel* listStatus_ = nullptr;  // "Asking the print server ..." and the like
+    QTimer* listPoll_ = nullptr;    // looks for the server's answer while shown
 };
 
 }  // namespace quarnell

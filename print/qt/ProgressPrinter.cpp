@@ -1,6 +1,7 @@
 #include "print/qt/ProgressPrinter.h"
 
 #include "print/qt/JobProgress.h"
+#include "print/qt/OffThread.h"
 #include "print/PrintFailure.h"
 
 namespace quarnell {
@@ -39,6 +40,16 @@ void ProgressPrinter::endDoc() {
 
 void ProgressPrinter::abortDoc() {
     target().abortDoc();
+}
+
+SpoolResult ProgressPrinter::learnPage(const std::string& printerName) {
+    progress_.show(
+        QStringLiteral("PrintProgress"),
+        QString::fromStdString("Asking the print server about " + printerLabel(printerName) + " ..."));
+    SpoolResult page;
+    runOffThread([&] { page = target().learnPage(printerName); });
+    if (progress_.cancelled()) throw PrintCancelled(cancelledText(printerName));
+    return page;
 }
 
 void ProgressPrinter::showSheet() {

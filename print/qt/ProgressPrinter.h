@@ -36,6 +36,10 @@ public:
     void endDoc() override;
     // Ends the target's document with its abortDoc.
     void abortDoc() override;
+    // Asks the target on a worker thread while the dialog says "Asking the
+    // print server about NAME ...", so the window keeps answering.
+    // Throws PrintCancelled when the user cancelled meanwhile.
+    SpoolResult learnPage(const std::string& printerName) override;
 
     // Sheets begun in the current (or last) document.
     int sheets() const { return sheets_; }

@@ -11,12 +11,12 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QMarginsF>
-#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinterInfo>
+#include <QPrinter>
 
+#include <algorithm>
 #include <vector>
 
 namespace quarnell {
@@ -32,15 +32,26 @@ std::string folderName(const std::string& folder) {
     return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
 }
 
+// Letter paper with a quarter inch all round: a printable area of 8 by 10.5
+// inches, as on a common laser printer.
+QPageLayout letterLayout() {
+    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18),
+                       QPageLayout::Point);
+}
+
+// The page a destination told, in the given orientation.
+QPageLayout layoutOf(const DestinationPaper& paper, QPageLayout::Orientation orientation) {
+    const QPageSize size(QSizeF(paper.width, paper.height), QPageSize::Point, QString(),
+                         QPageSize::FuzzyMatch);
+    QPageLayout layout(size, QPageLayout::Portrait,
+                       QMarginsF(paper.left, paper.top, paper.right, paper.bottom), QPageLayout::Point);
+    layout.setOrientation(orientation);
+    return layout;
+}
+
 }  // namespace
 
-QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {
-    // The list is taken once: indexes stay valid for the whole run.
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) names_.push_back(toStd(name));
-    // Qt picks the first printer when there is no default: that counts as
-    // no choice of ours (index -1), which is what the spooler gets too.
-    appliedName_ = printer_.printerName();
-    if (!appliedName_.isEmpty()) selectPrinter(appliedName_);  // on its own default paper
+QtPrinter::QtPrinter() : layout_(letterLayout()) {
     // Called as our own: no override of a derived printer runs on an object
     // that is still being built.
     QtPrinter::setFont(FontSpec{});
@@ -49,12 +60,6 @@ QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {
 QtPrinter::QtPrinter(const QString& pdfPath) : QtPrinter() {
     pdf_ = true;
     pdfPath_ = pdfPath;
-    printer_.setOutputFormat(QPrinter::PdfFormat);
-    printer_.setOutputFileName(pdfPath);
-    // Letter paper with a quarter inch all round: a printable area of 8 by
-    // 10.5 inches, as on a common laser printer.
-    printer_.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                       QMarginsF(18, 18, 18, 18), QPageLayout::Point));
 }
 
 QtPrinter::~QtPrinter() {
@@ -63,98 +68,132 @@ QtPrinter::~QtPrinter() {
 }
 
 std::vector<std::string> QtPrinter::printerNames() const {
+    directory_.askListOnce();  // the first look starts the question
+    if (names_.empty()) {
+        const PrinterDirectory::ListState state = directory_.list();
+        if (state.known) names_ = state.list.names;  // taken once: indexes stay valid
+    }
     return names_;
 }
 
+bool QtPrinter::printerListKnown() const {
+    directory_.askListOnce();
+    return directory_.list().known;
+}
+
+std::string QtPrinter::printerListProblem() const {
+    const PrinterDirectory::ListState state = directory_.list();
+    return state.known || state.asking ? std::string() : state.list.problem;
+}
+
+void QtPrinter::askPrinterList() {
+    directory_.askList();
+}
+
+void QtPrinter::waitForPrinterList() {
+    directory_.askListOnce();
+    directory_.waitForList();
+}
+
 int QtPrinter::printerIndex() const {
-    if (pdf_) return index_;
-    // The printer set-up dialog may have chosen another printer meanwhile.
-    const QString chosen = printer_.printerName();
-    if (chosen == appliedName_) return index_;
-    for (std::size_t i = 0; i < names_.size(); ++i)
-        if (names_[i] == toStd(chosen)) return static_cast<int>(i);
-    return -1;
+    return index_;
 }
 
 void QtPrinter::setPrinterIndex(int index) {
-    index_ = index >= 0 && static_cast<std::size_t>(index) < names_.size() ? index : -1;
-    if (pdf_) return;  // the PDF file stays the output; only the choice is kept
-    const QString name = index_ >= 0 ? QString::fromStdString(names_[static_cast<std::size_t>(index_)])
-                                     : QPrinterInfo::defaultPrinterName();
-    // An empty name would switch the printer to PDF output: keep the old one,
-    // which no longer counts as chosen.
-    if (name.isEmpty())
-        appliedName_ = printer_.printerName();
-    else
-        selectPrinter(name);
+    const std::vector<std::string> names = printerNames();
+    index_ = index >= 0 && static_cast<std::size_t>(index) < names.size() ? index : -1;
+    otherChosen_.clear();
 }
 
 std::string QtPrinter::currentPrinterName() const {
-    if (const int index = printerIndex(); index >= 0) return names_[static_cast<std::size_t>(index)];
-    if (!pdf_ && printer_.printerName() != appliedName_ && !printer_.printerName().isEmpty())
-        return toStd(printer_.printerName());
-    return toStd(QPrinterInfo::defaultPrinterName());
+    if (index_ >= 0) return names_[static_cast<std::size_t>(index_)];
+    if (!otherChosen_.empty()) return otherChosen_;
+    directory_.askListOnce();
+    const PrinterDirectory::ListState state = directory_.list();
+    return state.known ? state.list.defaultName : std::string();
 }
 
-void QtPrinter::selectPrinter(const QString& name) {
-    const QPageLayout::Orientation kept = printer_.pageLayout().orientation();
-    const QPageSize chosen = printer_.pageLayout().pageSize();
-    printer_.setPrinterName(name);
-    // The destination's own default paper (a fresh QPrinter says A4 whatever
-    // the queue says), unless the user chose one in the set-up dialog.
-    const QPageSize paper = paperChosen_ ? chosen : QPrinterInfo(printer_).defaultPageSize();
-    if (paper.isValid()) printer_.setPageSize(paper);
-    printer_.setPageOrientation(kept);
-    appliedName_ = printer_.printerName();
+SpoolResult QtPrinter::learnPage(const std::string& printerName) {
+    SpoolResult result;
+    result.printer = printerName;
+    if (pdf_) return result;
+    const DestinationPaper paper = directory_.askPaper(printerName);
+    if (!paper.answered()) {
+        result.status = paper.failure;
+        result.reason = paper.problem;
+        return result;
+    }
+    const std::lock_guard<std::mutex> lock(learnedMutex_);
+    learnedFor_ = printerName;
+    learned_ = true;
+    return result;
 }
 
-void QtPrinter::paperChosen() {
-    paperChosen_ = true;
+std::string QtPrinter::learnedFor() const {
+    const std::lock_guard<std::mutex> lock(learnedMutex_);
+    return learned_ ? learnedFor_ : std::string("\n");  // "\n" names no destination
+}
+
+QPageLayout QtPrinter::pageLayout() const {
+    DestinationPaper paper;
+    if (!pdf_ && !paperChosen_ && directory_.knownPaper(learnedFor(), paper))
+        return layoutOf(paper, layout_.orientation());
+    return layout_;
 }
 
 Orientation QtPrinter::orientation() const {
-    return printer_.pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
-                                                                         : Orientation::Portrait;
+    return layout_.orientation() == QPageLayout::Landscape ? Orientation::Landscape : Orientation::Portrait;
 }
 
 void QtPrinter::setOrientation(Orientation orientation) {
-    printer_.setPageOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                      : QPageLayout::Portrait);
+    layout_.setOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
 }
 
 int QtPrinter::pageWidth() const {
-    return printer_.pageLayout().paintRectPixels(printer_.resolution()).width();
-}
-
-int QtPrinter::resolution() const {
-    return printer_.resolution();
+    return pageLayout().paintRectPixels(Resolution).width();
 }
 
 int QtPrinter::pageHeight() const {
-    return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
+    return pageLayout().paintRectPixels(Resolution).height();
+}
+
+QPrinter& QtPrinter::qprinter() {
+    if (!setup_) setup_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const std::string name = currentPrinterName();
+    if (!name.empty()) setup_->setPrinterName(QString::fromStdString(name));
+    setup_->setPageLayout(pageLayout());
+    return *setup_;
+}
+
+void QtPrinter::setupAccepted() {
+    if (!setup_) return;
+    paperChosen_ = true;
+    layout_ = setup_->pageLayout();
+    const std::string chosen = toStd(setup_->printerName());
+    const std::vector<std::string> names = printerNames();
+    const auto found = std::find(names.begin(), names.end(), chosen);
+    if (found != names.end()) {
+        setPrinterIndex(static_cast<int>(found - names.begin()));
+    } else if (chosen != currentPrinterName()) {
+        index_ = -1;
+        otherChosen_ = chosen;
+    }
 }
 
 void QtPrinter::beginDoc() {
     dropDocument();  // a document left open by a job that failed midway
     dropDelivery();
     if (!pdf_) {
-        const QString name = QString::fromStdString(currentPrinterName());
-        if (name.isEmpty()) {
-            if (!names_.empty()) throw PrinterError("no printer is chosen and there is no default printer");
-            // No printer at all: a print server that is down says so.
-            const std::string down = printServerUnreachable();
-            throw PrinterError(down.empty() ? "no printer is installed" : down);
-        }
-        if (name != printer_.printerName()) selectPrinter(name);
         openDraft();
     }
-    // A QPdfWriter, not a second QPrinter: making a QPrinter asks the print
-    // server for its printers, and a hung server would block the window.
-    // The printer's page, printable area and resolution, so that the sizes
+    // A QPdfWriter, not a QPrinter: making a QPrinter asks the print server
+    // for its printers, and a hung server would block the window. The page,
+    // printable area and resolution are the printer's, so that the sizes
     // read before the document hold on it.
     document_ = pdf_ ? std::make_unique<QPdfWriter>(pdfPath_) : std::make_unique<QPdfWriter>(device_.get());
-    document_->setResolution(printer_.resolution());
-    document_->setPageLayout(printer_.pageLayout());
+    document_->setResolution(Resolution);
+    document_->setPageLayout(pageLayout());
     document_->setTitle(QStringLiteral("Quarnell"));
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(document_.get())) {

@@ -2,11 +2,7 @@
 
 #include "print/PrintFailure.h"
 #include "print/qt/JobProgress.h"
-
-#include <QEventLoop>
-#include <QThread>
-
-#include <memory>
+#include "print/qt/OffThread.h"
 
 namespace quarnell {
 
@@ -22,13 +18,7 @@ SpoolResult spoolWithProgress(RawSpooler& spooler, const std::string& printerNam
         return result;
     }
     const std::atomic<bool>* cancel = &progress.cancelFlag();
-    std::unique_ptr<QThread> worker(
-        QThread::create([&] { result = spooler.spoolFile(printerName, path, format, cancel); }));
-    QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    if (!worker->isFinished()) loop.exec();
-    worker->wait();
+    runOffThread([&] { result = spooler.spoolFile(printerName, path, format, cancel); });
     return result;
 }
 

@@ -215,7 +215,8 @@ TEST(PrintJobRun, PclJobSendsTheStreamRaw) {
     EXPECT_TRUE(outcome.counted);
     EXPECT_EQ(outcome.printCount, 127);
     EXPECT_TRUE(outcome.legalPaper);
-    EXPECT_EQ(rig.events.order, (std::vector<std::string>{"store 127", "written " + kStampedPrn}));
+    // counted only once the printer has the job
+    EXPECT_EQ(rig.events.order, (std::vector<std::string>{"written " + kStampedPrn, "store 127"}));
     ASSERT_EQ(rig.spooler.sent.size(), 1u);
     EXPECT_EQ(rig.spooler.sent[0].printer, "Laser");
     EXPECT_EQ(rig.spooler.sent[0].format, DocumentFormat::Raw);
@@ -284,8 +285,15 @@ TEST(PrintJobRun, FailuresAndCancelsEndTheJobWithTheirSentence) {
          Outcome::Cancelled, "The job for \"Laser\" was cancelled.", 1},
         {"printer refuses the document", 0, [](JobRig& r) { r.printer.failOnBeginDoc = true; },
          Outcome::Failed, "Printing on \"Laser\" failed: Printer is not ready.", 0},
-        {"count cannot be stored", 4, [](JobRig& r) { r.events.failStore = true; }, Outcome::Failed,
-         "Cannot write file \"count\": Disk full", 0},
+        {"count cannot be stored after the job went", 4, [](JobRig& r) { r.events.failStore = true; },
+         Outcome::Failed, "Cannot write file \"count\": Disk full", 1},
+        {"print server silent about the paper", 0,
+         [](JobRig& r) {
+             r.printer.pageAnswer = {Spool::Unreachable, "",
+                                     "the print server \"/s\" did not answer for 3 seconds", ""};
+         },
+         Outcome::Failed,
+         "Cannot reach printer \"Laser\": the print server \"/s\" did not answer for 3 seconds.", 0},
         {"PDF delivery refused", 2,
          [](JobRig& r) {
              r.printer.deliveryPath = r.folder.file("Quarnell.PDF");
@@ -303,6 +311,12 @@ TEST(PrintJobRun, FailuresAndCancelsEndTheJobWithTheirSentence) {
         EXPECT_EQ(rig.spooler.sent.size(), c.sent) << c.name;
         EXPECT_TRUE(rig.printFilesGone()) << c.name;
         EXPECT_FALSE(rig.folder.exists("Quarnell.PDF")) << c.name;
+        // a job the printer did not get is not counted
+        const bool stored = std::any_of(rig.events.order.begin(), rig.events.order.end(),
+                                        [](const std::string& e) { return e.starts_with("store"); });
+        EXPECT_EQ(stored,
+                  c.sent == 1 && c.status != Outcome::Cancelled && c.message.starts_with("Cannot write"))
+            << c.name;
     }
 }
 

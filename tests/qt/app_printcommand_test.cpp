@@ -14,6 +14,7 @@
 #include "tests/support/NetworkPrinters.h"
 #include "tests/support/PlantedEntry.h"
 #include "tests/support/PrintedText.h"
+#include "tests/support/SilentSocket.h"
 #include "tests/support/TempProfile.h"
 #include "tools/sample/SampleDay.h"
 
@@ -54,6 +55,7 @@ Run runCommand(const TempProfile& profile, const QStringList& args, int waitMs =
     env.insert("USERPROFILE", QString::fromStdString(profile.profileFolder()).chopped(1));
     env.remove("QT_QPA_PLATFORM");  // the command needs no display of its own choosing
     env.remove("DISPLAY");
+    env.remove("XDG_RUNTIME_DIR");  // as from cron: Qt's notes about that stay off stderr
     process.setProcessEnvironment(env);
     process.start(qEnvironmentVariable("QUARNELL_EXE"), args);
     Run run;
@@ -63,9 +65,7 @@ Run runCommand(const TempProfile& profile, const QStringList& args, int waitMs =
         return run;
     }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    // Qt's own note about the test machine's session is not the command's.
-    for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split('\n'))
-        if (!line.isEmpty() && !line.startsWith(QStringLiteral("QStandardPaths:"))) run.err += line + '\n';
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }
 
@@ -103,6 +103,7 @@ private slots:
     void lockNameHeldByANonFile();
     void noDayFileIsNamed();
     void usageErrors();
+    void silentServerIsNamedAndNeverHoldsThePdf();
 };
 
 void CliPrintTest::initTestCase() {
@@ -327,6 +328,36 @@ void CliPrintTest::usageErrors() {
     }
     const Run help = runCommand(profile, {"--help"});
     QCOMPARE(help.status, 0);
+}
+
+// A print server that takes the connection and never answers: --pdf needs no
+// printer and does not wait on it; printing says that the server does not
+// answer, in a PCL mode and a WIN mode alike, within the bounded waits.
+void CliPrintTest::silentServerIsNamedAndNeverHoldsThePdf() {
+    TempProfile profile;
+    writeDay(profile, 6);
+    test::SilentSocket silent;
+    const QString pdf = QString::fromStdString(profile.profileFolder() + "day.pdf");
+    QElapsedTimer clock;
+    clock.start();
+    const Run toPdf = runCommand(profile, {"--print", "--pdf", pdf});
+    QCOMPARE(toPdf.err, QString());
+    QCOMPARE(toPdf.status, 0);
+    QVERIFY(QFile::exists(pdf));
+    for (const char* mode : {"6", "2"}) {
+        const Run printed = runCommand(profile, {"--print", "--mode", mode});
+        QCOMPARE(printed.status, 1);
+        QVERIFY2(printed.err.contains(QString::fromStdString("the print server \"" + silent.path() + "\"")),
+                 qPrintable(printed.err));
+        QVERIFY2(printed.err.contains(QStringLiteral("did not answer")), qPrintable(printed.err));
+        QVERIFY2(!printed.err.contains(QStringLiteral("no printer is installed")), qPrintable(printed.err));
+        QCOMPARE(printed.err.count('\n'), 1);  // the one message, no stray Qt warning
+    }
+    QCOMPARE(QString::fromStdString(profile.read("Exec/Quarnell.CNT")),
+             QStringLiteral("0041\r\n"));  // nothing counted
+    // Three bounded runs, not minutes of waiting on each request.
+    QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
+    server->use();
 }
 
 int main(int argc, char** argv) {

@@ -142,7 +142,7 @@ void PreviewWindowTest::pclPreviewIsTheJobPrintSends() {
     QVERIFY(formFeeds >= 2);
 
     // The stream names no paper: it prints on the queue's own.
-    const QPageSize::PageSizeId queuePaper = program.printer->qprinter().pageLayout().pageSize().id();
+    const QPageSize::PageSizeId queuePaper = program.printer->pageLayout().pageSize().id();
     const QString paper = queuePaper == QPageSize::A4      ? QStringLiteral("A4")
                           : queuePaper == QPageSize::Legal ? QStringLiteral("Legal")
                                                            : QStringLiteral("Letter");

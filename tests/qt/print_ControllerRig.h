@@ -17,7 +17,10 @@ namespace quarnell::test {
 
 // A set-up dialog that only counts its runs.
 struct CountingSetup : PrinterSetup {
-    void run(QWidget*) override { ++runs; }
+    std::string run(QWidget*) override {
+        ++runs;
+        return {};
+    }
     int runs = 0;
 };
 

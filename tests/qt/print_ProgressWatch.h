@@ -2,7 +2,8 @@
 // Watches the modal progress dialog of a print job each time the job lets
 // events through: a posted event that posts itself again is delivered once
 // per round of event processing. Remembers every label the dialog showed, and
-// can press its Cancel button or run a callback at the first look.
+// can press its Cancel button (once the job draws or sends) or run a callback
+// at the first look.
 #include <QApplication>
 #include <QEvent>
 #include <QProgressDialog>
@@ -51,7 +52,10 @@ private:
         objectName = dialog->objectName();
         if (labels.isEmpty() || labels.back() != dialog->labelText()) labels << dialog->labelText();
         if (atFirstLook_) std::exchange(atFirstLook_, {})();
-        if (!pressCancel_ || cancelPressed) return;
+        // Cancel goes to the drawing or the sending, not to the question
+        // about the destination's paper before them.
+        if (!pressCancel_ || cancelPressed || dialog->labelText().startsWith(QStringLiteral("Asking")))
+            return;
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
             if (button->text() == QStringLiteral("Cancel") && button->isEnabled()) {
                 // click(), not a synthesized mouse press: that would process

@@ -122,6 +122,7 @@ void EndToEndTest::pclJobReachesTheChosenQueue() {
     Program program(std::make_unique<QtPrinter>());
     QCOMPARE(program.form->completedSteps(), 14);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    program.printer->waitForPrinterList();  // asked in the background since the start
     const std::vector<std::string> names = program.printer->printerNames();
     QVERIFY(std::find(names.begin(), names.end(), "Alpha") != names.end());
     QVERIFY(std::find(names.begin(), names.end(), "Beta") != names.end());

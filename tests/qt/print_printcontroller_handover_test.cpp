@@ -7,6 +7,7 @@
 #include "print/cups/CupsSpooler.h"
 #include "print/qt/JobProgress.h"
 #include "print/qt/PrintController.h"
+#include "print/qt/PrinterSetup.h"
 #include "print/qt/PrinterXForm.h"
 #include "print/qt/QtPrinter.h"
 #include "print/qt/SpoolProgress.h"
@@ -19,6 +20,7 @@
 #include "tests/support/TempProfile.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -79,6 +81,7 @@ struct HandOverRig {
         state.print.mode = printMode;
         profile.write("A01Tam", test::pagedReport(Pages));
         view.entries = {{"A01Tam", true}};
+        printer.waitForPrinterList();
         const std::vector<std::string> names = printer.printerNames();
         const auto found = std::find(names.begin(), names.end(), queue);
         printer.setPrinterIndex(found == names.end() ? -1 : static_cast<int>(found - names.begin()));
@@ -110,6 +113,7 @@ private slots:
     void stoppedServerIsGivenUpWithAMessage();
     void cancelDuringTheTransferLeavesACancelledJob();
     void deletedQueueGivesTheServersReason();
+    void frozenServerLeavesTheStartAndTheDialogsAnswering();
     void killedServerGivesTheRealReason();  // last: the server is gone afterwards
 
 private:
@@ -208,8 +212,9 @@ void HandOverTest::stoppedServerIsGivenUpWithAMessage() {
     server_.freeze();
     rig.controller.printButtonClick();
     server_.thaw();
-    QCOMPARE(rig.message(),
-             std::string("Cannot reach printer \"letter\": the print server did not answer for 2 seconds."));
+    // A WIN job asks for the queue's paper first, a few seconds at most.
+    QCOMPARE(rig.message(), "Cannot reach printer \"letter\": the print server \"" + server_.socketPath() +
+                                "\" did not answer for 3 seconds.");
     QVERIFY(server_.waitForJobs());
     QVERIFY(documentFiles().isEmpty());
 }
@@ -270,6 +275,46 @@ void HandOverTest::deletedQueueGivesTheServersReason() {
     QVERIFY2(message.find("Success") == std::string::npos, message.c_str());
     QVERIFY2(message.size() > std::string("There is no printer \"doomed\": .").size(), message.c_str());
     QVERIFY(documentFiles().isEmpty());
+}
+
+// With the server stopped (SIGSTOP): the program starts and its window runs
+// (the screenshot run shows it and closes it from its event loop), the
+// printer object is made at once, the options dialog opens at once saying it
+// asks, and Printer Setup says the server does not answer.
+void HandOverTest::frozenServerLeavesTheStartAndTheDialogsAnswering() {
+    testing::TempProfile profile;
+    server_.freeze();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("USERPROFILE", QString::fromStdString(profile.profileFolder()).chopped(1));
+    const QString shot = QString::fromStdString(profile.profileFolder() + "window.png");
+    env.insert("QUARNELL_SCREENSHOT", shot);
+    program.setProcessEnvironment(env);
+    program.start(qEnvironmentVariable("QUARNELL_EXE"), {});
+    const bool ended = program.waitForFinished(30000);
+    if (!ended) program.kill();
+
+    QtPrinter printer;
+    TPrinterXForm form(printer);
+    QString asking;
+    bool shownAtOnce = false;
+    QTimer::singleShot(0, [&] {
+        shownAtOnce = QApplication::activeModalWidget() == &form;
+        if (auto* status = form.findChild<QLabel*>(QStringLiteral("PrinterListStatus")))
+            asking = status->text();
+        form.reject();
+    });
+    form.exec();
+    QtPrinterSetup setup(printer);
+    const std::string problem = setup.run(nullptr);
+    server_.thaw();
+
+    QVERIFY2(ended && program.exitCode() == 0, program.readAllStandardError().constData());
+    QVERIFY(QFile::exists(shot));
+    QVERIFY(shownAtOnce);
+    QCOMPARE(asking, QStringLiteral("Asking the print server for its printers ..."));
+    QVERIFY2(problem.find("\"" + server_.socketPath() + "\" did not answer") != std::string::npos,
+             problem.c_str());
 }
 
 void HandOverTest::killedServerGivesTheRealReason() {

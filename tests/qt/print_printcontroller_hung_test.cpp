@@ -1,18 +1,21 @@
 // A print server that takes the connection and never answers: the window
-// keeps running under the progress dialog, and Cancel ends the job.
+// keeps running under the progress dialog, Cancel ends the job, and the
+// printer object, its dialogs and a job with no printer chosen never wait on
+// the server: they say that it does not answer.
 #include "tests/qt/print_ControllerRig.h"
+#include "tests/qt/print_ProgressWatch.h"
+#include "tests/support/SilentSocket.h"
 
+#include "print/qt/QtPrinter.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-#include <cstdlib>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <memory>
 
 using namespace quarnell;
 
@@ -20,31 +23,18 @@ class HungServerTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void cancelEndsTheJobOnASilentServer();
+    void printerObjectAndOptionsNeverWait();
+    void jobWithNoPrinterChosenNamesTheServer_data();
+    void jobWithNoPrinterChosenNamesTheServer();
+    void printerSetupSaysTheServerDoesNotAnswer();
 
 private:
-    QTemporaryDir dir_;
-    int listener_ = -1;
+    std::unique_ptr<test::SilentSocket> silent_;
 };
 
-// A local socket that queues connections and reads nothing: every request waits.
 void HungServerTest::initTestCase() {
-    QVERIFY(dir_.isValid());
-    const QByteArray path = dir_.filePath(QStringLiteral("silent.sock")).toLocal8Bit();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    QVERIFY(static_cast<std::size_t>(path.size()) < sizeof address.sun_path);
-    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-    listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    QVERIFY(listener_ >= 0);
-    QVERIFY(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
-    QVERIFY(::listen(listener_, 16) == 0);
-    ::setenv("CUPS_SERVER", path.constData(), 1);
-}
-
-void HungServerTest::cleanupTestCase() {
-    if (listener_ >= 0) ::close(listener_);
+    silent_ = std::make_unique<test::SilentSocket>();
 }
 
 void HungServerTest::cancelEndsTheJobOnASilentServer() {
@@ -83,9 +73,101 @@ void HungServerTest::cancelEndsTheJobOnASilentServer() {
     QVERIFY2(rig.view.messages[0].find("cancelled") != std::string::npos, rig.view.messages[0].c_str());
     QVERIFY2(rig.view.messages[0].find("\"Alpha\"") != std::string::npos, rig.view.messages[0].c_str());
     QCOMPARE(rig.view.printCounter, QStringLiteral("----"));
-    QCOMPARE(int{rig.state.printCount}, 1);
+    QCOMPARE(int{rig.state.printCount}, 0);
     QVERIFY(rig.view.printButtonEnabled);
     QVERIFY(!rig.profile.exists("Quarnell.PRN") && !rig.profile.exists("Quarnell.PCL"));
+}
+
+// The printer object is made without a word to the server; the options
+// dialog opens at once, says it is asking, and then that the server does not
+// answer, while the window's timers go on firing all the while.
+void HungServerTest::printerObjectAndOptionsNeverWait() {
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QtPrinter printer;
+    QCOMPARE(printer.printerNames(), std::vector<std::string>{});
+    QCOMPARE(printer.currentPrinterName(), std::string());  // jobs go to the server's default
+    TPrinterXForm form(printer);
+    auto* status = form.findChild<QLabel*>(QStringLiteral("PrinterListStatus"));
+    QVERIFY(status != nullptr);
+    QString asking;
+    bool shownAtOnce = false;
+    QTimer::singleShot(0, [&] {
+        shownAtOnce = QApplication::activeModalWidget() == &form;
+        asking = status->text();
+    });
+    // The answer comes within the bounded wait; meanwhile the window runs.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (status->text().startsWith(QStringLiteral("No printer list: ")) || waited.elapsed() > 20000)
+            form.reject();
+    });
+    look.start(50);
+    const int before = ticks;
+    form.exec();
+    QVERIFY(shownAtOnce);
+    QCOMPARE(asking, QStringLiteral("Asking the print server for its printers ..."));
+    const QString said = status->text();
+    QVERIFY2(said.contains(QString::fromStdString("\"" + silent_->path() + "\" did not answer")),
+             qPrintable(said));
+    QVERIFY2(ticks - before >= 20,
+             qPrintable(QString::number(ticks - before)));  // a second of timer events at least
+}
+
+void HungServerTest::jobWithNoPrinterChosenNamesTheServer_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("WIN Portrait 9pt") << 0;
+    QTest::newRow("PCL Portrait 10pt") << 4;
+}
+
+// PRINT with no printer chosen, the usual case: the progress dialog comes at
+// once, the message names the server that does not answer, and the job is
+// not counted.
+void HungServerTest::jobWithNoPrinterChosenNamesTheServer() {
+    QFETCH(int, mode);
+    testing::TempProfile profile;
+    AppState state;
+    state.baseFolder = profile.baseFolder();
+    state.print.mode = mode;
+    profile.write("A01Tam", "TAMPA BAY DOWNS\r\n");
+    testing::FakeMainView view(state);
+    view.entries = {{"A01Tam", true}};
+    QtPrinter printer;
+    CupsSpooler spooler;
+    TPrinterXForm form(printer, view.window());
+    std::vector<std::uint16_t> stored;
+    PrintController controller(state, view, printer, printer, spooler, form,
+                               [&](std::uint16_t count) { stored.push_back(count); });
+    test::ProgressWatch watch;
+    controller.printButtonClick();
+    QVERIFY(!watch.labels.isEmpty());
+    QVERIFY2(watch.labels.front().contains(QStringLiteral("the default printer")),
+             qPrintable(watch.labels.join('|')));
+    QCOMPARE(view.messages.size(), std::size_t{1});
+    const std::string& message = view.messages[0];
+    QVERIFY2(message.rfind("Cannot reach the default printer: the print server \"" + silent_->path() + "\"",
+                           0) == 0,
+             message.c_str());
+    QVERIFY2(message.find("did not answer") != std::string::npos, message.c_str());
+    QVERIFY(stored.empty());
+    QCOMPARE(int{state.printCount}, 0);
+    QVERIFY(view.printButtonEnabled);
+}
+
+void HungServerTest::printerSetupSaysTheServerDoesNotAnswer() {
+    QtPrinter printer;
+    QtPrinterSetup setup(printer);
+    test::ProgressWatch watch;
+    const std::string problem = setup.run(nullptr);
+    QVERIFY2(watch.sawLabelContaining(QStringLiteral("Asking the print server")),
+             qPrintable(watch.labels.join('|')));
+    QVERIFY2(problem.find("\"" + silent_->path() + "\" did not answer") != std::string::npos,
+             problem.c_str());
+    QVERIFY2(problem.find("\"Printer Setup\"") != std::string::npos, problem.c_str());
 }
 
 QTEST_MAIN(HungServerTest)

@@ -154,8 +154,8 @@ void PrintJobTest::printerErrorIsReportedNamingThePrinter() {
     QCOMPARE(rig.view.messages.size(), std::size_t{1});
     QVERIFY2(rig.view.messages[0].find("\"Laser\"") != std::string::npos, rig.view.messages[0].c_str());
     QVERIFY(rig.view.printCounter != QStringLiteral("-OK-"));
-    QCOMPARE(int{rig.state.printCount}, 1);  // counted all the same
-    QCOMPARE(rig.stored, std::vector<std::uint16_t>{1});
+    QCOMPARE(int{rig.state.printCount}, 0);  // the printer never had the job: not counted
+    QVERIFY(rig.stored.empty());
     QVERIFY(rig.view.printButtonEnabled);
     QVERIFY(rig.printFilesGone());
 }
@@ -171,7 +171,7 @@ void PrintJobTest::printFileErrorEndsTheJobWithItsMessage() {
     QCOMPARE(rig.view.messages.size(), std::size_t{1});
     QVERIFY2(rig.view.messages[0].find("Quarnell.PRN") != std::string::npos, rig.view.messages[0].c_str());
     QCOMPARE(rig.view.printCounter, QStringLiteral("    "));
-    QCOMPARE(int{rig.state.printCount}, 1);
+    QCOMPARE(int{rig.state.printCount}, 0);
     QVERIFY(rig.printer.calls.empty());
     QVERIFY(rig.view.printButtonEnabled);
 }

@@ -168,7 +168,9 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
     QString shown;
     QStringList buttons;
     QStringList ignoredOffered;
-    QTimer::singleShot(0, [&] {
+    // The dialog comes once the print server has answered (here at once).
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (dialog != nullptr) {
             shown = dialog->windowTitle();
@@ -181,8 +183,10 @@ void PrintModeTest::winModeSetupIsAPrintDialogOverTheQPrinter() {
                     if (widget->isVisibleTo(dialog) || widget->parentWidget()->isVisibleTo(dialog))
                         ignoredOffered << name;
             dialog->reject();
+            poll.stop();
         }
     });
+    poll.start(20);
     controller.spinFontDblClick();
     QCOMPARE(shown, QStringLiteral("Printer Setup"));
     QCOMPARE(dialogPrinter, &printer.qprinter());

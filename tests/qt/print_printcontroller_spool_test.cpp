@@ -133,8 +133,8 @@ void PrintSpoolTest::undeliveredJobIsReported() {
     QVERIFY2(message.find("\"" + name + "\"") != std::string::npos, message.c_str());
     QVERIFY2(message.size() > name.size() + 20, message.c_str());  // and the reason
     QCOMPARE(rig.view.printCounter, QStringLiteral("----"));
-    QCOMPARE(int{rig.state.printCount}, 1);
-    QCOMPARE(rig.stored, std::vector<std::uint16_t>{1});
+    QCOMPARE(int{rig.state.printCount}, 0);  // not handed over: not counted
+    QVERIFY(rig.stored.empty());
     QVERIFY(rig.view.printButtonEnabled);
     QVERIFY(rig.printFilesGone());
 }
@@ -161,7 +161,7 @@ void PrintSpoolTest::cancelEndsAJobThatHangs() {
     QVERIFY2(rig.view.messages[0].find("\"Alpha\" was cancelled.") != std::string::npos,
              rig.view.messages[0].c_str());
     QVERIFY(rig.view.printCounter != QStringLiteral("-OK-"));
-    QCOMPARE(int{rig.state.printCount}, 1);
+    QCOMPARE(int{rig.state.printCount}, 0);
     QVERIFY(rig.view.printButtonEnabled);
     QVERIFY(rig.printFilesGone());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);

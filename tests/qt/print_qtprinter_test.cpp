@@ -74,7 +74,7 @@ void QtPrinterTest::pdfLinesStandWhereTheyWereDrawn() {
     const int res = [&] {
         QtPrinter printer(path);
         printer.setOrientation(Orientation::Portrait);
-        const int r = printer.qprinter().resolution();
+        const int r = printer.resolution();
         printer.beginDoc();
         printer.setFont(FontSpec{"Courier New", 9, true});
         printer.textOut(0, 0, "CORNER line");
@@ -135,7 +135,7 @@ void QtPrinterTest::canvasJobPrintsEachGroupOnItsSheet() {
     const QString path = pdfPath("canvas.pdf");
     QtPrinter printer(path);
     printer.setOrientation(Orientation::Landscape);  // the renderer sets portrait itself
-    const int res = printer.qprinter().resolution();
+    const int res = printer.resolution();
     test::RecordingPrinter recorder(8 * res, res * 21 / 2);
     recorder.dpi = res;
     bool recordedLegal = true;
@@ -179,7 +179,7 @@ void QtPrinterTest::canvasJobPrintsEachGroupOnItsSheet() {
 
 void QtPrinterTest::pageSizeFollowsOrientation() {
     QtPrinter printer(pdfPath("size.pdf"));
-    const int res = printer.qprinter().resolution();
+    const int res = printer.resolution();
     QVERIFY(res >= 300);
     printer.setOrientation(Orientation::Portrait);
     QCOMPARE(printer.orientation(), Orientation::Portrait);
@@ -203,7 +203,7 @@ void QtPrinterTest::fontIsFixedPitchAtItsSize() {
     const QString path = pdfPath("font.pdf");
     {
         QtPrinter printer(path);
-        const int res = printer.qprinter().resolution();
+        const int res = printer.resolution();
         printer.beginDoc();
         printer.setFont(FontSpec{"Courier New", 7, true});
         printer.textOut(0, 0, "iiiiiiii");
@@ -285,12 +285,14 @@ void QtPrinterTest::printerListIsTheServersQueues() {
     QCOMPARE(qtNames, (QStringList{"alpha", "beta", "delta", "gamma"}));
 
     QtPrinter printer;
+    printer.waitForPrinterList();  // asked on a worker thread from the start
+    QVERIFY(printer.printerListKnown());
     const auto names = printer.printerNames();
     QCOMPARE(names.size(), std::size_t{4});
     QCOMPARE(printer.printerIndex(), -1);
-    // No default printer yet: nothing to print on, on either path.
+    // No default printer yet: the jobs go to the server's default, which
+    // says there is none (the spooler's message).
     QCOMPARE(printer.currentPrinterName(), std::string());
-    QVERIFY_THROWS_EXCEPTION(PrinterError, printer.beginDoc());
     const int beta = indexOf(names, "beta");
     QVERIFY(beta >= 0);
     printer.setOrientation(Orientation::Landscape);
@@ -301,6 +303,7 @@ void QtPrinterTest::printerListIsTheServersQueues() {
     QCOMPARE(printer.orientation(), Orientation::Landscape);
     // The printer set-up dialog choosing another printer moves the index along.
     printer.qprinter().setPrinterName("alpha");
+    printer.setupAccepted();
     QCOMPARE(printer.printerIndex(), indexOf(names, "alpha"));
     QCOMPARE(printer.currentPrinterName(), std::string("alpha"));
     printer.setPrinterIndex(7);
@@ -311,18 +314,20 @@ void QtPrinterTest::defaultPrinterWhenNoneChosen() {
     server_.setDefault("alpha");
     QCOMPARE(QPrinterInfo::defaultPrinterName(), QString("alpha"));
     QtPrinter printer;
+    printer.waitForPrinterList();
     QCOMPARE(printer.printerIndex(), -1);
     QCOMPARE(printer.currentPrinterName(), std::string("alpha"));
     QtPrinter pdf(pdfPath("default.pdf"));
+    pdf.waitForPrinterList();
     pdf.setPrinterIndex(indexOf(pdf.printerNames(), "beta"));
     QCOMPARE(pdf.currentPrinterName(), std::string("beta"));
-    QCOMPARE(pdf.qprinter().outputFormat(), QPrinter::PdfFormat);
     pdf.setPrinterIndex(-1);
     QCOMPARE(pdf.currentPrinterName(), std::string("alpha"));
 }
 
 void QtPrinterTest::chosenPrinterReceivesRawJobs() {
     QtPrinter printer(pdfPath("unused.pdf"));
+    printer.waitForPrinterList();
     printer.setPrinterIndex(indexOf(printer.printerNames(), "beta"));
     const std::string job = dir_.filePath("job.pcl").toStdString();
     std::ofstream(job, std::ios::binary) << "\x1B"
@@ -340,10 +345,11 @@ void QtPrinterTest::chosenPrinterReceivesRawJobs() {
 void QtPrinterTest::realPrinterDrawsIntoAPdfOfOursOnTheQueuesPaper() {
     auto owned = std::make_unique<QtPrinter>();
     QtPrinter& printer = *owned;
+    printer.waitForPrinterList();
     printer.setPrinterIndex(indexOf(printer.printerNames(), "alpha"));
-    QCOMPARE(printer.qprinter().outputFormat(), QPrinter::NativeFormat);
+    QVERIFY(printer.learnPage("alpha").ok());
     printer.setOrientation(Orientation::Portrait);
-    const int res = printer.qprinter().resolution();
+    const int res = printer.resolution();
     QCOMPARE(printer.pageWidth(), 8 * res);
     QCOMPARE(printer.pageHeight(), res * 21 / 2);
     QCOMPARE(printer.deliveryFile(), std::string());
@@ -390,6 +396,7 @@ void QtPrinterTest::realPrinterDrawsIntoAPdfOfOursOnTheQueuesPaper() {
 // A document given up midway leaves no file and nothing for the queue.
 void QtPrinterTest::abortedDocumentLeavesNothing() {
     QtPrinter printer;
+    printer.waitForPrinterList();
     printer.setPrinterIndex(indexOf(printer.printerNames(), "delta"));
     printer.beginDoc();
     printer.textOut(0, 0, "GIVEN UP");
@@ -404,16 +411,25 @@ void QtPrinterTest::abortedDocumentLeavesNothing() {
 // legal rule sees it.
 void QtPrinterTest::paperIsTheQueuesUnlessTheUserChoseOne() {
     QtPrinter printer;
+    printer.waitForPrinterList();
     printer.setPrinterIndex(indexOf(printer.printerNames(), "alpha"));
-    QCOMPARE(printer.qprinter().pageLayout().pageSize().id(), QPageSize::Letter);
+    QVERIFY(printer.learnPage("alpha").ok());
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    QCOMPARE(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(18, 18, 18, 18));
     printer.qprinter().setPageSize(QPageSize(QPageSize::A4));  // looked at in the dialog, not accepted
     printer.setPrinterIndex(indexOf(printer.printerNames(), "beta"));
-    QCOMPARE(printer.qprinter().pageLayout().pageSize().id(), QPageSize::Letter);
+    QVERIFY(printer.learnPage("beta").ok());
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    const SpoolResult missing = printer.learnPage("nosuch");
+    QCOMPARE(int(missing.status), int(SpoolResult::Status::PrinterMissing));
+    QVERIFY2(spoolFailureText(missing).starts_with("There is no printer \"nosuch\": "),
+             spoolFailureText(missing).c_str());
 
     printer.qprinter().setPageSize(QPageSize(QPageSize::Legal));
-    printer.paperChosen();  // what the accepted dialog does
+    printer.setupAccepted();  // what the accepted dialog does
     printer.setPrinterIndex(indexOf(printer.printerNames(), "alpha"));
-    QCOMPARE(printer.qprinter().pageLayout().pageSize().id(), QPageSize::Legal);
+    QVERIFY(printer.learnPage("alpha").ok());
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::Legal);
 
     const std::string prnPath = dir_.filePath("legal.PRN").toStdString();
     std::ofstream(prnPath, std::ios::binary) << "LEGAL first\r\nLEGAL second\r\n";

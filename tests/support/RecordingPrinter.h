@@ -63,6 +63,13 @@ public:
     void setFont(const FontSpec& font) override;
     void textOut(int x, int y, const std::string& text) override;
     std::string deliveryFile() const override { return deliveryPath; }
+    // Records the question and answers pageAnswer (Ok unless set).
+    SpoolResult learnPage(const std::string& printerName) override {
+        pagesAsked.push_back(printerName);
+        SpoolResult answer = pageAnswer;
+        answer.printer = printerName;
+        return answer;
+    }
 
     // Configuration, free to change between calls.
     int portraitWidth;
@@ -73,11 +80,13 @@ public:
     std::string defaultName = "Office";
     bool failOnBeginDoc = false;  // beginDoc throws PrinterError
     std::string deliveryPath;     // "" = the printer delivers its documents itself
+    SpoolResult pageAnswer;       // what learnPage answers
 
     // What was recorded.
     std::vector<PrinterCall> calls;
-    int aborts = 0;         // abortDoc calls
-    int setIndexCalls = 0;  // setPrinterIndex calls
+    int aborts = 0;                       // abortDoc calls
+    int setIndexCalls = 0;                // setPrinterIndex calls
+    std::vector<std::string> pagesAsked;  // learnPage calls
     std::vector<DrawnText> texts() const;
     int count(PrinterCall::Kind kind) const;
     bool inDocument() const { return inDoc_; }
