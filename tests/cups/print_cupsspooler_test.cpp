@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -188,25 +189,33 @@ TEST_F(CupsSpoolerTest, CancelBeforeTheStartSendsNothing) {
     EXPECT_EQ(jobCount("sink"), before);
 }
 
+// Feeds the pipe at fifo: the first piece, then, once the queue holds the
+// job (or after 5 s), runs beforeCancel, sets the cancel flag and feeds the rest.
+std::thread feedAndCancelOnceTheJobExists(const std::string& fifo, const char* queue,
+                                          std::atomic<bool>& cancel, std::function<void()> beforeCancel) {
+    return std::thread([fifo, queue, &cancel, beforeCancel = std::move(beforeCancel)] {
+        std::ofstream out(fifo, std::ios::binary);
+        out << byteRun(CupsSpooler::PieceSize) << std::flush;
+        for (int tries = 0; tries < 500; ++tries) {
+            cups_job_t* jobs = nullptr;
+            const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ACTIVE);
+            cupsFreeJobs(active, jobs);
+            if (active > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        beforeCancel();
+        cancel = true;
+        out << byteRun(100) << std::flush;
+    });
+}
+
 // The file is a pipe the test feeds: the first piece goes out, then the user
 // cancels while the spooler waits for the second.
 TEST_F(CupsSpoolerTest, CancelBetweenPiecesWithdrawsTheJob) {
     const std::string fifo = server_->folder() + "/feed.pcl";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::atomic<bool> cancel{false};
-    std::thread feeder([&] {
-        std::ofstream out(fifo, std::ios::binary);
-        out << byteRun(CupsSpooler::PieceSize) << std::flush;
-        for (int tries = 0; tries < 500; ++tries) {
-            cups_job_t* jobs = nullptr;
-            const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "sink", 0, CUPS_WHICHJOBS_ACTIVE);
-            cupsFreeJobs(active, jobs);
-            if (active > 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        cancel = true;
-        out << byteRun(100) << std::flush;
-    });
+    std::thread feeder = feedAndCancelOnceTheJobExists(fifo, "sink", cancel, [] {});
     const SpoolResult result = spooler_.spoolRawFile("sink", fifo, &cancel);
     feeder.join();
     EXPECT_EQ(result.status, Status::Cancelled) << spoolFailureText(result);
@@ -223,20 +232,7 @@ TEST(CupsSpoolerFrozenAfterCreate, CancelSaysTheJobWasNotWithdrawn) {
     const std::string fifo = server.folder() + "/feed.pcl";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::atomic<bool> cancel{false};
-    std::thread feeder([&] {
-        std::ofstream out(fifo, std::ios::binary);
-        out << byteRun(CupsSpooler::PieceSize) << std::flush;
-        for (int tries = 0; tries < 500; ++tries) {
-            cups_job_t* jobs = nullptr;
-            const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "sink1", 0, CUPS_WHICHJOBS_ACTIVE);
-            cupsFreeJobs(active, jobs);
-            if (active > 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        server.freeze();
-        cancel = true;
-        out << byteRun(100) << std::flush;
-    });
+    std::thread feeder = feedAndCancelOnceTheJobExists(fifo, "sink1", cancel, [&] { server.freeze(); });
     const SpoolResult result = CupsSpooler(2).spoolRawFile("sink1", fifo, &cancel);
     feeder.join();
     server.thaw();
