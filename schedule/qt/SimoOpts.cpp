@@ -20,8 +20,8 @@ TSimoOpts::TSimoOpts(AppState& state, QWidget* parent)
     : QDialog(parent), state_(state), ui_(std::make_unique<Ui::TSimoOpts>()) {
     ui_->setupUi(this);
     setFixedSize(size());
-    showArrowsOnly(ui_->OptimumLines);
-    showArrowsOnly(ui_->MaximumLines);
+    showArrowsAsFace(ui_->OptimumLines);
+    showArrowsAsFace(ui_->MaximumLines);
     keyMessageHook_ = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
     connect(ui_->OptimumLines, &QSpinBox::valueChanged, this, &TSimoOpts::optimumLinesClick);
     connect(ui_->MaximumLines, &QSpinBox::valueChanged, this, &TSimoOpts::maximumLinesClick);

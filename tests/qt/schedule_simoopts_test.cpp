@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QtTest>
 
 using namespace quarnell;
@@ -65,6 +66,35 @@ private slots:
         // Nothing of this reached the state.
         QCOMPARE(state.simoOptimum, std::uint16_t(48));
         QCOMPARE(state.simoMaximum, std::uint16_t(64));
+    }
+
+    // The 60 x 60 up-downs are all arrows: a click anywhere in the upper half
+    // steps up, in the lower half down, and the arrows fill the face.
+    void aClickOnTheFaceSteps() {
+        AppState state;
+        state.simoOptimum = 40;
+        state.simoMaximum = 64;
+        TSimoOpts dialog(state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QSpinBox* box = updown(&dialog, "OptimumLines");
+        QCOMPARE(box->geometry(), QRect(480, 60, 60, 60));
+        QStyleOptionSpinBox option;
+        option.initFrom(box);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        const QRect up = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box);
+        const QRect down =
+            box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, box);
+        QVERIFY2(up.width() >= 56 && up.height() >= 28,
+                 qPrintable(QString("%1x%2").arg(up.width()).arg(up.height())));
+        QVERIFY2(down.width() >= 56 && down.height() >= 28,
+                 qPrintable(QString("%1x%2").arg(down.width()).arg(down.height())));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 15));
+        QCOMPARE(dialog.pendingOptimum(), std::uint16_t(44));
+        QCOMPARE(panel(&dialog, "OptimumPanel"), QString("44"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 45));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(dialog.pendingOptimum(), std::uint16_t(36));
     }
 
     void commitsOnOkOnly() {

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace quarnell {
 
 namespace {
@@ -29,6 +31,23 @@ void showArrowsOnly(QSpinBox* box) {
         edit->setReadOnly(true);
         edit->hide();
     }
+}
+
+void showArrowsAsFace(QSpinBox* box) {
+    showArrowsOnly(box);
+    const int width = box->width();
+    const int half = box->height() / 2;
+    box->setStyleSheet(
+        QStringLiteral("QSpinBox { padding: 0px; }"
+                       "QSpinBox::up-button { subcontrol-origin: border;"
+                       " subcontrol-position: top left; width: %1px; height: %2px; }"
+                       "QSpinBox::down-button { subcontrol-origin: border;"
+                       " subcontrol-position: bottom left; width: %1px; height: %3px; }"
+                       "QSpinBox::up-arrow, QSpinBox::down-arrow { width: %4px; height: %4px; }")
+            .arg(width)
+            .arg(half)
+            .arg(box->height() - half)
+            .arg(std::max(8, half / 2)));
 }
 
 void stepOnlyByClicks(QSpinBox* box) {
