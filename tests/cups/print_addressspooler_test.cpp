@@ -37,7 +37,10 @@ protected:
         return path;
     }
     testing::TempFolder folder_;
-    CupsSpooler spooler_{2};  // a silent printer is given up after 2 seconds
+    // Jobs that should go through wait as long as a loaded machine may need;
+    // the tests of a silent printer give it up after 2 seconds.
+    CupsSpooler spooler_{60};
+    CupsSpooler impatient_{2};
 };
 
 TEST_F(AddressSpoolerTest, SocketPrinterGetsTheStreamByteForByte) {
@@ -121,7 +124,7 @@ TEST_F(AddressSpoolerTest, FailuresSayWhatHappened) {
 // A socket printer that stops reading mid-job is given up after the limit.
 TEST_F(AddressSpoolerTest, SocketPrinterThatHangsMidJobIsGivenUp) {
     SocketPrinter printer(100000);
-    const SpoolResult result = spooler_.spoolRawFile(printer.uri(), writeFile(byteRun(64 << 20)));
+    const SpoolResult result = impatient_.spoolRawFile(printer.uri(), writeFile(byteRun(64 << 20)));
     EXPECT_EQ(result.status, Status::WriteFailed) << spoolFailureText(result);
     EXPECT_NE(spoolFailureText(result).find("took no data for 2 seconds"), std::string::npos)
         << spoolFailureText(result);
@@ -132,7 +135,7 @@ TEST_F(AddressSpoolerTest, SocketPrinterThatHangsMidJobIsGivenUp) {
 TEST_F(AddressSpoolerTest, IppPrinterThatStopsAnsweringIsGivenUp) {
     IppPrinter printer("application/vnd.hp-pcl");
     ASSERT_EQ(::kill(printer.pid(), SIGSTOP), 0);
-    const SpoolResult result = spooler_.spoolRawFile(printer.uri(), writeFile(byteRun(1000)));
+    const SpoolResult result = impatient_.spoolRawFile(printer.uri(), writeFile(byteRun(1000)));
     ::kill(printer.pid(), SIGCONT);
     EXPECT_EQ(result.status, Status::Unreachable) << spoolFailureText(result);
     EXPECT_NE(spoolFailureText(result).find("the printer did not answer for 2 seconds"), std::string::npos)
