@@ -3,6 +3,7 @@
 #include "io/FilePtr.h"
 #include "platform/Network.h"
 #include "print/cups/CupsConnection.h"
+#include "print/cups/CupsSpooler.h"
 
 #include <cups/cups.h>
 
@@ -20,8 +21,9 @@ namespace {
 
 using Status = SpoolResult::Status;
 
-constexpr std::size_t PieceSize = 16384;
-constexpr const char* JobTitle = "Quarnell";
+// The same pieces and job title as a queue's job.
+constexpr std::size_t PieceSize = CupsSpooler::PieceSize;
+constexpr const char* JobTitle = CupsSpooler::JobTitle;
 constexpr const char* PclFormat = "application/vnd.hp-pcl";
 constexpr const char* OctetFormat = "application/octet-stream";
 constexpr const char* PdfFormat = "application/pdf";
@@ -48,10 +50,9 @@ SpoolResult fileFailure(const PrinterAddress& address, const std::string& path, 
 // The file, read piece by piece.
 class PieceReader {
 public:
-    PieceReader(const std::string& path)
-        : path_(path), file_(std::fopen(path.c_str(), "rb")), piece_(PieceSize) {}
+    PieceReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")), piece_(PieceSize) {}
     bool opened() const { return file_ != nullptr; }
-    // Reads the next piece; false at the end or on an error (see failed()).
+    // Reads the next piece; false at the end or on an error (see error()).
     bool next() {
         count_ = std::fread(piece_.data(), 1, piece_.size(), file_.get());
         if (std::ferror(file_.get())) error_ = errno;
@@ -62,7 +63,6 @@ public:
     int error() const { return error_; }
 
 private:
-    std::string path_;
     FilePtr file_;
     std::vector<char> piece_;
     std::size_t count_ = 0;
