@@ -3,25 +3,29 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 
 namespace quarnell {
 
-bool isBlank(const std::string& line) {
+bool isBlank(std::string_view line) {
     return std::all_of(line.begin(), line.end(),
                        [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
 }
 
 std::vector<Block> findBlocks(const PageLines& page) {
     std::vector<Block> blocks;
-    bool open = false;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        if (isBlank(page[i])) {
-            open = false;
+    const int count = static_cast<int>(page.size());
+    for (int i = 0; i < count;) {
+        if (isBlank(page[static_cast<std::size_t>(i)])) {
+            ++i;
             continue;
         }
-        if (!open) blocks.emplace_back();
-        open = true;
-        blocks.back().lines.push_back(static_cast<int>(i));
+        int end = i + 1;
+        while (end < count && !isBlank(page[static_cast<std::size_t>(end)])) ++end;
+        std::vector<int>& lines = blocks.emplace_back().lines;
+        lines.resize(static_cast<std::size_t>(end - i));
+        std::iota(lines.begin(), lines.end(), i);
+        i = end;
     }
     return blocks;
 }
@@ -243,18 +247,27 @@ PageGroups evenGroups(std::vector<Block> blocks, int g) {
 }
 
 // The pages of one stretch of `lineCount` lines (see groupPage).
-void stretchPages(const std::vector<Block>& blocks, int lineCount, const GroupRule& rule,
+void stretchPages(std::vector<Block> blocks, int lineCount, const GroupRule& rule,
                   std::vector<PageGroups>& pages) {
     const int g = groupCount(lineCount, rule.linesPerGroup);
-    PageGroups even = evenGroups(blocks, g);
-    if (readable(even.groups, rule)) {
-        pages.push_back(std::move(even));
-        return;
+    if (static_cast<int>(blocks.size()) >= g) {
+        // No block to cut: the groups are chosen over the blocks as they are.
+        std::vector<Group> groups = selectGroups(blocks, g);
+        if (readable(groups, rule)) {
+            pages.push_back({std::move(blocks), std::move(groups)});
+            return;
+        }
+    } else {
+        PageGroups even = evenGroups(blocks, g);
+        if (readable(even.groups, rule)) {
+            pages.push_back(std::move(even));
+            return;
+        }
     }
     std::vector<std::vector<Block>> flowing = flowGroups(blocks, rule.linesPerGroup);
     const int most = std::min(4, static_cast<int>(flowing.size()));
     for (int more = g + 1; more <= most; ++more) {
-        even = evenGroups(blocks, more);
+        PageGroups even = evenGroups(blocks, more);
         if (readable(even.groups, rule)) {
             pages.push_back(std::move(even));
             return;
@@ -281,6 +294,10 @@ std::vector<PageGroups> groupPage(const PageLines& page, const GroupRule& rule) 
         const int next = lastBlock ? last + 1 : blocks[b + 1].lines.front();
         if (!lastBlock && next - end - 1 <= gap) continue;
         const int stop = lastBlock && last - end <= gap ? last : end;
+        if (first == 0 && lastBlock) {  // the page is one stretch
+            stretchPages(std::move(blocks), stop - start + 1, rule, pages);
+            break;
+        }
         stretchPages(std::vector<Block>(blocks.begin() + static_cast<std::ptrdiff_t>(first),
                                         blocks.begin() + static_cast<std::ptrdiff_t>(b) + 1),
                      stop - start + 1, rule, pages);

@@ -2,21 +2,23 @@
 // The blocks of non-blank lines of a page and their distribution over one to
 // four groups so that the groups are as even as possible, shared by both page
 // renderers.
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnell {
 
-// The stored lines of one page (or piece of a page), each of at most
-// MaxLineChars bytes (print/PageReader.h).
-using PageLines = std::vector<std::string>;
+// The lines of one page (or piece of a page), each of at most MaxLineChars
+// bytes (print/PageReader.h). The lines are views: whoever fills a PageLines
+// keeps the bytes alive while it is used (the page reader's until its next
+// readPage).
+using PageLines = std::vector<std::string_view>;
 
 struct Block {
     std::vector<int> lines;
 };  // 0-based page line indexes, in order
 
 // A line is blank when every byte in it is 0x20 or lower (an empty line is blank).
-bool isBlank(const std::string& line);
+bool isBlank(std::string_view line);
 
 // The blocks of non-blank lines of a page. There is no limit on the number or
 // length of blocks.

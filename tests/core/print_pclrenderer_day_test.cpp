@@ -57,7 +57,8 @@ std::string unusualPages() {
     text += blanks(100) + lines(5, "A") + blanks(95) + lines(4, "B") + blanks(200) + "\x0C";
     // Lines cut at 80 characters, lone line feeds dropped, CR-only ends, the
     // byte 2 as text, bytes of the upper half and control bytes.
-    text += std::string(120, 'W') + "\r\n" + "ab\ncd\n\nef\r" + "\x02 two \x02\r" + "\xDA\xC4\xC4\xBF \x01\x1B\r\n";
+    text += std::string(120, 'W') + "\r\n" + "ab\ncd\n\nef\r" + "\x02 two \x02\r" +
+            "\xDA\xC4\xC4\xBF \x01\x1B\r\n";
     text += "\x0C";
     // An all-blank page, an empty page, a page of one line, then a last line
     // without its end.
@@ -89,27 +90,20 @@ TEST(PrintPclRendererDay, EveryLayoutPaperAndDuplexByteForByte) {
 
     // 'I' prints as 'J'; landscape sheets have no duplex.
     const Expected expected[] = {
-        {'J', false, false, 22313978, "725d08c42bd78c10"},
-        {'J', false, true, 22323283, "6b8eb18ca026319f"},
-        {'J', true, false, 22338437, "f59a97f068b77009"},
-        {'J', true, true, 22347602, "e2cdee4b935a3a5a"},
-        {'I', false, false, 22313978, "725d08c42bd78c10"},
-        {'I', true, true, 22347602, "e2cdee4b935a3a5a"},
-        {'H', false, false, 22580936, "1e74b33415f506ca"},
-        {'H', false, true, 22590096, "1e48104c24b846d4"},
-        {'H', true, false, 22602949, "91633ac4aa963fb2"},
-        {'H', true, true, 22612084, "d5640e7ad9bb39bd"},
-        {'G', false, false, 22398503, "cca0739331ca77a2"},
-        {'G', false, true, 22398503, "cca0739331ca77a2"},
-        {'G', true, false, 22407808, "7518f6a8ee8a567b"},
-        {'G', true, true, 22407808, "7518f6a8ee8a567b"},
+        {'J', false, false, 22313978, "725d08c42bd78c10"}, {'J', false, true, 22323283, "6b8eb18ca026319f"},
+        {'J', true, false, 22338437, "f59a97f068b77009"},  {'J', true, true, 22347602, "e2cdee4b935a3a5a"},
+        {'I', false, false, 22313978, "725d08c42bd78c10"}, {'I', true, true, 22347602, "e2cdee4b935a3a5a"},
+        {'H', false, false, 22580936, "1e74b33415f506ca"}, {'H', false, true, 22590096, "1e48104c24b846d4"},
+        {'H', true, false, 22602949, "91633ac4aa963fb2"},  {'H', true, true, 22612084, "d5640e7ad9bb39bd"},
+        {'G', false, false, 22398503, "cca0739331ca77a2"}, {'G', false, true, 22398503, "cca0739331ca77a2"},
+        {'G', true, false, 22407808, "7518f6a8ee8a567b"},  {'G', true, true, 22407808, "7518f6a8ee8a567b"},
     };
     const std::string pcl = base + "Quarnell.PCL";
     for (const Expected& e : expected) {
         quarnell::renderPclJob(prn, pcl, e.code, e.legal, e.duplex);
         const std::string bytes = quarnell::readAllBytes(pcl);
-        const std::string name = std::string(1, e.code) + (e.legal ? " legal" : " letter") +
-                                 (e.duplex ? " duplex" : "");
+        const std::string name =
+            std::string(1, e.code) + (e.legal ? " legal" : " letter") + (e.duplex ? " duplex" : "");
         EXPECT_EQ(bytes.size(), e.size) << name;
         EXPECT_EQ(quarnell::platform::stableKey(bytes), e.key) << name;
     }
