@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 
 namespace quarnell {
 
-bool isBlank(std::string_view line) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
-}
-
 std::vector<Block> findBlocks(const PageLines& page) {
     std::vector<Block> blocks;
+    blocks.reserve(std::min<std::size_t>((page.size() + 1) / 2, 32));  // a block and a blank line each
     const int count = static_cast<int>(page.size());
     for (int i = 0; i < count;) {
         if (isBlank(page[static_cast<std::size_t>(i)])) {
@@ -120,12 +117,13 @@ std::vector<Group> selectGroups(const std::vector<Block>& blocks, int groups) {
     cuts.edge.assign(blocks.size() + 1, 0);
     for (std::size_t i = 0; i < blocks.size(); ++i)
         cuts.edge[i + 1] = cuts.edge[i] + static_cast<std::int64_t>(blocks[i].lines.size()) + 1;
-    std::vector<int> points = {0};
+    std::array<int, 5> points{};  // 0, the inner cut points, n
     if (g > 1) {
         const std::array<int, 3> inner = bestCuts(cuts, n, g);
-        points.insert(points.end(), inner.begin(), inner.begin() + (g - 1));
+        std::copy(inner.begin(), inner.begin() + (g - 1), points.begin() + 1);
     }
-    points.push_back(n);
+    points[static_cast<std::size_t>(g)] = n;
+    result.reserve(static_cast<std::size_t>(g));
     for (int k = 0; k < g; ++k) {
         const int first = points[static_cast<std::size_t>(k)];
         const int end = points[static_cast<std::size_t>(k) + 1];

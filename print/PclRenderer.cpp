@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -54,19 +55,23 @@ int lineStep(const PclLayout& layout, bool legal, int height) {
 // written out in pieces of about kWriteSize bytes.
 class PclStream {
 public:
-    explicit PclStream(const std::string& path) : output_(path), bytes_(2 * kWriteSize) {}
+    explicit PclStream(const std::string& path)
+        : output_(path), size_(kWriteSize + kWriteSize / 8), bytes_(new char[size_]) {}
 
     // Where the next bytes go, with room for at least `size` of them; end()
     // with the pointer past the last one written.
     char* room(std::size_t size) {
-        if (used_ + size > bytes_.size()) {
+        if (used_ + size > size_) {
             flush();
-            if (size > bytes_.size()) bytes_.resize(size);
+            if (size > size_) {
+                size_ = size;
+                bytes_.reset(new char[size_]);
+            }
         }
-        return bytes_.data() + used_;
+        return bytes_.get() + used_;
     }
     void end(const char* last) {
-        used_ = static_cast<std::size_t>(last - bytes_.data());
+        used_ = static_cast<std::size_t>(last - bytes_.get());
         if (used_ >= kWriteSize) flush();
     }
     void append(std::string_view text) {
@@ -81,12 +86,13 @@ public:
 
 private:
     void flush() {
-        output_.writeRaw({bytes_.data(), used_});
+        output_.writeRaw({bytes_.get(), used_});
         used_ = 0;
     }
 
     LineWriter output_;
-    std::vector<char> bytes_;
+    std::size_t size_;
+    std::unique_ptr<char[]> bytes_;  // not cleared: only what is written in it is read
     std::size_t used_ = 0;
 };
 
@@ -121,6 +127,39 @@ private:
     std::vector<int> columns_;  // x of each column, decipoints
     std::vector<std::array<std::vector<CursorText>, MaxLineAdvance + 1>> rows_;
 };
+
+// Copies `size` bytes with moves of fixed sizes, two overlapping ones for
+// the short lines of a page (no byte outside either range is touched);
+// returns the end of the copy.
+char* copyText(char* to, const char* from, std::size_t size) {
+    const auto move = [&](auto bytes, std::size_t at) { std::memcpy(to + at, from + at, bytes.size()); };
+    using B4 = std::array<char, 4>;
+    using B8 = std::array<char, 8>;
+    using B16 = std::array<char, 16>;
+    using B32 = std::array<char, 32>;
+    using B64 = std::array<char, 64>;
+    if (size > 128) {
+        std::memcpy(to, from, size);
+    } else if (size >= 64) {
+        move(B64{}, 0);
+        move(B64{}, size - 64);
+    } else if (size >= 32) {
+        move(B32{}, 0);
+        move(B32{}, size - 32);
+    } else if (size >= 16) {
+        move(B16{}, 0);
+        move(B16{}, size - 16);
+    } else if (size >= 8) {
+        move(B8{}, 0);
+        move(B8{}, size - 8);
+    } else if (size >= 4) {
+        move(B4{}, 0);
+        move(B4{}, size - 4);
+    } else {
+        for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+    }
+    return to + size;
+}
 
 // The most bytes one line of a group takes in the stream.
 constexpr std::size_t kLineRoom = sizeof(CursorText::bytes) + MaxLineChars;
@@ -174,8 +213,7 @@ private:
                 std::memcpy(at, row->bytes, sizeof row->bytes);
                 at += row++->size;
                 const std::string_view line = page[static_cast<std::size_t>(index)];
-                std::memcpy(at, line.data(), line.size());
-                at += line.size();
+                at = copyText(at, line.data(), line.size());
             }
         }
         if (sheetEnds) *at++ = pcl::FormFeed;
