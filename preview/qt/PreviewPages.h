@@ -38,8 +38,9 @@ public:
 };
 
 // A PCL stream: the text runs at their cursor positions in a fixed-pitch face
-// at each run's pitch and height, code page 437 (PC-8) through its glyph
-// table, and every byte the reader does not interpret as a red mark.
+// sized by each run's pitch as the printer sizes it, code page 437 (PC-8)
+// through its glyph table, and every byte the reader does not interpret as a
+// red mark.
 class PclPreviewPages : public PreviewPages {
 public:
     // defaults: the printer's set-up after a reset (see PclSheets).
