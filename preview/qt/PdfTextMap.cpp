@@ -38,7 +38,8 @@ void mapTabsToSpaces(std::string& ranges) {
             const std::string_view line(ranges.data() + start, end - start);
             const std::size_t gap1 = line.find(' ');
             const std::size_t gap2 = gap1 == std::string_view::npos ? gap1 : line.find(' ', gap1 + 1);
-            if (gap2 != std::string_view::npos && line.substr(0, gap1) == line.substr(gap1 + 1, gap2 - gap1 - 1) &&
+            if (gap2 != std::string_view::npos &&
+                line.substr(0, gap1) == line.substr(gap1 + 1, gap2 - gap1 - 1) &&
                 line.substr(gap2 + 1) == kTab)
                 ranges.replace(start + gap2 + 1, kTab.size(), kSpace);
         }

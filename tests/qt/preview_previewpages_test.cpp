@@ -88,8 +88,9 @@ const std::string kReport =
     "PP  Horse            Odds\r\n"
     "\xDA\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xBF\r\n"
     "\xB3 1\xB3 5-2   \xB3\r\n";
-const QStringList kSheetLines{QString::fromUtf8("☻B-Report SAR    Race  1"), QStringLiteral("PP  Horse            Odds"),
-                              QString::fromUtf8("┌──┬─────┐"), QString::fromUtf8("│ 1│ 5-2   │")};
+const QStringList kSheetLines{QString::fromUtf8("☻B-Report SAR    Race  1"),
+                              QStringLiteral("PP  Horse            Odds"), QString::fromUtf8("┌──┬─────┐"),
+                              QString::fromUtf8("│ 1│ 5-2   │")};
 
 std::string pclOf(const std::string& prn, char code) {
     testing::TempFolder folder;
@@ -134,7 +135,7 @@ void PreviewPagesTest::faceSizedByPitchAndByte02InItsCell() {
     }
     const std::vector<RecordingEngine::Text>& texts = device.engine.texts;
     QCOMPARE(int(texts.size()), kSheetLines.size());  // one item a line: every glyph from the one face
-    QCOMPARE(device.engine.boxes, 0);                  // no mark
+    QCOMPARE(device.engine.boxes, 0);                 // no mark
     for (std::size_t k = 0; k < texts.size(); ++k) {
         QCOMPARE(texts[k].text, kSheetLines[int(k)]);
         QVERIFY2(std::abs(texts[k].em - em) < 0.01, qPrintable(QString::number(texts[k].em)));
@@ -177,7 +178,8 @@ void PreviewPagesTest::pdfCopiesAsTheSheetReads() {
     std::vector<std::pair<QString, int>> expected, found;  // word, column
     for (const QString& line : kSheetLines) {
         static const QRegularExpression word(QStringLiteral("\\S+"));
-        for (const QRegularExpressionMatch& m : word.globalMatch(line)) expected.emplace_back(m.captured(), m.capturedStart());
+        for (const QRegularExpressionMatch& m : word.globalMatch(line))
+            expected.emplace_back(m.captured(), m.capturedStart());
     }
     for (const test::PdfWord& word : pages[0].words) {
         const double column = (word.xMin - 126) / (72 / 16.67);
@@ -212,7 +214,8 @@ void PreviewPagesTest::textMapFilterMendsOnlyTheSpaceGlyph() {
     for (std::size_t piece = 1; piece <= input.size(); ++piece) {
         std::string out;
         PdfTextMapFilter filter([&out](std::string_view bytes) { out.append(bytes); });
-        for (std::size_t at = 0; at < input.size(); at += piece) filter.write(std::string_view(input).substr(at, piece));
+        for (std::size_t at = 0; at < input.size(); at += piece)
+            filter.write(std::string_view(input).substr(at, piece));
         filter.finish();
         QCOMPARE(out, expected);
     }
