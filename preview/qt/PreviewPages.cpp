@@ -1,5 +1,7 @@
 #include "preview/qt/PreviewPages.h"
 
+#include "preview/qt/PdfTextMap.h"
+
 #include "io/FileError.h"
 #include "io/TextFile.h"
 #include "print/qt/QtPrinter.h"
@@ -16,7 +18,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <tuple>
+#include <utility>
 
 namespace quarnell {
 
@@ -33,17 +35,18 @@ QFont fixedFace(int pixelSize, bool bold) {
     return font;
 }
 
-// A PCL font in decipoints: the height in points as the em. Each character
-// is exactly 720 / pitch decipoints wide, as the printer spaces them: the face
-// is stretched across by `across` to that width.
+// A PCL font in decipoints, sized by its pitch as the printer sizes its
+// fixed-pitch face: 120 / pitch points tall, each character exactly
+// 720 / pitch decipoints wide. The face is stretched across by `across` (a
+// few thousandths) where its own advance differs from 0.6 of its height.
 struct PclFace {
     QFont font;
     double across = 1.0;
 };
-PclFace pclFace(double pitch, double height, int strokeWeight) {
-    PclFace face{fixedFace(static_cast<int>(std::lround(height * 10)), strokeWeight > 0)};
+PclFace pclFace(const PclFont& pcl) {
+    PclFace face{fixedFace(static_cast<int>(std::lround(pcl.pointSize() * 10)), pcl.strokeWeight > 0)};
     const double natural = QFontMetricsF(face.font).horizontalAdvance(QLatin1Char('M'));
-    if (natural > 0) face.across = 720.0 / pitch / natural;
+    if (natural > 0) face.across = pcl.cellWidth() / natural;
     return face;
 }
 
@@ -111,20 +114,19 @@ void PclPreviewPages::draw(QPainter& painter, int index) const {
     painter.scale(0.1, 0.1);
     painter.translate(g.originX, g.originY);
     painter.setPen(Qt::black);
-    std::map<std::tuple<double, double, int>, PclFace> faces;
-    const bool pc8 = s.setup.symbolSet == "10U";
+    std::map<std::pair<double, int>, PclFace> faces;
     for (const PclRun& run : s.runs) {
         if (run.mark) {
             drawMark(painter, run);
             continue;
         }
-        const auto key = std::make_tuple(run.pitch, run.height, run.strokeWeight);
+        const auto key = std::make_pair(run.font.pitch, run.font.strokeWeight);
         auto found = faces.find(key);
-        if (found == faces.end())
-            found = faces.emplace(key, pclFace(run.pitch, run.height, run.strokeWeight)).first;
+        if (found == faces.end()) found = faces.emplace(key, pclFace(run.font)).first;
         painter.setFont(found->second.font);
-        const QString text =
-            pc8 ? fromCp437(run.bytes) : QString::fromLatin1(run.bytes.data(), qsizetype(run.bytes.size()));
+        const QString text = run.font.pc8()
+                                 ? fromCp437(run.bytes)
+                                 : QString::fromLatin1(run.bytes.data(), qsizetype(run.bytes.size()));
         const QTransform place = painter.transform();
         painter.translate(run.x, run.y);
         painter.scale(found->second.across, 1.0);
@@ -247,7 +249,10 @@ QPainter* PdfSides::nextSide(const QSizeF& paper) {
             failure_ = failed(e.reason());
             return nullptr;
         }
-        device_ = std::make_unique<SinkDevice>([this](std::string_view bytes) { file_->writeRaw(bytes); });
+        // The text map passes through a filter, so that spaces copy out as spaces.
+        text_ =
+            std::make_unique<PdfTextMapFilter>([this](std::string_view bytes) { file_->writeRaw(bytes); });
+        device_ = std::make_unique<SinkDevice>([this](std::string_view bytes) { text_->write(bytes); });
         writer_ = std::make_unique<QPdfWriter>(device_.get());
         writer_->setResolution(720);
         writer_->setCreator(QStringLiteral("Quarnell"));
@@ -276,6 +281,7 @@ QString PdfSides::finish() {
     if (!device_->failure().empty()) return failed(device_->errorString().toLocal8Bit().toStdString());
     if (!ended) return QStringLiteral("Cannot write the PDF file \"%1\"").arg(name_);
     try {
+        text_->finish();
         file_->commit();
     } catch (const FileError& e) {
         return failed(e.reason());

@@ -39,8 +39,9 @@ public:
 };
 
 // A PCL stream: the text runs at their cursor positions in a fixed-pitch face
-// at each run's pitch and height, code page 437 (PC-8) through its glyph
-// table, and every byte the reader does not interpret as a red mark.
+// sized by each run's pitch as the printer sizes it, code page 437 (PC-8)
+// through its glyph table, and every byte the reader does not interpret as a
+// red mark.
 class PclPreviewPages : public PreviewPages {
 public:
     // defaults: the printer's set-up after a reset (see PclSheets).
@@ -105,6 +106,7 @@ QSizeF canvasPaperSize(const QPageLayout& layout, Orientation orientation);
 class QtPrinter;
 class SafeFileWriter;
 class SinkDevice;
+class PdfTextMapFilter;
 
 // The destination's paper (portrait, with its margins), resolution and
 // orientation: what a canvas job is laid out on and shown on.
@@ -145,6 +147,7 @@ private:
     QString failed(const std::string& reason) const;
     QString name_;
     std::unique_ptr<SafeFileWriter> file_;
+    std::unique_ptr<PdfTextMapFilter> text_;
     std::unique_ptr<SinkDevice> device_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
