@@ -42,9 +42,9 @@ Run runProgram(const Profile& profile, const std::vector<std::string>& args) {
             entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
             env.push_back(entry);
     }
-    for (const std::string& own : {"USERPROFILE=" + profile.folder(), "HOME=" + profile.folder(),
-                                   "TMPDIR=" + profile.folder(), "XDG_RUNTIME_DIR=" + profile.folder() + "run",
-                                   std::string("QT_QPA_PLATFORM=offscreen")})
+    for (const std::string& own :
+         {"USERPROFILE=" + profile.folder(), "HOME=" + profile.folder(), "TMPDIR=" + profile.folder(),
+          "XDG_RUNTIME_DIR=" + profile.folder() + "run", std::string("QT_QPA_PLATFORM=offscreen")})
         env.push_back(own);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
