@@ -1,5 +1,7 @@
 #include "preview/PclSheets.h"
 
+#include "io/SpillFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +13,7 @@ namespace {
 
 constexpr char kEsc = '\x1B';
 constexpr char kFormFeed = '\x0C';
+constexpr double kLineFeed = 120;  // decipoints: 6 lines to the inch, the printer's default
 
 bool isParameterized(char c) {
     return c >= '!' && c <= '/';
@@ -66,13 +69,13 @@ public:
                 }
                 continue;
             }
-            if (static_cast<unsigned char>(byte) < 0x20) {
-                addMark(pos, pos + 1);
+            if (!printable(byte)) {
+                if (!control(byte)) addMark(pos, pos + 1);
                 ++pos;
                 continue;
             }
             std::size_t end = pos + 1;
-            while (end < size && (static_cast<unsigned char>(s_[end]) >= 0x20)) ++end;
+            while (end < size && printable(s_[end])) ++end;
             addText(pos, end);
             pos = end;
         }
@@ -84,6 +87,36 @@ public:
     int sheetOfSide() const { return sheetOfSide_; }
 
 private:
+    // A byte the font in force prints in a cell of its own. PC-8 prints the
+    // faces, suits and arrows of 0x01 to 0x1F too, all but the control codes
+    // 0x07 to 0x0F and ESC.
+    bool printable(char byte) const {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b >= 0x20) return true;
+        return c_.setup.font().pc8() && b != 0x00 && (b < 0x07 || b > 0x0F) && b != 0x1B;
+    }
+
+    // Acts on a control byte as the printer does; false for one it does not
+    // know. Moves never go left of the left edge.
+    bool control(char byte) {
+        const double cell = c_.setup.font().cellWidth();
+        switch (byte) {
+            case '\x00':  // NUL and BEL: nothing happens
+            case '\x07': return true;
+            case '\b': c_.x = std::max(0.0, c_.x - cell); return true;
+            case '\t': {
+                const double stop = 8 * cell;
+                c_.x = (std::floor(c_.x / stop + 1e-6) + 1) * stop;
+                return true;
+            }
+            case '\r': c_.x = 0; return true;
+            case '\n': c_.y += kLineFeed; return true;
+            case '\x0E': c_.setup.shiftedOut = true; return true;
+            case '\x0F': c_.setup.shiftedOut = false; return true;
+            default: return false;
+        }
+    }
+
     // Parses the escape sequence at pos and moves pos past it.
     Ending escape(std::size_t& pos) {
         const std::size_t start = pos;
@@ -171,27 +204,30 @@ private:
             if (axis < 0) axis = 0;
             return true;
         }
-        if (p.family == '(' && p.group == 's' && !p.relative) {
-            switch (p.letter) {
-                case 'p': return whole == 0;  // fixed spacing; proportional is not drawn
-                case 'h':
-                    if (p.value <= 0) return false;
-                    setup.pitch = p.value;
-                    return true;
-                case 'v':
-                    if (p.value <= 0) return false;
-                    setup.height = p.value;
-                    return true;
-                case 'b': setup.strokeWeight = whole; return true;
-                case 's':
-                case 't': return true;  // drawn in the one fixed-pitch face
-                default: return false;
+        const bool primary = p.family == '(';
+        if ((primary || p.family == ')') && !p.relative) {
+            PclFont& font = primary ? setup.primary : setup.secondary;
+            if (p.group == 's') {
+                switch (p.letter) {
+                    case 'p': return whole == 0;  // fixed spacing; proportional is not drawn
+                    case 'h':
+                        if (p.value <= 0) return false;
+                        font.pitch = p.value;
+                        return true;
+                    case 'v':
+                        if (p.value <= 0) return false;
+                        font.height = p.value;
+                        return true;
+                    case 'b': font.strokeWeight = whole; return true;
+                    case 's':
+                    case 't': return true;  // drawn in the one fixed-pitch face
+                    default: return false;
+                }
             }
-        }
-        if (p.family == '(' && p.group == 0 && !p.relative && p.letter >= 'a' && p.letter <= 'z' &&
-            p.letter != 'x') {
-            setup.symbolSet = std::to_string(whole) + static_cast<char>(p.letter - 32);
-            return true;
+            if (p.group == 0 && p.letter >= 'a' && p.letter <= 'z' && p.letter != 'x') {
+                font.symbolSet = std::to_string(whole) + static_cast<char>(p.letter - 32);
+                return true;
+            }
         }
         return false;
     }
@@ -242,8 +278,7 @@ private:
         if (out_ != nullptr) {
             PclRun run = currentRun();
             PclRun* last = out_->runs.empty() ? nullptr : &out_->runs.back();
-            if (last != nullptr && !last->mark && last->y == run.y && last->pitch == run.pitch &&
-                last->height == run.height && last->strokeWeight == run.strokeWeight &&
+            if (last != nullptr && !last->mark && last->y == run.y && last->font == run.font &&
                 std::lround(lastEndX_) == std::lround(c_.x)) {
                 last->bytes.append(s_, from, count);
             } else {
@@ -251,7 +286,7 @@ private:
                 out_->runs.push_back(std::move(run));
             }
         }
-        c_.x += static_cast<double>(count) * 720.0 / c_.setup.pitch;
+        c_.x += static_cast<double>(count) * c_.setup.font().cellWidth();
         lastEndX_ = c_.x;
     }
 
@@ -259,9 +294,7 @@ private:
         PclRun run;
         run.x = static_cast<int>(std::lround(c_.x));
         run.y = static_cast<int>(std::lround(c_.y));
-        run.pitch = c_.setup.pitch;
-        run.height = c_.setup.height;
-        run.strokeWeight = c_.setup.strokeWeight;
+        run.font = c_.setup.font();
         return run;
     }
 
@@ -299,27 +332,108 @@ std::string paperName(int paperSize) {
     }
 }
 
+namespace {
+
+class MemoryBytes : public PclBytes {
+public:
+    explicit MemoryBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    std::string read(std::uint64_t offset, std::size_t count) const override {
+        return offset < bytes_.size() ? bytes_.substr(static_cast<std::size_t>(offset), count)
+                                      : std::string();
+    }
+
+private:
+    std::string bytes_;
+};
+
+class SpilledBytes : public PclBytes {
+public:
+    explicit SpilledBytes(std::unique_ptr<SpillFile> file) : file_(std::move(file)) {}
+    std::uint64_t size() const override { return file_->size(); }
+    std::string read(std::uint64_t offset, std::size_t count) const override {
+        if (offset >= file_->size()) return {};
+        return file_->read(offset,
+                           static_cast<std::size_t>(std::min<std::uint64_t>(count, file_->size() - offset)));
+    }
+
+private:
+    std::unique_ptr<SpillFile> file_;
+};
+
+}  // namespace
+
+std::unique_ptr<PclBytes> spilledBytes(std::unique_ptr<SpillFile> file) {
+    return std::make_unique<SpilledBytes>(std::move(file));
+}
+
 PclSheets::PclSheets(std::string stream, const PclSetup& defaults)
-    : stream_(std::move(stream)), defaults_(defaults) {
+    : PclSheets(std::make_unique<MemoryBytes>(std::move(stream)), defaults) {}
+
+PclSheets::PclSheets(std::unique_ptr<PclBytes> bytes, const PclSetup& defaults, std::size_t pieceSize)
+    : bytes_(std::move(bytes)), defaults_(defaults), pieceSize_(std::max<std::size_t>(pieceSize, 1)) {
     Cursor cursor;
     cursor.setup = defaults_;
+    Window window;
     while (true) {
         const Cursor start = cursor;
-        SideParser parser(stream_, defaults_, cursor, nullptr);
-        if (!parser.run()) break;
+        int sheet = 0;
+        if (!readSide(cursor, nullptr, window, pieceSize_, sheet)) break;
         starts_.push_back(start);
-        sheets_ = parser.sheetOfSide() + 1;
+        sheets_ = sheet + 1;
+    }
+}
+
+// Reads one side from cursor (offsets in the whole stream) in window, which
+// is read again from the cursor on where it does not hold the cursor. The
+// parser never looks past the end of the bytes it is given without running
+// into it, so a side that ends inside the window is the side the whole
+// stream gives; one that runs into the window's end before the stream's is
+// read again from its start, in a window twice as long when it began the
+// window already.
+bool PclSheets::readSide(Cursor& cursor, PclSide* out, Window& window, std::size_t want, int& sheet) const {
+    const std::uint64_t size = bytes_->size();
+    const PclSide empty = out != nullptr ? *out : PclSide{};
+    for (;;) {
+        if (cursor.offset < window.start || cursor.offset >= window.start + window.bytes.size()) {
+            window.start = cursor.offset;
+            window.bytes = bytes_->read(window.start, want);
+        }
+        Cursor local = cursor;
+        local.offset -= static_cast<std::size_t>(window.start);
+        SideParser parser(window.bytes, defaults_, local, out);
+        const bool read = parser.run();
+        if (window.start + window.bytes.size() < size && local.offset >= window.bytes.size()) {
+            if (window.start == cursor.offset) want = std::max(want, window.bytes.size()) * 2;
+            window.bytes.clear();
+            if (out != nullptr) *out = empty;
+            continue;
+        }
+        local.offset += static_cast<std::size_t>(window.start);
+        cursor = local;
+        sheet = parser.sheetOfSide();
+        return read;
     }
 }
 
 PclSide PclSheets::side(int index) const {
     if (index < 0 || index >= sideCount()) throw std::out_of_range("no side " + std::to_string(index));
-    Cursor cursor = starts_[static_cast<std::size_t>(index)];
+    const auto k = static_cast<std::size_t>(index);
+    Cursor cursor = starts_[k];
+    // The side and the command that may end it, in one piece as a rule.
+    const std::uint64_t next = k + 1 < starts_.size() ? starts_[k + 1].offset : bytes_->size();
+    const std::size_t want =
+        std::min(pieceSize_, std::max<std::size_t>(4096, static_cast<std::size_t>(next - cursor.offset) * 2));
     PclSide side;
     side.index = index;
-    SideParser parser(stream_, defaults_, cursor, &side);
-    parser.run();
+    Window window;
+    int sheet = 0;
+    readSide(cursor, &side, window, want, sheet);
     return side;
+}
+
+std::string PclSheets::stream() const {
+    return bytes_->read(0, static_cast<std::size_t>(bytes_->size()));
 }
 
 }  // namespace quarnell
