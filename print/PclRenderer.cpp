@@ -97,7 +97,8 @@ private:
 };
 
 // One cursor position command, in a slot of fixed size so that it is copied
-// in one move; any y >= 0 with the layouts' x fits.
+// in one move: 21 bytes at most, for any y >= 0 and the layouts' x of at
+// most four digits.
 struct CursorText {
     char bytes[24];
     unsigned char size;
@@ -117,7 +118,7 @@ public:
             const std::string text = pcl::cursorPosition(kTopY + k * advance, columns_[column]);
             CursorText row{};
             std::memcpy(row.bytes, text.data(), std::min(text.size(), sizeof row.bytes));
-            row.size = static_cast<unsigned char>(text.size());
+            row.size = static_cast<unsigned char>(std::min(text.size(), sizeof row.bytes));
             made.push_back(row);
         }
         return made.data();
@@ -128,40 +129,36 @@ private:
     std::vector<std::array<std::vector<CursorText>, MaxLineAdvance + 1>> rows_;
 };
 
-// Copies `size` bytes with moves of fixed sizes, two overlapping ones for
-// the short lines of a page (no byte outside either range is touched);
-// returns the end of the copy.
+// Copies `size` bytes, N <= size <= 2N, as two moves of N bytes, the
+// second ending where the text ends (no byte outside the text is touched).
+template <std::size_t N>
+void copyAsTwo(char* to, const char* from, std::size_t size) {
+    std::memcpy(to, from, N);
+    std::memcpy(to + size - N, from + size - N, N);
+}
+
+// Copies a line's text with moves of fixed sizes, which the short lines of
+// a page take faster than a call; returns the end of the copy.
 char* copyText(char* to, const char* from, std::size_t size) {
-    const auto move = [&](auto bytes, std::size_t at) { std::memcpy(to + at, from + at, bytes.size()); };
-    using B4 = std::array<char, 4>;
-    using B8 = std::array<char, 8>;
-    using B16 = std::array<char, 16>;
-    using B32 = std::array<char, 32>;
-    using B64 = std::array<char, 64>;
-    if (size > 128) {
+    if (size > 128)
         std::memcpy(to, from, size);
-    } else if (size >= 64) {
-        move(B64{}, 0);
-        move(B64{}, size - 64);
-    } else if (size >= 32) {
-        move(B32{}, 0);
-        move(B32{}, size - 32);
-    } else if (size >= 16) {
-        move(B16{}, 0);
-        move(B16{}, size - 16);
-    } else if (size >= 8) {
-        move(B8{}, 0);
-        move(B8{}, size - 8);
-    } else if (size >= 4) {
-        move(B4{}, 0);
-        move(B4{}, size - 4);
-    } else {
+    else if (size >= 64)
+        copyAsTwo<64>(to, from, size);
+    else if (size >= 32)
+        copyAsTwo<32>(to, from, size);
+    else if (size >= 16)
+        copyAsTwo<16>(to, from, size);
+    else if (size >= 8)
+        copyAsTwo<8>(to, from, size);
+    else if (size >= 4)
+        copyAsTwo<4>(to, from, size);
+    else
         for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
-    }
     return to + size;
 }
 
-// The most bytes one line of a group takes in the stream.
+// The most bytes one line of a group takes in the stream (the page reader's
+// lines hold at most MaxLineChars bytes).
 constexpr std::size_t kLineRoom = sizeof(CursorText::bytes) + MaxLineChars;
 
 // What every page of a job shares: its layout, the commands that open and
