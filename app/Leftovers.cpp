@@ -48,9 +48,10 @@ std::string removeLeftovers(const AppState& state, const std::string& draftFolde
         failures += failure;
     };
     for (const std::string& path : paths) tell(removeLeftoverFile(path));
-    for (const std::string& failure :
-         removeStaleDrafts(draftFolder, CanvasDraftPrefix, CanvasDraftSuffix, StaleDraftSeconds))
-        tell(failure);
+    for (const char* suffix : {CanvasDraftSuffix, CanvasCallsSuffix})
+        for (const std::string& failure :
+             removeStaleDrafts(draftFolder, CanvasDraftPrefix, suffix, StaleDraftSeconds))
+            tell(failure);
     return failures;
 }
 

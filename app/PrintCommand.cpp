@@ -142,9 +142,15 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
         }
     } else {
         const PrintRequest request = reportRequest(state, options, entries);
-        if (toPdf) {
+        if (toPdf && isPclMode(mode)) {
             job = prepareJob(request, platform.page(state.print.legal));
             outcome = job.outcome;
+        } else if (toPdf) {
+            // Drawn straight into the file: a long day takes no more memory than a short one.
+            outcome = platform.drawPdf(options.pdf, state.print.legal, [&](Printer& pdf) {
+                UncountedEvents events;
+                return runPrintJob(request, pdf, platform.spooler(), events);
+            });
         } else {
             CommandEvents events(state);
             outcome = runPrintJob(request, platform.canvas(), platform.spooler(), events);
@@ -154,7 +160,7 @@ int printDay(const PrintCommandOptions& options, AppState& state, PrintCommandPl
         err << outcome.message << "\n";
         return ExitFailed;
     }
-    if (toPdf) {
+    if (toPdf && (options.schedule || isPclMode(mode))) {
         const std::string failure = platform.writePdf(std::move(job), options.pdf, state.print.legal);
         if (!failure.empty()) {
             err << failure << "\n";

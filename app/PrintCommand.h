@@ -13,6 +13,7 @@
 #include "print/PrinterChoice.h"
 #include "print/RawSpooler.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ public:
     // Writes the sheets of job to the PDF file at path on that paper; "" or
     // the failure, naming the file.
     virtual std::string writePdf(PreparedJob job, const std::string& path, bool legal) = 0;
+    // Runs draw on a printer that puts each side into the PDF file at path
+    // (on that paper) as it is drawn, keeping none. Returns draw's outcome;
+    // Failed, naming the file, when a printed job left no file (it had no
+    // sheet).
+    virtual PrintOutcome drawPdf(const std::string& path, bool legal,
+                                 const std::function<PrintOutcome(Printer&)>& draw) = 0;
 };
 
 // Runs the command with state.env captured. Messages go to err; returns one

@@ -39,20 +39,26 @@ DraftFile::DraftFile(std::string path, platform::ProcessLock hold, std::unique_p
 
 DraftFile::~DraftFile() = default;
 
-std::unique_ptr<DraftFile> DraftFile::create(const std::string& folder, const std::string& prefix,
-                                             const std::string& suffix) {
+std::string createDraft(const std::string& folder, const std::string& prefix, const std::string& suffix,
+                        platform::File& file, platform::ProcessLock& hold) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string path = folder + prefix + randomLetters() + suffix;
         ioStep(IoStep::Create, path);
-        platform::File file;
-        platform::ProcessLock hold;
         const platform::Status status = platform::createHeldFile(path, file, hold);
         if (status.failure() == platform::Failure::Exists) continue;
         if (!status.ok()) throwFileError("Cannot create", path, status.reason());
-        return std::unique_ptr<DraftFile>(
-            new DraftFile(path, std::move(hold), fileSink(std::move(file), path)));
+        return path;
     }
     throwFileError("Cannot create", folder + prefix + "*" + suffix, "every name tried was taken");
+}
+
+std::unique_ptr<DraftFile> DraftFile::create(const std::string& folder, const std::string& prefix,
+                                             const std::string& suffix) {
+    platform::File file;
+    platform::ProcessLock hold;
+    std::string path = createDraft(folder, prefix, suffix, file, hold);
+    std::unique_ptr<ByteSink> sink = fileSink(std::move(file), path);
+    return std::unique_ptr<DraftFile>(new DraftFile(std::move(path), std::move(hold), std::move(sink)));
 }
 
 std::unique_ptr<ByteSink> DraftFile::takeSink() {

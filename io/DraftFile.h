@@ -38,6 +38,12 @@ private:
     std::unique_ptr<ByteSink> sink_;
 };
 
+// Creates a new draft in folder named as DraftFile::create names them, held
+// through hold as it holds its own; file writes it. Returns its path. Throws
+// FileError "Cannot create" as DraftFile::create does.
+std::string createDraft(const std::string& folder, const std::string& prefix, const std::string& suffix,
+                        platform::File& file, platform::ProcessLock& hold);
+
 // The folder drafts go to: platform::temporaryFolder().
 std::string draftFolder();
 

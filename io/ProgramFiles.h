@@ -28,6 +28,9 @@ inline constexpr const char* DayFileName = "Quarnell.DAT";
 // CanvasDraftPrefix + six letters or digits + CanvasDraftSuffix.
 inline constexpr const char* CanvasDraftPrefix = "quarnell-";
 inline constexpr const char* CanvasDraftSuffix = ".pdf";
+// The calls of a canvas job kept for its preview (print/CanvasSheets.h):
+// CanvasDraftPrefix + six letters or digits + CanvasCallsSuffix.
+inline constexpr const char* CanvasCallsSuffix = ".calls";
 
 // Files under ExecFolder.
 inline constexpr const char* ProgramFile = "Exec/Quarnell";            // the launcher's target

@@ -66,6 +66,9 @@ public:
     bool isOpen() const { return handle_ != kClosed; }
     // Reads up to size bytes; `got` is 0 only at the end of the file.
     Status read(char* buffer, std::size_t size, std::size_t& got);
+    // Reads up to size bytes from offset on, wherever the file stands now
+    // (pread; ReadFile at an offset); `got` is 0 only at or past the end.
+    Status readAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got);
     // Writes all of bytes.
     Status write(std::string_view bytes);
     // Puts everything written so far on the disk (fsync, FlushFileBuffers).

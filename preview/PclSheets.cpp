@@ -11,6 +11,7 @@ namespace {
 
 constexpr char kEsc = '\x1B';
 constexpr char kFormFeed = '\x0C';
+constexpr double kLineFeed = 120;  // decipoints: 6 lines to the inch, the printer's default
 
 bool isParameterized(char c) {
     return c >= '!' && c <= '/';
@@ -66,13 +67,13 @@ public:
                 }
                 continue;
             }
-            if (static_cast<unsigned char>(byte) < 0x20) {
-                addMark(pos, pos + 1);
+            if (!printable(byte)) {
+                if (!control(byte)) addMark(pos, pos + 1);
                 ++pos;
                 continue;
             }
             std::size_t end = pos + 1;
-            while (end < size && (static_cast<unsigned char>(s_[end]) >= 0x20)) ++end;
+            while (end < size && printable(s_[end])) ++end;
             addText(pos, end);
             pos = end;
         }
@@ -84,6 +85,36 @@ public:
     int sheetOfSide() const { return sheetOfSide_; }
 
 private:
+    // A byte the font in force prints in a cell of its own. PC-8 prints the
+    // faces, suits and arrows of 0x01 to 0x1F too, all but the control codes
+    // 0x07 to 0x0F and ESC.
+    bool printable(char byte) const {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b >= 0x20) return true;
+        return c_.setup.font().pc8() && b != 0x00 && (b < 0x07 || b > 0x0F) && b != 0x1B;
+    }
+
+    // Acts on a control byte as the printer does; false for one it does not
+    // know. Moves never go left of the left edge.
+    bool control(char byte) {
+        const double cell = c_.setup.font().cellWidth();
+        switch (byte) {
+            case '\x00':  // NUL and BEL: nothing happens
+            case '\x07': return true;
+            case '\b': c_.x = std::max(0.0, c_.x - cell); return true;
+            case '\t': {
+                const double stop = 8 * cell;
+                c_.x = (std::floor(c_.x / stop + 1e-6) + 1) * stop;
+                return true;
+            }
+            case '\r': c_.x = 0; return true;
+            case '\n': c_.y += kLineFeed; return true;
+            case '\x0E': c_.setup.shiftedOut = true; return true;
+            case '\x0F': c_.setup.shiftedOut = false; return true;
+            default: return false;
+        }
+    }
+
     // Parses the escape sequence at pos and moves pos past it.
     Ending escape(std::size_t& pos) {
         const std::size_t start = pos;
@@ -171,27 +202,30 @@ private:
             if (axis < 0) axis = 0;
             return true;
         }
-        if (p.family == '(' && p.group == 's' && !p.relative) {
-            switch (p.letter) {
-                case 'p': return whole == 0;  // fixed spacing; proportional is not drawn
-                case 'h':
-                    if (p.value <= 0) return false;
-                    setup.pitch = p.value;
-                    return true;
-                case 'v':
-                    if (p.value <= 0) return false;
-                    setup.height = p.value;
-                    return true;
-                case 'b': setup.strokeWeight = whole; return true;
-                case 's':
-                case 't': return true;  // drawn in the one fixed-pitch face
-                default: return false;
+        const bool primary = p.family == '(';
+        if ((primary || p.family == ')') && !p.relative) {
+            PclFont& font = primary ? setup.primary : setup.secondary;
+            if (p.group == 's') {
+                switch (p.letter) {
+                    case 'p': return whole == 0;  // fixed spacing; proportional is not drawn
+                    case 'h':
+                        if (p.value <= 0) return false;
+                        font.pitch = p.value;
+                        return true;
+                    case 'v':
+                        if (p.value <= 0) return false;
+                        font.height = p.value;
+                        return true;
+                    case 'b': font.strokeWeight = whole; return true;
+                    case 's':
+                    case 't': return true;  // drawn in the one fixed-pitch face
+                    default: return false;
+                }
             }
-        }
-        if (p.family == '(' && p.group == 0 && !p.relative && p.letter >= 'a' && p.letter <= 'z' &&
-            p.letter != 'x') {
-            setup.symbolSet = std::to_string(whole) + static_cast<char>(p.letter - 32);
-            return true;
+            if (p.group == 0 && p.letter >= 'a' && p.letter <= 'z' && p.letter != 'x') {
+                font.symbolSet = std::to_string(whole) + static_cast<char>(p.letter - 32);
+                return true;
+            }
         }
         return false;
     }
@@ -242,8 +276,7 @@ private:
         if (out_ != nullptr) {
             PclRun run = currentRun();
             PclRun* last = out_->runs.empty() ? nullptr : &out_->runs.back();
-            if (last != nullptr && !last->mark && last->y == run.y && last->pitch == run.pitch &&
-                last->height == run.height && last->strokeWeight == run.strokeWeight &&
+            if (last != nullptr && !last->mark && last->y == run.y && last->font == run.font &&
                 std::lround(lastEndX_) == std::lround(c_.x)) {
                 last->bytes.append(s_, from, count);
             } else {
@@ -251,7 +284,7 @@ private:
                 out_->runs.push_back(std::move(run));
             }
         }
-        c_.x += static_cast<double>(count) * 720.0 / c_.setup.pitch;
+        c_.x += static_cast<double>(count) * c_.setup.font().cellWidth();
         lastEndX_ = c_.x;
     }
 
@@ -259,9 +292,7 @@ private:
         PclRun run;
         run.x = static_cast<int>(std::lround(c_.x));
         run.y = static_cast<int>(std::lround(c_.y));
-        run.pitch = c_.setup.pitch;
-        run.height = c_.setup.height;
-        run.strokeWeight = c_.setup.strokeWeight;
+        run.font = c_.setup.font();
         return run;
     }
 

@@ -5,11 +5,20 @@
 //
 // The reader knows the commands the PCL renderer writes: printer reset (ESC E),
 // page orientation (ESC&l#O), page size (ESC&l#A: 2 letter, 3 legal, 26 A4),
-// duplex (ESC&l#S), the primary font's spacing, pitch, height, style, stroke
-// weight and typeface (ESC(s...), the symbol set (ESC(#<letter>), absolute and
-// relative cursor positions in decipoints (ESC&a#V, ESC&a#H), text and the
-// form feed. Every other command or control byte becomes a mark on the sheet,
-// with its bytes, so that nothing the printer is sent goes unseen.
+// duplex (ESC&l#S), the primary and secondary fonts' spacing, pitch, height,
+// style, stroke weight and typeface (ESC(s..., ESC)s...) and symbol sets
+// (ESC(#<letter>, ESC)#<letter>), absolute and relative cursor positions in
+// decipoints (ESC&a#V, ESC&a#H), text and the form feed.
+//
+// The control bytes move the cursor or change the font as the printer does:
+// backspace (one cell left), tab (to the next stop, every 8 cells), carriage
+// return (to the left edge), line feed (one line of 6 to the inch down),
+// shift-out and shift-in (the secondary and the primary font); NUL and BEL do
+// nothing. In the PC-8 symbol set the bytes 0x01 to 0x06, 0x10 to 0x1A and
+// 0x1C to 0x1F are characters of their own (0x02 is a face), printed in their
+// cells like any letter. Every other command or control byte (VT, say, or a
+// low byte in another symbol set) becomes a mark on the sheet, with its bytes,
+// so that nothing the printer is sent goes unseen.
 //
 // Units: positions are decipoints (1/720 inch), as the cursor commands give
 // them: x from the left edge of the printer's logical page, y (the text's
@@ -20,31 +29,43 @@
 
 namespace quarnell {
 
-// The page set-up and font in force, as the stream's commands left them. A
+// A fixed-pitch font as the stream selects it. The printer scales its
+// fixed-pitch face by the pitch: a cell is 720 / pitch decipoints wide and the
+// face is 120 / pitch points tall, whatever height the stream asks for.
+struct PclFont {
+    double pitch = 10.0;   // characters per inch
+    double height = 12.0;  // points, as the stream asked
+    int strokeWeight = 0;  // 0 medium; above 0 bolder
+    std::string symbolSet = "8U";
+    double cellWidth() const { return 720.0 / pitch; }  // decipoints
+    double pointSize() const { return 120.0 / pitch; }
+    bool pc8() const { return symbolSet == "10U"; }  // code page 437
+    bool operator==(const PclFont&) const = default;
+};
+
+// The page set-up and fonts in force, as the stream's commands left them. A
 // reset returns to the printer's defaults (PclSheets' `defaults`: the
 // member initialisers below, with the paper the printer is set up for).
 struct PclSetup {
     bool landscape = false;
-    int paperSize = 2;     // the page size command's value: 2 letter, 3 legal, 26 A4
-    int duplex = 0;        // 0 simplex, 1 long-edge, 2 short-edge binding
-    double pitch = 10.0;   // characters per inch of the fixed-pitch primary font
-    double height = 12.0;  // points
-    int strokeWeight = 0;  // 0 medium; above 0 bolder
-    std::string symbolSet = "8U";
+    int paperSize = 2;  // the page size command's value: 2 letter, 3 legal, 26 A4
+    int duplex = 0;     // 0 simplex, 1 long-edge, 2 short-edge binding
+    PclFont primary;
+    PclFont secondary;
+    bool shiftedOut = false;  // shift-out selected the secondary font, shift-in the primary
+    const PclFont& font() const { return shiftedOut ? secondary : primary; }
     bool operator==(const PclSetup&) const = default;
 };
 
-// Text drawn from one cursor position on, or a mark for bytes the reader does
-// not interpret (mark: the command or control bytes as sent, drawn where the
-// cursor stood; the cursor does not move).
+// Text drawn from one cursor position on, one cell a byte, or a mark for bytes
+// the reader does not interpret (mark: the command or control bytes as sent,
+// drawn where the cursor stood; the cursor does not move).
 struct PclRun {
     int x = 0;  // decipoints
     int y = 0;  // decipoints, the baseline
     std::string bytes;
     bool mark = false;
-    double pitch = 10.0;  // of the font in force, for text
-    double height = 12.0;
-    int strokeWeight = 0;
+    PclFont font;  // in force, for text
     bool operator==(const PclRun&) const = default;
 };
 

@@ -2,17 +2,24 @@
 // A printer object that keeps a canvas job instead of printing it: the canvas
 // renderer and the schedule print draw on it exactly as on paper, the preview
 // shows its sheets, and replay() later draws the very same calls on the real
-// printer. The calls are kept (a few bytes of text each), not drawn pages, so
-// a long job stays small; a sheet is drawn only when it is shown.
+// printer. The calls are kept, not drawn pages: written compactly to a
+// temporary file of ours (io/SpillFile.h, made at the first call and removed
+// with the object), with only where each sheet begins held in memory, so a
+// job of any length takes the same memory; a sheet is read back only when it
+// is shown.
 //
 // Units as for Printer: device pixels of the printable area, fonts in points.
 #include "print/Printer.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quarnell {
+
+class SpillFile;
 
 class CanvasSheets : public Printer {
 public:
@@ -21,6 +28,9 @@ public:
     // (the destination's, for a job that sets none).
     CanvasSheets(int portraitWidth, int portraitHeight, int dotsPerInch,
                  Orientation start = Orientation::Portrait);
+    ~CanvasSheets() override;
+    CanvasSheets(const CanvasSheets&) = delete;
+    CanvasSheets& operator=(const CanvasSheets&) = delete;
 
     Orientation orientation() const override { return orientation_; }
     void setOrientation(Orientation orientation) override;
@@ -29,7 +39,8 @@ public:
     int resolution() const override { return dotsPerInch_; }
 
     // Throws PrinterError when a document is already open (or, for the
-    // others, when none is).
+    // others, when none is). Every call throws FileError when the temporary
+    // file cannot be made or written.
     void beginDoc() override;
     void newPage() override;
     void endDoc() override;
@@ -49,9 +60,12 @@ public:
         std::vector<Text> texts;
     };
 
-    int sheetCount() const { return static_cast<int>(sheetStarts_.size()); }
-    // index in 0 .. sheetCount() - 1; throws std::out_of_range otherwise.
+    int sheetCount() const { return static_cast<int>(sheets_.size()); }
+    // index in 0 .. sheetCount() - 1; throws std::out_of_range otherwise, and
+    // FileError when the temporary file cannot be read.
     Sheet sheet(int index) const;
+    // The orientation of sheet index, without reading the sheet.
+    Orientation sheetOrientation(int index) const;
     int dotsPerInch() const { return dotsPerInch_; }
     int portraitWidth() const { return portraitWidth_; }
     int portraitHeight() const { return portraitHeight_; }
@@ -67,13 +81,38 @@ public:
 
 private:
     struct Call {
-        enum class Kind { Orientation, BeginDoc, NewPage, EndDoc, Font, Text };
-        explicit Call(Kind k) : kind(k) {}
-        Kind kind;
+        enum class Kind : std::uint8_t { Orientation, BeginDoc, NewPage, EndDoc, Font, Text };
+        Kind kind = Kind::BeginDoc;
         Orientation orientation = Orientation::Portrait;
         FontSpec font;
         Text text;
     };
+    // Reads the recorded calls in order, from an offset of the file on.
+    class CallReader {
+    public:
+        CallReader(const CanvasSheets& sheets, std::uint64_t from, std::uint64_t to);
+        // The next call into call (its text's font is left alone); false at the end.
+        bool next(Call& call);
+
+    private:
+        const char* take(std::size_t count);
+        const CanvasSheets& sheets_;
+        std::uint64_t next_;  // file offset of buffer_'s end
+        std::uint64_t end_;
+        std::string buffer_;
+        std::size_t at_ = 0;
+    };
+    // Where a sheet begins: its BeginDoc or NewPage call in the file, the
+    // font in force there (an index into fonts_) and its orientation.
+    struct SheetStart {
+        std::uint64_t offset = 0;
+        std::uint32_t font = 0;
+        Orientation orientation = Orientation::Portrait;
+    };
+
+    void record(Call::Kind kind, std::string_view payload = {});
+    std::uint64_t recorded() const;
+    std::uint32_t fontIndex(const FontSpec& font);
     void replayCall(Printer& target, const Call& call) const;
 
     int portraitWidth_;
@@ -82,9 +121,9 @@ private:
     Orientation orientation_ = Orientation::Portrait;
     FontSpec font_;
     bool inDoc_ = false;
-    std::vector<Call> calls_;
-    std::vector<std::size_t> sheetStarts_;        // index of the call that begins each sheet
-    std::vector<Orientation> sheetOrientations_;  // in force as each sheet begins
+    std::unique_ptr<SpillFile> calls_;  // made at the first call
+    std::vector<SheetStart> sheets_;
+    std::vector<FontSpec> fonts_;  // each font a sheet begins with, once
 };
 
 template <class OnSheet>
@@ -92,7 +131,9 @@ void CanvasSheets::replay(Printer& target, OnSheet&& onSheet) const {
     bool open = false;
     int sheet = 0;
     try {
-        for (const Call& call : calls_) {
+        CallReader reader(*this, 0, recorded());
+        Call call;
+        while (reader.next(call)) {
             if (call.kind == Call::Kind::BeginDoc || call.kind == Call::Kind::NewPage) onSheet(sheet++);
             replayCall(target, call);
             if (call.kind == Call::Kind::BeginDoc) open = true;

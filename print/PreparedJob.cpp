@@ -29,12 +29,6 @@ private:
     std::string& kept_;
 };
 
-// A preview counts nothing.
-class NoEvents : public PrintJobEvents {
-public:
-    void storeCount(std::uint16_t) override {}
-};
-
 }  // namespace
 
 PreparedJob prepareCanvas(const CanvasPage& page) {
@@ -46,7 +40,7 @@ PreparedJob prepareCanvas(const CanvasPage& page) {
 PreparedJob prepareJob(const PrintRequest& request, const CanvasPage& page) {
     PreparedJob job = prepareCanvas(page);
     KeepingSpooler spooler(job.pcl);
-    NoEvents events;
+    UncountedEvents events;
     job.outcome = runPrintJob(request, *job.canvas, spooler, events);
     job.raw = isPclMode(request.printMode);
     if (job.raw) job.canvas.reset();

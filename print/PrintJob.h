@@ -99,6 +99,12 @@ public:
     virtual void printFileWritten() {}
 };
 
+// The events of a job that counts nothing: a preview, a PDF file.
+class UncountedEvents : public PrintJobEvents {
+public:
+    void storeCount(std::uint16_t) override {}
+};
+
 // Draws one document on canvas with `draw` and hands it to the printer: first
 // canvas.learnPage(printerName) (a page that cannot be learnt fails the job
 // with its reason, before anything is drawn), then the

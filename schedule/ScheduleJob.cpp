@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace quarnell {
 
@@ -20,7 +21,12 @@ PreparedJob prepareScheduleJob(const std::vector<std::string>& selected, const s
     const auto count = static_cast<std::uint16_t>(
         std::min(selected.size(), std::size_t{std::numeric_limits<std::uint16_t>::max()}));
     const ScheduleLayout layout = chooseScheduleLayout(optimum, maximum, count);
-    printSchedule(*job.canvas, selected, heading, layout, twoUp && layout.layoutCase == 2);
+    try {
+        printSchedule(*job.canvas, selected, heading, layout, twoUp && layout.layoutCase == 2);
+    } catch (const std::exception& error) {  // the kept calls' file: FileError
+        job.outcome.status = PrintOutcome::Status::Failed;
+        job.outcome.message = error.what();
+    }
     return job;
 }
 

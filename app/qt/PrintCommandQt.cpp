@@ -1,6 +1,7 @@
 #include "app/qt/PrintCommandQt.h"
 
 #include "app/qt/BuiltInTexts.h"
+#include "preview/qt/PdfPrinter.h"
 #include "preview/qt/PreviewPages.h"
 
 #include <QFile>
@@ -35,6 +36,19 @@ std::string QtPrintCommandPlatform::writePdf(PreparedJob job, const std::string&
     const PreviewPaper paper = pdfPaper(printer_, legal);
     const std::unique_ptr<PreviewPages> pages = previewPages(std::move(job), paper.layout);
     return writePreviewPdf(*pages, QFile::decodeName(path.c_str())).toLocal8Bit().toStdString();
+}
+
+PrintOutcome QtPrintCommandPlatform::drawPdf(const std::string& path, bool legal,
+                                             const std::function<PrintOutcome(Printer&)>& draw) {
+    const QString name = QFile::decodeName(path.c_str());
+    PdfPrinter pdf(name, pdfPaper(printer_, legal));
+    PrintOutcome outcome = draw(pdf);
+    if (outcome.status == PrintOutcome::Status::Printed && !pdf.written()) {
+        // What the preview's writer says of a job without sheets.
+        outcome.status = PrintOutcome::Status::Failed;
+        outcome.message = PdfSides(name).finish().toLocal8Bit().toStdString();
+    }
+    return outcome;
 }
 
 }  // namespace quarnell

@@ -17,6 +17,8 @@ public:
     RawSpooler& spooler() override { return spooler_; }
     CanvasPage page(bool legal) override;
     std::string writePdf(PreparedJob job, const std::string& path, bool legal) override;
+    PrintOutcome drawPdf(const std::string& path, bool legal,
+                         const std::function<PrintOutcome(Printer&)>& draw) override;
 
 private:
     QtPrinter printer_;

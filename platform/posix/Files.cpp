@@ -84,6 +84,17 @@ Status File::read(char* buffer, std::size_t size, std::size_t& got) {
     }
 }
 
+Status File::readAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+    for (;;) {
+        const ssize_t n = ::pread(fd(handle_), buffer, size, static_cast<off_t>(offset));
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return {};
+        }
+        if (errno != EINTR) return lastError();
+    }
+}
+
 Status File::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd(handle_), bytes.data(), bytes.size());

@@ -105,6 +105,19 @@ Status File::read(char* buffer, std::size_t size, std::size_t& got) {
     return {};
 }
 
+Status File::readAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD n = 0;
+    if (!::ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kChunk ? size : kChunk), &n, &at)) {
+        if (::GetLastError() != ERROR_HANDLE_EOF) return lastError();
+        n = 0;
+    }
+    got = n;
+    return {};
+}
+
 Status File::write(std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD n = 0;

@@ -1,5 +1,7 @@
 #include "preview/qt/PreviewPages.h"
 
+#include "preview/qt/PdfTextMap.h"
+
 #include "io/FileError.h"
 #include "io/TextFile.h"
 #include "print/qt/QtPrinter.h"
@@ -16,7 +18,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <tuple>
+#include <utility>
 
 namespace quarnell {
 
@@ -33,17 +35,18 @@ QFont fixedFace(int pixelSize, bool bold) {
     return font;
 }
 
-// A PCL font in decipoints: the height in points as the em. Each character
-// is exactly 720 / pitch decipoints wide, as the printer spaces them: the face
-// is stretched across by `across` to that width.
+// A PCL font in decipoints, sized by its pitch as the printer sizes its
+// fixed-pitch face: 120 / pitch points tall, each character exactly
+// 720 / pitch decipoints wide. The face is stretched across by `across` (a
+// few thousandths) where its own advance differs from 0.6 of its height.
 struct PclFace {
     QFont font;
     double across = 1.0;
 };
-PclFace pclFace(double pitch, double height, int strokeWeight) {
-    PclFace face{fixedFace(static_cast<int>(std::lround(height * 10)), strokeWeight > 0)};
+PclFace pclFace(const PclFont& pcl) {
+    PclFace face{fixedFace(static_cast<int>(std::lround(pcl.pointSize() * 10)), pcl.strokeWeight > 0)};
     const double natural = QFontMetricsF(face.font).horizontalAdvance(QLatin1Char('M'));
-    if (natural > 0) face.across = 720.0 / pitch / natural;
+    if (natural > 0) face.across = pcl.cellWidth() / natural;
     return face;
 }
 
@@ -108,20 +111,19 @@ void PclPreviewPages::draw(QPainter& painter, int index) const {
     painter.scale(0.1, 0.1);
     painter.translate(g.originX, g.originY);
     painter.setPen(Qt::black);
-    std::map<std::tuple<double, double, int>, PclFace> faces;
-    const bool pc8 = s.setup.symbolSet == "10U";
+    std::map<std::pair<double, int>, PclFace> faces;
     for (const PclRun& run : s.runs) {
         if (run.mark) {
             drawMark(painter, run);
             continue;
         }
-        const auto key = std::make_tuple(run.pitch, run.height, run.strokeWeight);
+        const auto key = std::make_pair(run.font.pitch, run.font.strokeWeight);
         auto found = faces.find(key);
-        if (found == faces.end())
-            found = faces.emplace(key, pclFace(run.pitch, run.height, run.strokeWeight)).first;
+        if (found == faces.end()) found = faces.emplace(key, pclFace(run.font)).first;
         painter.setFont(found->second.font);
-        const QString text =
-            pc8 ? fromCp437(run.bytes) : QString::fromLatin1(run.bytes.data(), qsizetype(run.bytes.size()));
+        const QString text = run.font.pc8()
+                                 ? fromCp437(run.bytes)
+                                 : QString::fromLatin1(run.bytes.data(), qsizetype(run.bytes.size()));
         const QTransform place = painter.transform();
         painter.translate(run.x, run.y);
         painter.scale(found->second.across, 1.0);
@@ -131,14 +133,54 @@ void PclPreviewPages::draw(QPainter& painter, int index) const {
     painter.restore();
 }
 
+QSizeF canvasPaperSize(const QPageLayout& layout, Orientation orientation) {
+    QPageLayout side = layout;
+    side.setOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
+    return side.fullRect(QPageLayout::Point).size();
+}
+
+CanvasSidePainter::CanvasSidePainter(QPainter& painter, const QPageLayout& layout, Orientation orientation,
+                                     int dotsPerInch)
+    : painter_(painter), unitsPerPixel_(720.0 / dotsPerInch) {
+    QPageLayout side = layout;
+    side.setOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
+    painter_.save();
+    painter_.fillRect(side.fullRect(QPageLayout::Point), Qt::white);
+    painter_.translate(side.paintRect(QPageLayout::Point).topLeft());
+    // Drawn in decipoints, where each font size is a whole number of units;
+    // positions come from device pixels at the recorded resolution.
+    painter_.scale(0.1, 0.1);
+    painter_.setPen(Qt::black);
+}
+
+CanvasSidePainter::~CanvasSidePainter() {
+    painter_.restore();
+}
+
+void CanvasSidePainter::text(int x, int y, const std::string& bytes, const FontSpec& font) {
+    if (!haveFont_ || !(font == current_)) {
+        QFont face(QString::fromStdString(font.name));
+        face.setStyleHint(QFont::TypeWriter);
+        face.setFixedPitch(true);
+        face.setPixelSize(std::max(1, font.sizePoints * 10));
+        face.setBold(font.bold);
+        painter_.setFont(face);
+        ascent_ = QFontMetricsF(face).ascent();
+        current_ = font;
+        haveFont_ = true;
+    }
+    // The text's top-left corner is at (x, y), as on the printer.
+    const QPointF topLeft(x * unitsPerPixel_, y * unitsPerPixel_);
+    painter_.drawText(topLeft + QPointF(0, ascent_), fromCp437(bytes));
+}
+
 CanvasPreviewPages::CanvasPreviewPages(std::unique_ptr<CanvasSheets> sheets, const QPageLayout& layout)
     : sheets_(std::move(sheets)), layout_(layout) {}
 
 QSizeF CanvasPreviewPages::paperSize(int index) const {
-    QPageLayout layout = layout_;
-    const bool landscape = sheets_->sheet(index).orientation == Orientation::Landscape;
-    layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    return layout.fullRect(QPageLayout::Point).size();
+    return canvasPaperSize(layout_, sheets_->sheetOrientation(index));
 }
 
 QString CanvasPreviewPages::paperName(int /*index*/) const {
@@ -147,39 +189,8 @@ QString CanvasPreviewPages::paperName(int /*index*/) const {
 
 void CanvasPreviewPages::draw(QPainter& painter, int index) const {
     const CanvasSheets::Sheet sheet = sheets_->sheet(index);
-    QPageLayout layout = layout_;
-    layout.setOrientation(sheet.orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                      : QPageLayout::Portrait);
-    const double dpi = sheets_->dotsPerInch();
-    painter.save();
-    painter.fillRect(layout.fullRect(QPageLayout::Point), Qt::white);
-    painter.translate(layout.paintRect(QPageLayout::Point).topLeft());
-    // Drawn in decipoints, where each font size is a whole number of units;
-    // positions come from device pixels at the recorded resolution.
-    painter.scale(0.1, 0.1);
-    const double unitsPerPixel = 720.0 / dpi;
-    painter.setPen(Qt::black);
-    FontSpec current;
-    QFont font;
-    double ascent = 0;
-    bool haveFont = false;
-    for (const CanvasSheets::Text& t : sheet.texts) {
-        if (!haveFont || !(t.font == current)) {
-            font = QFont(QString::fromStdString(t.font.name));
-            font.setStyleHint(QFont::TypeWriter);
-            font.setFixedPitch(true);
-            font.setPixelSize(std::max(1, t.font.sizePoints * 10));
-            font.setBold(t.font.bold);
-            painter.setFont(font);
-            ascent = QFontMetricsF(font).ascent();
-            current = t.font;
-            haveFont = true;
-        }
-        // The text's top-left corner is at (x, y), as on the printer.
-        const QPointF topLeft(t.x * unitsPerPixel, t.y * unitsPerPixel);
-        painter.drawText(topLeft + QPointF(0, ascent), fromCp437(t.text));
-    }
-    painter.restore();
+    CanvasSidePainter side(painter, layout_, sheet.orientation, sheets_->dotsPerInch());
+    for (const CanvasSheets::Text& t : sheet.texts) side.text(t.x, t.y, t.text, t.font);
 }
 
 PreviewPaper previewPaper(QtPrinter& printer) {
@@ -211,51 +222,79 @@ std::unique_ptr<PreviewPages> previewPages(PreparedJob job, const QPageLayout& p
     return std::make_unique<CanvasPreviewPages>(std::move(job.canvas), paper);
 }
 
-QString writePreviewPdf(const PreviewPages& pages, const QString& pdfPath,
-                        const std::function<void(int)>& progress) {
-    const QString name = QFileInfo(pdfPath).absoluteFilePath();
-    if (pages.count() == 0) return QStringLiteral("The job has no sheet to save in \"%1\".").arg(name);
-    const auto failed = [&name](const std::string& reason) {
-        return QStringLiteral("Cannot write the PDF file \"%1\": %2")
-            .arg(name, QString::fromLocal8Bit(reason.c_str()));
-    };
-    // Written beside the name and renamed over it: a link at the name is
-    // replaced, never written through.
-    std::optional<SafeFileWriter> file;
-    try {
-        file.emplace(QFile::encodeName(name).toStdString());
-    } catch (const FileError& e) {
-        return failed(e.reason());
-    }
-    SinkDevice device([&file](std::string_view bytes) { file->writeRaw(bytes); });
-    bool drawn = true;
-    {
-        QPdfWriter writer(&device);
-        writer.setResolution(720);
-        writer.setCreator(QStringLiteral("Quarnell"));
-        QPainter painter;
-        for (int k = 0; k < pages.count() && drawn && device.failure().empty(); ++k) {
-            if (progress) progress(k);
-            const QPageLayout layout(QPageSize(pages.paperSize(k), QPageSize::Point), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0));
-            writer.setPageLayout(layout);
-            drawn = k == 0 ? painter.begin(&writer) : writer.newPage();
-            if (!drawn) break;
-            painter.resetTransform();
-            painter.scale(720.0 / 72.0, 720.0 / 72.0);
-            pages.draw(painter, k);
-        }
-        if (painter.isActive() && !painter.end()) drawn = false;
-    }
+PdfSides::PdfSides(const QString& pdfPath) : name_(QFileInfo(pdfPath).absoluteFilePath()) {}
+
+PdfSides::~PdfSides() {
     // Without a commit the part file goes and the name keeps what it had.
-    if (!device.failure().empty()) return failed(device.errorString().toLocal8Bit().toStdString());
-    if (!drawn) return QStringLiteral("Cannot write the PDF file \"%1\"").arg(name);
+    if (painter_.isActive()) painter_.end();
+}
+
+QString PdfSides::failed(const std::string& reason) const {
+    return QStringLiteral("Cannot write the PDF file \"%1\": %2")
+        .arg(name_, QString::fromLocal8Bit(reason.c_str()));
+}
+
+QPainter* PdfSides::nextSide(const QSizeF& paper) {
+    if (!failure_.isEmpty()) return nullptr;
+    if (sides_ == 0) {
+        // Written beside the name and renamed over it: a link at the name is
+        // replaced, never written through.
+        try {
+            file_ = std::make_unique<SafeFileWriter>(QFile::encodeName(name_).toStdString());
+        } catch (const FileError& e) {
+            failure_ = failed(e.reason());
+            return nullptr;
+        }
+        // The text map passes through a filter, so that spaces copy out as spaces.
+        text_ =
+            std::make_unique<PdfTextMapFilter>([this](std::string_view bytes) { file_->writeRaw(bytes); });
+        device_ = std::make_unique<SinkDevice>([this](std::string_view bytes) { text_->write(bytes); });
+        writer_ = std::make_unique<QPdfWriter>(device_.get());
+        writer_->setResolution(720);
+        writer_->setCreator(QStringLiteral("Quarnell"));
+    }
+    if (!device_->failure().empty()) {
+        failure_ = failed(device_->errorString().toLocal8Bit().toStdString());
+        return nullptr;
+    }
+    writer_->setPageLayout(
+        QPageLayout(QPageSize(paper, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    if (!(sides_ == 0 ? painter_.begin(writer_.get()) : writer_->newPage())) {
+        failure_ = QStringLiteral("Cannot write the PDF file \"%1\"").arg(name_);
+        return nullptr;
+    }
+    ++sides_;
+    painter_.resetTransform();
+    painter_.scale(720.0 / 72.0, 720.0 / 72.0);
+    return &painter_;
+}
+
+QString PdfSides::finish() {
+    if (sides_ == 0 && failure_.isEmpty())
+        return QStringLiteral("The job has no sheet to save in \"%1\".").arg(name_);
+    const bool ended = !painter_.isActive() || painter_.end();
+    if (!failure_.isEmpty()) return failure_;
+    if (!device_->failure().empty()) return failed(device_->errorString().toLocal8Bit().toStdString());
+    if (!ended) return QStringLiteral("Cannot write the PDF file \"%1\"").arg(name_);
     try {
-        file->commit();
+        text_->finish();
+        file_->commit();
     } catch (const FileError& e) {
         return failed(e.reason());
     }
     return {};
+}
+
+QString writePreviewPdf(const PreviewPages& pages, const QString& pdfPath,
+                        const std::function<void(int)>& progress) {
+    PdfSides pdf(pdfPath);
+    for (int k = 0; k < pages.count(); ++k) {
+        if (progress) progress(k);
+        QPainter* painter = pdf.nextSide(pages.paperSize(k));
+        if (painter == nullptr) break;
+        pages.draw(*painter, k);
+    }
+    return pdf.finish();
 }
 
 }  // namespace quarnell

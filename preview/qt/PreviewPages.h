@@ -10,13 +10,14 @@
 #include "print/PreparedJob.h"
 
 #include <QPageLayout>
+#include <QPainter>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QPainter;
+class QPdfWriter;
 
 namespace quarnell {
 
@@ -38,8 +39,9 @@ public:
 };
 
 // A PCL stream: the text runs at their cursor positions in a fixed-pitch face
-// at each run's pitch and height, code page 437 (PC-8) through its glyph
-// table, and every byte the reader does not interpret as a red mark.
+// sized by each run's pitch as the printer sizes it, code page 437 (PC-8)
+// through its glyph table, and every byte the reader does not interpret as a
+// red mark.
 class PclPreviewPages : public PreviewPages {
 public:
     // defaults: the printer's set-up after a reset (see PclSheets).
@@ -76,7 +78,34 @@ private:
     QPageLayout layout_;
 };
 
+// Draws the texts of one canvas side as the printer puts them on paper: the
+// side's paper filled white, each text with its top-left corner at the
+// recorded device pixels of the printable area, which lies at the layout's
+// margins. Paints in points, as PreviewPages::draw does; the painter is
+// restored when the object goes.
+class CanvasSidePainter {
+public:
+    // layout: the destination's paper and margins, portrait.
+    CanvasSidePainter(QPainter& painter, const QPageLayout& layout, Orientation orientation, int dotsPerInch);
+    ~CanvasSidePainter();
+    CanvasSidePainter(const CanvasSidePainter&) = delete;
+    CanvasSidePainter& operator=(const CanvasSidePainter&) = delete;
+    void text(int x, int y, const std::string& bytes, const FontSpec& font);
+
+private:
+    QPainter& painter_;
+    double unitsPerPixel_;
+    FontSpec current_;
+    bool haveFont_ = false;
+    double ascent_ = 0;
+};
+// The paper of a canvas side in points, as it is read (landscape: across).
+QSizeF canvasPaperSize(const QPageLayout& layout, Orientation orientation);
+
 class QtPrinter;
+class SafeFileWriter;
+class SinkDevice;
+class PdfTextMapFilter;
 
 // The destination's paper (portrait, with its margins), resolution and
 // orientation: what a canvas job is laid out on and shown on.
@@ -94,9 +123,38 @@ CanvasPage canvasPage(const PreviewPaper& paper);
 // paper.
 std::unique_ptr<PreviewPages> previewPages(PreparedJob job, const QPageLayout& paper);
 
-// Writes every side of pages to a PDF file at pdfPath, each at its own paper
-// size, with the text as text. The file is written beside pdfPath and renamed
-// over it only when complete, so a failure leaves an existing file as it was.
+// A PDF file written side by side, each side at its own paper size with the
+// text as text, and nothing of a side held once the next begins. The file is
+// made at the first side, written beside pdfPath and renamed over it only
+// when complete (a link at the name is replaced, never written through), so a
+// failure or an abandoned file leaves an existing file as it was.
+class PdfSides {
+public:
+    explicit PdfSides(const QString& pdfPath);
+    ~PdfSides();
+    PdfSides(const PdfSides&) = delete;
+    PdfSides& operator=(const PdfSides&) = delete;
+    // Begins a side of paper (points, as it is read) and returns the painter
+    // that draws it in points from its top-left corner; nullptr once a step
+    // has failed.
+    QPainter* nextSide(const QSizeF& paper);
+    // Ends the file and puts it at its name. "" or the failure, naming the
+    // file (a file without sides is one).
+    QString finish();
+
+private:
+    QString failed(const std::string& reason) const;
+    QString name_;
+    std::unique_ptr<SafeFileWriter> file_;
+    std::unique_ptr<PdfTextMapFilter> text_;
+    std::unique_ptr<SinkDevice> device_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    int sides_ = 0;
+    QString failure_;
+};
+
+// Writes every side of pages to a PDF file at pdfPath through PdfSides.
 // progress(k) runs before side k (it may be empty). Returns "" or the failure,
 // naming the file (a job without sides is one).
 QString writePreviewPdf(const PreviewPages& pages, const QString& pdfPath,

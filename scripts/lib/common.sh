@@ -53,6 +53,29 @@ ensure_packages() {
 # Parallel jobs for builds and test runs: QUARNELL_JOBS, else every core.
 QUARNELL_JOBS=${QUARNELL_JOBS:-$(nproc)}
 
+# Ends the run at once with a clear message when the disk under build/ has less
+# than $1 MiB free: a build that fills the disk half-way fails with a compiler's
+# "No space left on device" far from the cause.
+require_free_space() {
+  local need_mib=$1
+  local dir="$QUARNELL_ROOT/build"
+  mkdir -p "$dir"
+  local have_mib
+  have_mib=$(df -Pm "$dir" | awk 'NR == 2 { print $4 }')
+  if [ -n "$have_mib" ] && [ "$have_mib" -lt "$need_mib" ]; then
+    echo "$(basename "$0"): needs about $need_mib MiB free under \"$dir\", which has $have_mib MiB;" \
+      "free some space (old build/ folders, fresh clones in the temporary folder) and run it again" >&2
+    exit 1
+  fi
+}
+
+# Removes a preset's build folder once its tests have passed, so that the whole
+# run needs the space of one or two builds at a time, not of all of them.
+# QUARNELL_KEEP_BUILDS=1 keeps every folder.
+release_build() {
+  if [ "${QUARNELL_KEEP_BUILDS:-0}" != 1 ]; then rm -rf "$QUARNELL_ROOT/build/$1"; fi
+}
+
 # Configures and builds one preset; FRESH=1 removes its build folder first.
 build_preset() {
   local preset=$1

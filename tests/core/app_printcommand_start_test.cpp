@@ -31,6 +31,10 @@ public:
     RawSpooler& spooler() override { return spool; }
     CanvasPage page(bool) override { return {}; }
     std::string writePdf(PreparedJob, const std::string&, bool) override { return {}; }
+    PrintOutcome drawPdf(const std::string&, bool,
+                         const std::function<PrintOutcome(Printer&)>& draw) override {
+        return draw(printer);
+    }
 
     test::RecordingPrinter printer;
     test::RecordingSpooler spool;

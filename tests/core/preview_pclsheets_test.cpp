@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <stdexcept>
 
@@ -84,10 +85,11 @@ TEST(PrintPclSheets, EveryLineWhereItsCursorCommandPutsIt) {
         EXPECT_EQ(setup.landscape, c.code == 'G');
         EXPECT_EQ(setup.paperSize, c.legal ? 3 : 2);
         EXPECT_EQ(setup.duplex, c.duplex && c.code != 'G' ? 1 : 0);
-        EXPECT_EQ(setup.symbolSet, "10U");
-        EXPECT_DOUBLE_EQ(setup.pitch, c.code == 'H' || c.code == 'G' ? 16.67 : 12.0);
-        EXPECT_DOUBLE_EQ(setup.height, c.code == 'H' || c.code == 'G' ? 8.5 : 10.0);
-        EXPECT_EQ(setup.strokeWeight, 2);
+        EXPECT_EQ(setup.primary.symbolSet, "10U");
+        EXPECT_DOUBLE_EQ(setup.primary.pitch, c.code == 'H' || c.code == 'G' ? 16.67 : 12.0);
+        EXPECT_DOUBLE_EQ(setup.primary.height, c.code == 'H' || c.code == 'G' ? 8.5 : 10.0);
+        EXPECT_EQ(setup.primary.strokeWeight, 2);
+        EXPECT_FALSE(setup.shiftedOut);
     }
 }
 
@@ -114,7 +116,9 @@ TEST(PrintPclSheets, UnknownBytesBecomeMarksAndNothingIsDropped) {
     };
     const std::vector<Case> cases{
         {"unknown command", "A" + ESC + "*p100X" + "B\x0C", {"A", "[" + ESC + "*p100X]", "B"}},
-        {"control bytes", "A\r\nB\x0C", {"A", "[\r]", "[\n]", "B"}},
+        {"control bytes the printer does not know",
+         "A\x0B\x1C" + std::string("B\x0C"),
+         {"A", "[\x0B]", "[\x1C]", "B"}},
         {"rows are not read", ESC + "&a5R" + "C\x0C", {"[" + ESC + "&a5R]", "C"}},
         {"two-byte command", ESC + "Z" + "D\x0C", {"[" + ESC + "Z]", "D"}},
         {"combined, one part unknown", ESC + "(s0p9q12H" + "E\x0C", {"[" + ESC + "(s0p9q12H]", "E"}},
@@ -132,6 +136,93 @@ TEST(PrintPclSheets, UnknownBytesBecomeMarksAndNothingIsDropped) {
     }
 }
 
+// A run as "x,y pitch text", marks as "[bytes]", bytes below 0x20 as \xNN.
+std::string describe(const PclRun& run) {
+    std::string text;
+    for (const char c : run.bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20) {
+            static const char* digits = "0123456789ABCDEF";
+            text += std::string("\\x") + digits[b >> 4] + digits[b & 15];
+        } else {
+            text += c;
+        }
+    }
+    char pitch[16];
+    std::snprintf(pitch, sizeof pitch, "%g", run.font.pitch);
+    return std::to_string(run.x) + "," + std::to_string(run.y) + " " + pitch + " " +
+           (run.mark ? "[" + text + "]" : text);
+}
+
+TEST(PrintPclSheets, ControlBytesActAsOnPaper) {
+    // After a PC-8 font of 12 characters an inch (a cell is 60 decipoints) at
+    // 100 down and 600 across; the secondary font is the printer's default.
+    const std::string setup =
+        ESC + "E" + ESC + "(s0p12.00h10.00v0s2b0T" + ESC + "(10U" + ESC + "&a0100v0600H";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> runs;
+    };
+    const std::vector<Case> cases{
+        {"0x02 is a face in a cell of its own",
+         "\x02"
+         "AB",
+         {"600,100 12 \\x02AB"}},
+        {"the other low glyphs and the house too",
+         "\x01\x06\x10\x1A\x1C\x1F\x7F",
+         {"600,100 12 \\x01\\x06\\x10\\x1A\\x1C\\x1F\x7F"}},
+        {"backspace goes back a cell", "AB\bC", {"600,100 12 AB", "660,100 12 C"}},
+        {"backspace stops at the left edge", ESC + "&a0H" + "\b\bA", {"0,100 12 A"}},
+        {"tab to the next stop of 8 cells", "AB\tC", {"600,100 12 AB", "960,100 12 C"}},
+        {"tab at a stop goes on to the next", ESC + "&a0480H" + "\tA", {"960,100 12 A"}},
+        {"carriage return and line feed", "AB\r\nC", {"600,100 12 AB", "0,220 12 C"}},
+        {"NUL and BEL do nothing", std::string("A\0\aB", 4), {"600,100 12 AB"}},
+        {"shift-out prints in the secondary font, shift-in in the primary",
+         "A\x0E"
+         "B\x0F"
+         "C",
+         {"600,100 12 A", "660,100 10 B", "732,100 12 C"}},
+        {"the secondary font as the stream sets it",
+         ESC + ")s0p16.67h8.50v0s2b0T" + ESC + ")10U" + "\x0E\x02",
+         {"600,100 16.67 \\x02"}},
+        {"VT is no command of the printer",
+         "A\x0B"
+         "B",
+         {"600,100 12 A", "660,100 12 [\\x0B]", "660,100 12 B"}},
+        {"low bytes of another symbol set are marks",
+         ESC + "(8U" +
+             "\x02"
+             "A",
+         {"600,100 12 [\\x02]", "600,100 12 A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PclSheets sheets(setup + c.bytes + "\x0C");
+        ASSERT_EQ(sheets.sideCount(), 1);
+        std::vector<std::string> runs;
+        for (const PclRun& run : sheets.side(0).runs) runs.push_back(describe(run));
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+TEST(PrintPclSheets, TheByte02OfAReportLineTakesItsCell) {
+    // A B report's first line in "PCL Portrait 6pt": the face at the left edge,
+    // the letters from the next cell on, all in the one line's run.
+    const std::string pcl = render(
+        "\x02"
+        "B-Report SAR\r\nline two\r\n",
+        'H', false, false);
+    const PclSheets sheets(pcl);
+    ASSERT_EQ(sheets.sideCount(), 1);
+    const std::vector<PclRun> runs = sheets.side(0).runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(describe(runs[0]), "1080,90 16.67 \\x02B-Report SAR");
+    EXPECT_TRUE(runs[0].font.pc8());
+    EXPECT_NEAR(runs[0].font.pointSize(), 7.2, 0.01);  // the face by the pitch, not the 8.5 asked
+    EXPECT_NEAR(runs[0].font.cellWidth(), 43.19, 0.01);
+}
+
 TEST(PrintPclSheets, CursorAndSides) {
     // Text advances the cursor by 720 / pitch decipoints a byte; relative moves add to it.
     const PclSheets sheets(ESC + "(s0p12.00h10.00v0s2b0T" + ESC + "&a0100v0200H" + "AB" + ESC + "&a+60H" +
@@ -146,6 +237,8 @@ TEST(PrintPclSheets, CursorAndSides) {
     EXPECT_EQ(sheets.side(2).runs.at(0).bytes, "tail");
     EXPECT_EQ(PclSheets("").sideCount(), 0);
     EXPECT_EQ(PclSheets(ESC + "E" + ESC + "&l1O" + ESC + "E").sideCount(), 0);
+    // Moves and bytes that do nothing put nothing on a side.
+    EXPECT_EQ(PclSheets(std::string("A\x0C\0\a\r\n\t\b\x0E", 9)).sideCount(), 1);
     EXPECT_THROW(sheets.side(3), std::out_of_range);
 }
 

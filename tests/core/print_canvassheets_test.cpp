@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 using namespace quarnell;
@@ -161,4 +163,32 @@ TEST(PrintCanvasSheets, AFailingPrinterGetsItsDocumentEnded) {
     EXPECT_THROW(preview.replay(destination), PrinterError);
     EXPECT_FALSE(destination.inDocument());
     EXPECT_THROW(preview.sheet(1), std::out_of_range);
+}
+
+// The calls are kept in a file of ours in the temporary folder, only for as
+// long as the job is kept.
+TEST(PrintCanvasSheets, KeepsItsCallsInATemporaryFileWhileItLives) {
+    TempFolder tmp;
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    {
+        CanvasSheets preview(2400, 3150, 300);
+        EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));  // nothing drawn, no file
+        printSchedule(preview, scheduleLines(130), "Race Date", {32, 3}, false);
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
+            files.push_back(entry.path());
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_TRUE(files[0].filename().string().ends_with(".calls"));
+        EXPECT_EQ(std::filesystem::status(files[0]).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_GT(preview.sheetCount(), 1);
+        EXPECT_FALSE(preview.sheet(preview.sheetCount() - 1).texts.empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+    if (before != nullptr)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
