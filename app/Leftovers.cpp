@@ -48,7 +48,7 @@ std::string removeLeftovers(const AppState& state, const std::string& draftFolde
         failures += failure;
     };
     for (const std::string& path : paths) tell(removeLeftoverFile(path));
-    for (const char* suffix : {CanvasDraftSuffix, CanvasCallsSuffix})
+    for (const char* suffix : {CanvasDraftSuffix, CanvasCallsSuffix, PclCopySuffix})
         for (const std::string& failure :
              removeStaleDrafts(draftFolder, CanvasDraftPrefix, suffix, StaleDraftSeconds))
             tell(failure);

@@ -2,7 +2,7 @@
 // What a run that was killed leaves behind: print files, the odds rescaling's
 // work file, the "<name>.part" files of replacements cut off before their
 // rename, and the drafts of canvas jobs in the temporary folder (their PDF
-// files and the calls a preview keeps). The next start removes them, after it
+// files, and the calls and PCL streams a preview keeps). The next start removes them, after it
 // holds the base folder and before it writes.
 #include "io/ProgramFiles.h"
 #include "state/AppState.h"

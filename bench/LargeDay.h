@@ -52,6 +52,26 @@ private:
     std::string text_;
 };
 
+// A profile ("…/", the value of USERPROFILE) with the installed tree and a
+// day file of `reports` reports, for the benchmarks that start the program.
+class Profile {
+public:
+    explicit Profile(int reports) {
+        for (const char* sub : {"Data", "Exec", "Help", "Archive"})
+            std::filesystem::create_directories(base() + sub);
+        std::filesystem::create_directories(folder_.path() + "run");
+        std::filesystem::permissions(folder_.path() + "run", std::filesystem::perms::owner_all);
+        SampleDayOptions options;
+        options.reports = reports;
+        writeSampleDayFile(base() + "Data/Quarnell.DAT", options);
+    }
+    const std::string& folder() const { return folder_.path(); }
+    std::string base() const { return folder_.path() + "Marrowfen/Quarnell/"; }
+
+private:
+    TempFolder folder_;
+};
+
 // The floors' own file work, with plain read and write calls and one 1 MiB
 // buffer: the least a program can do to read or write the same bytes.
 inline constexpr std::size_t FloorBuffer = 1 << 20;

@@ -162,24 +162,7 @@ Run runOnce(const char* program, const std::vector<std::string>& env) {
     return run;
 }
 
-// A profile with the installed tree and a day file of `reports` reports.
-class Profile {
-public:
-    explicit Profile(int reports) {
-        for (const char* sub : {"Data", "Exec", "Help", "Archive"})
-            std::filesystem::create_directories(base() + sub);
-        std::filesystem::create_directories(folder_.path() + "run");
-        std::filesystem::permissions(folder_.path() + "run", std::filesystem::perms::owner_all);
-        quarnell::SampleDayOptions options;
-        options.reports = reports;
-        quarnell::writeSampleDayFile(base() + "Data/Quarnell.DAT", options);
-    }
-    const std::string& folder() const { return folder_.path(); }
-    std::string base() const { return folder_.path() + "Marrowfen/Quarnell/"; }
-
-private:
-    TempFolder folder_;
-};
+using quarnell::bench::Profile;
 
 // range(0): reports; range(1): 1 for the offscreen platform, 0 for the X server.
 void BM_StartToFirstReport(benchmark::State& state) {

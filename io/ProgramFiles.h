@@ -31,6 +31,9 @@ inline constexpr const char* CanvasDraftSuffix = ".pdf";
 // The calls of a canvas job kept for its preview (print/CanvasSheets.h):
 // CanvasDraftPrefix + six letters or digits + CanvasCallsSuffix.
 inline constexpr const char* CanvasCallsSuffix = ".calls";
+// The PCL stream of a raw job kept for its preview: CanvasDraftPrefix + six
+// letters or digits + PclCopySuffix.
+inline constexpr const char* PclCopySuffix = ".pcl";
 
 // Files under ExecFolder.
 inline constexpr const char* ProgramFile = "Exec/Quarnell";            // the launcher's target

@@ -1,5 +1,7 @@
 #include "preview/PclSheets.h"
 
+#include "io/SpillFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -330,27 +332,108 @@ std::string paperName(int paperSize) {
     }
 }
 
+namespace {
+
+class MemoryBytes : public PclBytes {
+public:
+    explicit MemoryBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    std::string read(std::uint64_t offset, std::size_t count) const override {
+        return offset < bytes_.size() ? bytes_.substr(static_cast<std::size_t>(offset), count)
+                                      : std::string();
+    }
+
+private:
+    std::string bytes_;
+};
+
+class SpilledBytes : public PclBytes {
+public:
+    explicit SpilledBytes(std::unique_ptr<SpillFile> file) : file_(std::move(file)) {}
+    std::uint64_t size() const override { return file_->size(); }
+    std::string read(std::uint64_t offset, std::size_t count) const override {
+        if (offset >= file_->size()) return {};
+        return file_->read(offset,
+                           static_cast<std::size_t>(std::min<std::uint64_t>(count, file_->size() - offset)));
+    }
+
+private:
+    std::unique_ptr<SpillFile> file_;
+};
+
+}  // namespace
+
+std::unique_ptr<PclBytes> spilledBytes(std::unique_ptr<SpillFile> file) {
+    return std::make_unique<SpilledBytes>(std::move(file));
+}
+
 PclSheets::PclSheets(std::string stream, const PclSetup& defaults)
-    : stream_(std::move(stream)), defaults_(defaults) {
+    : PclSheets(std::make_unique<MemoryBytes>(std::move(stream)), defaults) {}
+
+PclSheets::PclSheets(std::unique_ptr<PclBytes> bytes, const PclSetup& defaults, std::size_t pieceSize)
+    : bytes_(std::move(bytes)), defaults_(defaults), pieceSize_(std::max<std::size_t>(pieceSize, 1)) {
     Cursor cursor;
     cursor.setup = defaults_;
+    Window window;
     while (true) {
         const Cursor start = cursor;
-        SideParser parser(stream_, defaults_, cursor, nullptr);
-        if (!parser.run()) break;
+        int sheet = 0;
+        if (!readSide(cursor, nullptr, window, pieceSize_, sheet)) break;
         starts_.push_back(start);
-        sheets_ = parser.sheetOfSide() + 1;
+        sheets_ = sheet + 1;
+    }
+}
+
+// Reads one side from cursor (offsets in the whole stream) in window, which
+// is read again from the cursor on where it does not hold the cursor. The
+// parser never looks past the end of the bytes it is given without running
+// into it, so a side that ends inside the window is the side the whole
+// stream gives; one that runs into the window's end before the stream's is
+// read again from its start, in a window twice as long when it began the
+// window already.
+bool PclSheets::readSide(Cursor& cursor, PclSide* out, Window& window, std::size_t want, int& sheet) const {
+    const std::uint64_t size = bytes_->size();
+    const PclSide empty = out != nullptr ? *out : PclSide{};
+    for (;;) {
+        if (cursor.offset < window.start || cursor.offset >= window.start + window.bytes.size()) {
+            window.start = cursor.offset;
+            window.bytes = bytes_->read(window.start, want);
+        }
+        Cursor local = cursor;
+        local.offset -= static_cast<std::size_t>(window.start);
+        SideParser parser(window.bytes, defaults_, local, out);
+        const bool read = parser.run();
+        if (window.start + window.bytes.size() < size && local.offset >= window.bytes.size()) {
+            if (window.start == cursor.offset) want = std::max(want, window.bytes.size()) * 2;
+            window.bytes.clear();
+            if (out != nullptr) *out = empty;
+            continue;
+        }
+        local.offset += static_cast<std::size_t>(window.start);
+        cursor = local;
+        sheet = parser.sheetOfSide();
+        return read;
     }
 }
 
 PclSide PclSheets::side(int index) const {
     if (index < 0 || index >= sideCount()) throw std::out_of_range("no side " + std::to_string(index));
-    Cursor cursor = starts_[static_cast<std::size_t>(index)];
+    const auto k = static_cast<std::size_t>(index);
+    Cursor cursor = starts_[k];
+    // The side and the command that may end it, in one piece as a rule.
+    const std::uint64_t next = k + 1 < starts_.size() ? starts_[k + 1].offset : bytes_->size();
+    const std::size_t want =
+        std::min(pieceSize_, std::max<std::size_t>(4096, static_cast<std::size_t>(next - cursor.offset) * 2));
     PclSide side;
     side.index = index;
-    SideParser parser(stream_, defaults_, cursor, &side);
-    parser.run();
+    Window window;
+    int sheet = 0;
+    readSide(cursor, &side, window, want, sheet);
     return side;
+}
+
+std::string PclSheets::stream() const {
+    return bytes_->read(0, static_cast<std::size_t>(bytes_->size()));
 }
 
 }  // namespace quarnell

@@ -24,6 +24,8 @@
 // them: x from the left edge of the printer's logical page, y (the text's
 // baseline) from the top margin. pageGeometry() places them on the paper.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,19 +92,39 @@ PclPageGeometry pageGeometry(const PclSetup& setup);
 // "Letter", "Legal", "A4" or "size <n>".
 std::string paperName(int paperSize);
 
+// Where the bytes of a stream are read from: memory, or a file of ours.
+class PclBytes {
+public:
+    virtual ~PclBytes() = default;
+    virtual std::uint64_t size() const = 0;
+    // The count bytes from offset on, fewer at the end. Throws FileError.
+    virtual std::string read(std::uint64_t offset, std::size_t count) const = 0;
+};
+
+class SpillFile;
+// The bytes of a stream kept in a temporary file of ours.
+std::unique_ptr<PclBytes> spilledBytes(std::unique_ptr<SpillFile> file);
+
 class PclSheets {
 public:
     // Indexes the whole stream once (where each side begins and the set-up
-    // there); the text of a side is read only when side() asks for it, so a
-    // long job opens at once and only the sides looked at are held.
+    // there), reading it piece by piece; the text of a side is read only
+    // when side() asks for it, so a long job opens at once and holds the same
+    // memory however long it is (a stream in a file stays there).
     // defaults: the printer's set-up after a reset (its default paper, say).
+    // pieceSize: how much is read at a time (a side longer than a piece takes
+    // a longer one).
+    static constexpr std::size_t DefaultPieceSize = 1 << 20;
     explicit PclSheets(std::string stream, const PclSetup& defaults = {});
+    explicit PclSheets(std::unique_ptr<PclBytes> bytes, const PclSetup& defaults = {},
+                       std::size_t pieceSize = DefaultPieceSize);
 
     int sideCount() const { return static_cast<int>(starts_.size()); }
     int sheetCount() const { return sheets_; }
     // index in 0 .. sideCount() - 1; throws std::out_of_range otherwise.
     PclSide side(int index) const;
-    const std::string& stream() const { return stream_; }
+    // The whole stream, read again.
+    std::string stream() const;
 
     // The parser's position between sides; public for the reader's own use.
     struct Cursor {
@@ -116,8 +138,16 @@ public:
     };
 
 private:
-    std::string stream_;
+    // The bytes of the stream read into memory, from start on.
+    struct Window {
+        std::uint64_t start = 0;
+        std::string bytes;
+    };
+    bool readSide(Cursor& cursor, PclSide* out, Window& window, std::size_t want, int& sheet) const;
+
+    std::unique_ptr<PclBytes> bytes_;
     PclSetup defaults_;
+    std::size_t pieceSize_;
     std::vector<Cursor> starts_;
     int sheets_ = 0;
 };

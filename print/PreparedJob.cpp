@@ -1,6 +1,7 @@
 #include "print/PreparedJob.h"
 
-#include "io/TextFile.h"
+#include "io/DraftFile.h"
+#include "io/ProgramFiles.h"
 #include "print/PrintModes.h"
 
 namespace quarnell {
@@ -10,13 +11,19 @@ namespace {
 // Keeps the bytes of the job it is handed instead of sending them.
 class KeepingSpooler : public RawSpooler {
 public:
-    explicit KeepingSpooler(std::string& kept) : kept_(kept) {}
+    explicit KeepingSpooler(std::unique_ptr<SpillFile>& kept) : kept_(kept) {}
     SpoolResult spoolFile(const std::string& printerName, const std::string& path, DocumentFormat,
                           const std::atomic<bool>*) override {
         SpoolResult result;
         result.printer = printerName;
         try {
-            kept_ = readAllBytes(path);
+            const std::unique_ptr<ByteSource> source = openFileSource(path);
+            std::unique_ptr<SpillFile> kept =
+                SpillFile::create(draftFolder(), CanvasDraftPrefix, PclCopySuffix);
+            std::string piece(kPieceSize, '\0');
+            for (std::size_t got; (got = source->read(piece.data(), piece.size())) > 0;)
+                kept->append(std::string_view(piece.data(), got));
+            kept_ = std::move(kept);
         } catch (const std::exception& error) {
             result.status = SpoolResult::Status::FileError;
             result.reason = error.what();
@@ -26,7 +33,8 @@ public:
     }
 
 private:
-    std::string& kept_;
+    static constexpr std::size_t kPieceSize = 64 * 1024;
+    std::unique_ptr<SpillFile>& kept_;
 };
 
 }  // namespace

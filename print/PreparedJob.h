@@ -2,6 +2,7 @@
 // A print job rendered but not sent: the PCL stream of a raw mode, or the
 // canvas calls of a WIN mode or the schedule. The preview shows it, Save as
 // PDF and the command line's --pdf write it.
+#include "io/SpillFile.h"
 #include "print/CanvasSheets.h"
 #include "print/PrintJob.h"
 
@@ -21,7 +22,8 @@ struct CanvasPage {
 
 struct PreparedJob {
     bool raw = false;  // a PCL mode: pcl holds the stream, canvas is empty
-    std::string pcl;
+    // The stream, kept in a temporary file of ours (empty when the job failed).
+    std::unique_ptr<SpillFile> pcl;
     std::unique_ptr<CanvasSheets> canvas;
     // Printed when the job was rendered (NothingToPrint: nothing to show),
     // Failed with the message otherwise.
@@ -30,7 +32,7 @@ struct PreparedJob {
 
 // Runs request through runPrintJob exactly as its print command does, but
 // keeps the job: a WIN mode draws on a CanvasSheets of page, a PCL stream is
-// kept instead of spooled. Nothing is counted or stored; the print files are
+// kept (copied piece by piece into a temporary file) instead of spooled. Nothing is counted or stored; the print files are
 // removed as after any job. Never throws for a file or printer failure.
 PreparedJob prepareJob(const PrintRequest& request, const CanvasPage& page);
 

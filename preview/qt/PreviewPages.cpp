@@ -83,6 +83,9 @@ void drawMark(QPainter& painter, const PclRun& run) {
 PclPreviewPages::PclPreviewPages(std::string stream, const PclSetup& defaults)
     : sheets_(std::move(stream), defaults) {}
 
+PclPreviewPages::PclPreviewPages(std::unique_ptr<PclBytes> stream, const PclSetup& defaults)
+    : sheets_(std::move(stream), defaults) {}
+
 const PclSide& PclPreviewPages::side(int index) const {
     if (!cached_ || cached_->index != index) cached_ = std::make_unique<PclSide>(sheets_.side(index));
     return *cached_;
@@ -217,7 +220,8 @@ std::unique_ptr<PreviewPages> previewPages(PreparedJob job, const QPageLayout& p
             case QPageSize::A4: defaults.paperSize = 26; break;
             default: defaults.paperSize = 2; break;
         }
-        return std::make_unique<PclPreviewPages>(std::move(job.pcl), defaults);
+        if (!job.pcl) return std::make_unique<PclPreviewPages>(std::string(), defaults);
+        return std::make_unique<PclPreviewPages>(spilledBytes(std::move(job.pcl)), defaults);
     }
     return std::make_unique<CanvasPreviewPages>(std::move(job.canvas), paper);
 }

@@ -46,6 +46,7 @@ class PclPreviewPages : public PreviewPages {
 public:
     // defaults: the printer's set-up after a reset (see PclSheets).
     explicit PclPreviewPages(std::string stream, const PclSetup& defaults = {});
+    explicit PclPreviewPages(std::unique_ptr<PclBytes> stream, const PclSetup& defaults = {});
     int count() const override { return sheets_.sideCount(); }
     int sheetCount() const override { return sheets_.sheetCount(); }
     QSizeF paperSize(int index) const override;

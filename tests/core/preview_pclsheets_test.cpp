@@ -260,3 +260,44 @@ TEST(PrintPclSheets, PageGeometry) {
     EXPECT_EQ(sheets.side(1).setup.paperSize, 3);
     EXPECT_EQ(sheets.side(2).setup.paperSize, 26);
 }
+
+// A stream read piece by piece gives the sides that the whole stream gives,
+// wherever the pieces end: inside text, a command, a side that ends before a
+// command, and a side longer than a piece.
+TEST(PrintPclSheets, ReadInPiecesGivesTheSidesOfTheWholeStream) {
+    class Bytes : public PclBytes {
+    public:
+        explicit Bytes(std::string bytes) : bytes_(std::move(bytes)) {}
+        std::uint64_t size() const override { return bytes_.size(); }
+        std::string read(std::uint64_t offset, std::size_t count) const override {
+            return bytes_.substr(static_cast<std::size_t>(offset), count);
+        }
+
+    private:
+        std::string bytes_;
+    };
+    std::string prn;
+    for (int page = 0; page < 5; ++page) {
+        for (int k = 1; k <= 30 + 40 * page; ++k) prn += "Line " + std::to_string(k) + " \xC4\xB3\r\n";
+        prn += "\x0C";
+    }
+    const std::string stream = render(prn, 'H', false, true) + "A" + ESC + "*p100X" + ESC + "&l0O" + "B" +
+                               ESC + "&l1o2a0S" + "C\r\n" + ESC + "(s16";
+    const PclSheets whole(stream);
+    ASSERT_GT(whole.sideCount(), 5);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{4096}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        const PclSheets pieces(std::make_unique<Bytes>(stream), {}, piece);
+        ASSERT_EQ(pieces.sideCount(), whole.sideCount());
+        EXPECT_EQ(pieces.sheetCount(), whole.sheetCount());
+        for (int k = 0; k < whole.sideCount(); ++k) {
+            const PclSide a = whole.side(k);
+            const PclSide b = pieces.side(k);
+            EXPECT_EQ(std::make_tuple(b.index, b.sheet, b.back), std::make_tuple(a.index, a.sheet, a.back))
+                << k;
+            EXPECT_EQ(b.setup, a.setup) << k;
+            EXPECT_EQ(b.runs, a.runs) << k;
+        }
+    }
+    EXPECT_EQ(whole.stream(), stream);
+}

@@ -145,7 +145,8 @@ TEST(PrintCanvasSheets, PreparedPclJobIsTheStreamPrintSends) {
     ASSERT_EQ(spooler.jobs.size(), 1u);
     const PreparedJob kept = prepareJob(request, CanvasPage{});
     EXPECT_TRUE(kept.raw);
-    EXPECT_EQ(kept.pcl, spooler.jobs[0]);
+    ASSERT_TRUE(kept.pcl);
+    EXPECT_EQ(kept.pcl->read(0, kept.pcl->size()), spooler.jobs[0]);
     EXPECT_FALSE(folder.exists("Quarnell.PRN") || folder.exists("Quarnell.PCL"));
     // A print file that cannot be written is the job's failure, with its message.
     request.prnPath = folder.file("no folder/Quarnell.PRN");
