@@ -4,6 +4,7 @@
 
 #include "io/FileError.h"
 #include "tests/core/print_test_files.h"
+#include "tests/support/IoFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,40 @@ TEST(PrintPclRenderer, FileErrorsNameTheFile) {
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("Quarnell.PCL"), std::string::npos);
+    }
+}
+
+// A disk that fills up part-way, at the first piece of the stream or a later
+// one, and a print file that cannot be read to its end: the job fails naming
+// the file, and what reached the stream before is the stream's beginning.
+TEST(PrintPclRenderer, AFailedWriteOrReadPartWayIsTold) {
+    std::string prn;
+    for (int page = 0; page < 400; ++page)
+        prn += quarnell::test::numberedLines(300, "LINE OF THE PAGE ") + "\f";
+    const std::string whole = render(prn, 'H');
+    ASSERT_GT(whole.size(), 3u << 20);  // several pieces
+    for (const std::size_t after : std::vector<std::size_t>{0, 3000, (3u << 20) / 2, whole.size() - 1}) {
+        TempFolder folder;
+        const quarnell::testing::ScopedSeam seam(quarnell::testing::failWritesOf("Quarnell.PCL", after));
+        try {
+            renderPclJob(folder.write("Quarnell.PRN", prn), folder.file("Quarnell.PCL"), 'H', false, false);
+            ADD_FAILURE() << "no error after " << after;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("Quarnell.PCL"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(folder.read("Quarnell.PCL"), whole.substr(0, after)) << "after " << after;
+    }
+    for (const std::size_t after : std::vector<std::size_t>{0, prn.size() / 2}) {
+        TempFolder folder;
+        const quarnell::testing::ScopedSeam seam(quarnell::testing::failReadsOf("Quarnell.PRN", after));
+        try {
+            renderPclJob(folder.write("Quarnell.PRN", prn), folder.file("Quarnell.PCL"), 'H', false, false);
+            ADD_FAILURE() << "no error after " << after;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("Quarnell.PRN"), std::string::npos) << e.what();
+        }
+        const std::string cut = folder.read("Quarnell.PCL");
+        EXPECT_EQ(cut, whole.substr(0, cut.size())) << "after " << after;
     }
 }
 
