@@ -169,10 +169,25 @@ TEST(PrintCanvasSheets, AFailingPrinterGetsItsDocumentEnded) {
 // The calls are kept in a file of ours in the temporary folder, only for as
 // long as the job is kept.
 TEST(PrintCanvasSheets, KeepsItsCallsInATemporaryFileWhileItLives) {
+#ifdef _WIN32
+    const char* variable = "TMP";  // GetTempPathW's first choice
+#else
+    const char* variable = "TMPDIR";
+#endif
+    const auto setVariable = [variable](const std::string& value) {
+#ifdef _WIN32
+        _putenv_s(variable, value.c_str());
+#else
+        if (value.empty())
+            unsetenv(variable);
+        else
+            setenv(variable, value.c_str(), 1);
+#endif
+    };
     TempFolder tmp;
-    const char* before = std::getenv("TMPDIR");
+    const char* before = std::getenv(variable);
     const std::string saved = before != nullptr ? before : "";
-    setenv("TMPDIR", tmp.path().c_str(), 1);
+    setVariable(tmp.path());
     {
         CanvasSheets preview(2400, 3150, 300);
         EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));  // nothing drawn, no file
@@ -182,14 +197,13 @@ TEST(PrintCanvasSheets, KeepsItsCallsInATemporaryFileWhileItLives) {
             files.push_back(entry.path());
         ASSERT_EQ(files.size(), 1u);
         EXPECT_TRUE(files[0].filename().string().ends_with(".calls"));
+#ifndef _WIN32
         EXPECT_EQ(std::filesystem::status(files[0]).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
         EXPECT_GT(preview.sheetCount(), 1);
         EXPECT_FALSE(preview.sheet(preview.sheetCount() - 1).texts.empty());
     }
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
-    if (before != nullptr)
-        setenv("TMPDIR", saved.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    setVariable(saved);
 }
