@@ -93,7 +93,8 @@ private:
     bool printable(char byte) const {
         const auto b = static_cast<unsigned char>(byte);
         if (b >= 0x20) return true;
-        return c_.setup.font().pc8() && b != 0x00 && (b < 0x07 || b > 0x0F) && b != 0x1B;
+        if (b == 0x00 || (b >= 0x07 && b <= 0x0F) || b == 0x1B) return false;
+        return c_.setup.font().pc8();
     }
 
     // Acts on a control byte as the printer does; false for one it does not
