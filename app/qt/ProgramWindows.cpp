@@ -41,20 +41,24 @@ void connectCommand(TMainForm* form, Signal signal, QObject* context, Command co
 }  // namespace
 
 ProgramWindows::ProgramWindows(AppState& state, TMainForm& form, QtPrinter& printer, RawSpooler& spooler)
-    : optionsForm_(std::make_unique<TOptionsForm>(state, &form)),
-      editForm_(std::make_unique<TEditForm>(&form)),
-      printerXForm_(std::make_unique<TPrinterXForm>(printer, &form)),
-      simoOpts_(std::make_unique<TSimoOpts>(state, &form)),
+    : optionsForm_([&state, &form] { return std::make_unique<TOptionsForm>(state, &form); }),
+      // The editor's memo has the find bar from the start of the editor's life.
+      editForm_([this, &form] {
+          auto editor = std::make_unique<TEditForm>(&form);
+          find_->attachEditor(editor->memo());
+          return editor;
+      }),
+      printerXForm_([&printer, &form] { return std::make_unique<TPrinterXForm>(printer, &form); }),
+      simoOpts_([&state, &form] { return std::make_unique<TSimoOpts>(state, &form); }),
       prompter_(std::make_unique<QtPrompter>(&form)),
       printerSetup_(std::make_unique<QtPrinterSetup>(printer)),
-      browse_(std::make_unique<BrowseController>(state, form, *optionsForm_, *editForm_, *prompter_)),
-      print_(std::make_unique<PrintController>(state, form, printer, printer, spooler, *printerXForm_)),
-      schedule_(std::make_unique<ScheduleController>(state, form, printer, printer, spooler, *simoOpts_)),
-      preview_(std::make_unique<PreviewController>(state, form, *print_, *schedule_, *simoOpts_,
+      browse_(std::make_unique<BrowseController>(state, form, optionsForm_, editForm_, *prompter_)),
+      print_(std::make_unique<PrintController>(state, form, printer, printer, spooler, printerXForm_)),
+      schedule_(std::make_unique<ScheduleController>(state, form, printer, printer, spooler, simoOpts_)),
+      preview_(std::make_unique<PreviewController>(state, form, *print_, *schedule_, simoOpts_,
                                                    [&printer] { return previewPaper(printer); })),
       scratch_(std::make_unique<ScratchController>(state, form, *form.viewer())),
       find_(std::make_unique<FindController>(state, form, *form.reportList(), *form.viewer(),
-                                             editForm_->memo(),
                                              [this](const std::string& name) { scratch_->scratch(name); })) {
     print_->setPrinterSetup(printerSetup_.get());
     connectCommands(form);
@@ -69,6 +73,14 @@ ProgramWindows::~ProgramWindows() {
     schedule_.reset();
     print_.reset();
     browse_.reset();
+}
+
+TPrinterXForm& ProgramWindows::printerXForm() {
+    return printerXForm_.get();
+}
+
+TSimoOpts& ProgramWindows::simoOpts() {
+    return simoOpts_.get();
 }
 
 void ProgramWindows::connectCommands(TMainForm& form) {

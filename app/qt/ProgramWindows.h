@@ -1,9 +1,11 @@
 #pragma once
 // The four dialogs and the command controllers of a running program, around
-// its main window: created once, in this order, with the main window as their
-// parent, and connected to the window's commands. Everything it is given must
-// outlive it.
+// its main window. The controllers are created at once and connected to the
+// window's commands; each dialog is made, with the main window as its parent,
+// when a command first uses it, and kept for the rest of the run. Everything
+// it is given must outlive it.
 #include "state/AppState.h"
+#include "ui/qt/OnFirstUse.h"
 
 #include <memory>
 
@@ -33,8 +35,9 @@ public:
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    TPrinterXForm& printerXForm() { return *printerXForm_; }
-    TSimoOpts& simoOpts() { return *simoOpts_; }
+    // The dialogs, made by the first call when no command has made them yet.
+    TPrinterXForm& printerXForm();
+    TSimoOpts& simoOpts();
     FindController& findController() { return *find_; }
     ScratchController& scratchController() { return *scratch_; }
 
@@ -42,10 +45,10 @@ private:
     void connectCommands(TMainForm& form);
     void connectHorseMenus(TMainForm& form);
 
-    std::unique_ptr<TOptionsForm> optionsForm_;
-    std::unique_ptr<TEditForm> editForm_;
-    std::unique_ptr<TPrinterXForm> printerXForm_;
-    std::unique_ptr<TSimoOpts> simoOpts_;
+    OnFirstUse<TOptionsForm> optionsForm_;
+    OnFirstUse<TEditForm> editForm_;
+    OnFirstUse<TPrinterXForm> printerXForm_;
+    OnFirstUse<TSimoOpts> simoOpts_;
     std::unique_ptr<QtPrompter> prompter_;
     std::unique_ptr<PrinterSetup> printerSetup_;
     std::unique_ptr<BrowseController> browse_;

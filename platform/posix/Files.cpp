@@ -135,8 +135,10 @@ Status openForReading(const std::string& path, File& file) {
 }
 
 Status createNew(const std::string& path, unsigned mode, File& file) {
+    // The name is usually free (the start writes report files the last close
+    // removed): the exclusive create comes first, the removal only when
+    // something stands there.
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return lastError();
         const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 static_cast<mode_t>(mode));
         if (made >= 0) {
@@ -144,6 +146,7 @@ Status createNew(const std::string& path, unsigned mode, File& file) {
             return {};
         }
         if (errno != EEXIST) return lastError();
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return lastError();
     }
     return {Failure::Exists, "another file keeps appearing at its name"};
 }

@@ -52,12 +52,13 @@ void PreviewController::setWindowHook(WindowHook hook) {
 }
 
 PreviewController::PreviewController(AppState& state, MainView& view, PrintController& print,
-                                     ScheduleController& schedule, TSimoOpts& simoOpts, PaperSource paper)
+                                     ScheduleController& schedule, WindowRef<TSimoOpts> simoOpts,
+                                     PaperSource paper)
     : state_(state),
       view_(view),
       print_(print),
       schedule_(schedule),
-      simoOpts_(simoOpts),
+      simoOpts_(std::move(simoOpts)),
       paper_(std::move(paper)) {}
 
 void PreviewController::preview(PreviewSource source) {
@@ -72,7 +73,7 @@ void PreviewController::preview(PreviewSource source) {
             const std::vector<std::string> lines =
                 selectScheduleLines(state_.scheduleLines, view_.listEntries());
             job = prepareScheduleJob(lines, view_.raceDateText(), state_.simoOptimum, state_.simoMaximum,
-                                     simoOpts_.twoUpChecked(), page);
+                                     simoOpts_->twoUpChecked(), page);
         } else {
             request =
                 source == PreviewSource::PrintJob ? print_.printJobRequest() : print_.currentViewRequest();

@@ -11,6 +11,7 @@
 // preview showed; the schedule's Print is "Print Simo Schedule" itself.
 #include "state/AppState.h"
 #include "preview/PreviewSource.h"
+#include "ui/qt/OnFirstUse.h"
 
 #include <functional>
 
@@ -34,7 +35,7 @@ public:
 
     // All references must outlive the controller.
     PreviewController(AppState& state, MainView& view, PrintController& print, ScheduleController& schedule,
-                      TSimoOpts& simoOpts, PaperSource paper);
+                      WindowRef<TSimoOpts> simoOpts, PaperSource paper);
 
     // Builds the job of source and shows it; a failure to build it is shown
     // instead. Does nothing while a print job runs.
@@ -45,7 +46,7 @@ private:
     MainView& view_;
     PrintController& print_;
     ScheduleController& schedule_;
-    TSimoOpts& simoOpts_;
+    WindowRef<TSimoOpts> simoOpts_;
     PaperSource paper_;
 };
 

@@ -125,7 +125,8 @@ CanvasPage canvasPage(const PreviewPaper& paper);
 std::unique_ptr<PreviewPages> previewPages(PreparedJob job, const QPageLayout& paper);
 
 // A PDF file written side by side, each side at its own paper size with the
-// text as text, and nothing of a side held once the next begins. The file is
+// text as text (spaces copy out as spaces: see PdfTextMapFilter), and nothing
+// of a side held once the next begins. The file is
 // made at the first side, written beside pdfPath and renamed over it only
 // when complete (a link at the name is replaced, never written through), so a
 // failure or an abandoned file leaves an existing file as it was.

@@ -1,11 +1,14 @@
 #include "print/cups/CupsConnection.h"
 
+#include "print/cups/CupsLibrary.h"
+
 #include <cstring>
 
 namespace quarnell {
 
 CupsConnection::CupsConnection(const std::atomic<bool>* cancel, int silentLimitSeconds)
     : cancel_(cancel), silentLimit_(silentLimitSeconds > 0 ? silentLimitSeconds : DefaultSilentLimitSeconds) {
+    if (!libraryLoaded()) return;
     const std::string server = cupsServer();
     silentPeer_ = "the print server \"" + server + "\"";
     connect(server, ippPort(), cupsEncryption(), silentPeer_);
@@ -17,7 +20,16 @@ CupsConnection::CupsConnection(const std::string& host, int port, http_encryptio
     : cancel_(cancel),
       silentLimit_(silentLimitSeconds > 0 ? silentLimitSeconds : DefaultSilentLimitSeconds),
       silentPeer_("the printer") {
-    connect(host, port, encryption, label);
+    if (libraryLoaded()) connect(host, port, encryption, label);
+}
+
+bool CupsConnection::libraryLoaded() {
+    std::string problem;
+    loaded_ = cupsLoaded(problem);
+    if (!loaded_)
+        connectError_ = std::string("the print server's client library ") + CupsLibraryName +
+                        " cannot be loaded (" + problem + ")";
+    return loaded_;
 }
 
 void CupsConnection::connect(const std::string& host, int port, http_encryption_t encryption,
@@ -38,6 +50,7 @@ CupsConnection::~CupsConnection() {
 }
 
 std::string CupsConnection::failureReason() const {
+    if (!loaded_) return connectError_;
     if (gaveUp_) return silentPeer_ + " did not answer for " + std::to_string(silentLimit_) + " seconds";
     const char* text = cupsLastErrorString();
     if (cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST && text && *text) return text;

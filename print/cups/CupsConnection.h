@@ -7,7 +7,8 @@
 // A server that stays silent does not block for ever: every wait is cut into
 // slices, the cancel flag (when given) is polled after each slice, and the
 // connection gives up once the server has been silent for silentLimitSeconds
-// in a row. The failing call then returns its error as usual.
+// in a row. The failing call then returns its error as usual. The first
+// connection of the run loads libcups (print/cups/CupsLibrary.h).
 #include <cups/cups.h>
 
 #include <atomic>
@@ -55,6 +56,9 @@ public:
     std::string failureReason() const;
 
 private:
+    // Loads libcups when this is the first connection; false, with
+    // connectError() saying why, when it cannot be loaded.
+    bool libraryLoaded();
     void connect(const std::string& host, int port, http_encryption_t encryption, const std::string& label);
     static int keepWaiting(http_t* http, void* self);
 
@@ -65,6 +69,7 @@ private:
     std::string silentPeer_ = "the print server";  // who "did not answer for N seconds"
     int silentSlices_ = 0;
     bool gaveUp_ = false;
+    bool loaded_ = false;  // libcups is there: every call below may be made
 };
 
 }  // namespace quarnell

@@ -38,15 +38,15 @@ private:
 }  // namespace
 
 PrintController::PrintController(AppState& state, MainView& view, PrinterChoice& choice, Printer& canvas,
-                                 RawSpooler& spooler, TPrinterXForm& printerXForm, CountStore storeCount,
-                                 QObject* parent)
+                                 RawSpooler& spooler, WindowRef<TPrinterXForm> printerXForm,
+                                 CountStore storeCount, QObject* parent)
     : QObject(parent),
       state_(state),
       view_(view),
       choice_(choice),
       canvas_(canvas),
       spooler_(spooler),
-      printerXForm_(printerXForm),
+      printerXForm_(std::move(printerXForm)),
       storeCount_(std::move(storeCount)),
       clock_(localTimeNow) {
     if (!storeCount_) {
@@ -77,7 +77,8 @@ void PrintController::fontSelectClick(int newPosition) {
     view_.setPrintButtonEnabled(true);
 
     // The mode replaces every bit; legal and duplex come from the dialog's boxes.
-    state_.print = {mode, printerXForm_.legalChecked(), printerXForm_.duplexChecked()};
+    const PclOptions options = pclOptions();
+    state_.print = {mode, options.legal, options.duplex};
     state_.settings.printFlags = packPrintFlags(state_.print);
 }
 
@@ -88,9 +89,15 @@ void PrintController::spinFontDblClick() {
             if (const std::string problem = setup_->run(view_.window()); !problem.empty())
                 view_.showMessage(problem);
     } else {
-        printerXForm_.setDuplexOffered(layoutCode(state_.print.mode) != 'G');
-        printerXForm_.exec();  // the dialog applies the printer itself
+        printerXForm_->setDuplexOffered(layoutCode(state_.print.mode) != 'G');
+        printerXForm_->exec();  // the dialog applies the printer itself
     }
+}
+
+PrintController::PclOptions PrintController::pclOptions() const {
+    const TPrinterXForm* form = printerXForm_.ifMade();
+    if (form == nullptr) return {};
+    return {form->legalChecked(), form->duplexChecked(), form->printerAddress()};
 }
 
 PrintRequest PrintController::request(PrintRequest::Source source, bool legal, bool duplex) const {
@@ -100,7 +107,7 @@ PrintRequest PrintController::request(PrintRequest::Source source, bool legal, b
     request.legal = legal;
     request.duplex = duplex;
     // Raw PCL jobs go to the printer's own address when one was given.
-    const std::string address = printerXForm_.printerAddress();
+    const std::string address = pclOptions().address;
     request.printerName =
         isPclMode(state_.print.mode) && !address.empty() ? address : choice_.currentPrinterName();
     request.prnPath = prnPath();
@@ -118,8 +125,8 @@ PrintOutcome PrintController::run(const PrintRequest& request, bool counting) {
 }
 
 PrintRequest PrintController::printJobRequest() const {
-    PrintRequest job = request(PrintRequest::Source::CheckedReports, printerXForm_.legalChecked(),
-                               printerXForm_.duplexChecked());
+    const PclOptions options = pclOptions();
+    PrintRequest job = request(PrintRequest::Source::CheckedReports, options.legal, options.duplex);
     job.entries = view_.listEntries();
     job.baseFolder = state_.baseFolder;
     job.localTime = clock_();

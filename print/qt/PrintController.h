@@ -15,6 +15,7 @@
 #include "print/Printer.h"
 #include "print/PrinterChoice.h"
 #include "print/RawSpooler.h"
+#include "ui/qt/OnFirstUse.h"
 
 #include <QObject>
 
@@ -41,7 +42,7 @@ public:
     // printer; the WIN modes draw on canvas. storeCount defaults to the
     // installation's count file (Exec/Quarnell.CNT under state.baseFolder).
     PrintController(AppState& state, MainView& view, PrinterChoice& choice, Printer& canvas,
-                    RawSpooler& spooler, TPrinterXForm& printerXForm, CountStore storeCount = {},
+                    RawSpooler& spooler, WindowRef<TPrinterXForm> printerXForm, CountStore storeCount = {},
                     QObject* parent = nullptr);
 
     // FontSelect moved to newPosition (wrapped into 0..7): PrintMode = 7 - position.
@@ -73,13 +74,22 @@ private:
     // counting: the print job's "----" in PrintCounter.
     PrintOutcome run(const PrintRequest& request, bool counting);
     PrintRequest request(PrintRequest::Source source, bool legal, bool duplex) const;
+    // What the PCL printer options hold now. The dialog is made when it is
+    // first opened; until then it holds what it starts with: both boxes
+    // unchecked and no printer address.
+    struct PclOptions {
+        bool legal = false;
+        bool duplex = false;
+        std::string address;
+    };
+    PclOptions pclOptions() const;
 
     AppState& state_;
     MainView& view_;
     PrinterChoice& choice_;
     Printer& canvas_;
     RawSpooler& spooler_;
-    TPrinterXForm& printerXForm_;
+    WindowRef<TPrinterXForm> printerXForm_;
     CountStore storeCount_;
     Clock clock_;
     PrinterSetup* setup_ = nullptr;

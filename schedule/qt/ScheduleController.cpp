@@ -18,8 +18,13 @@
 namespace quarnell {
 
 ScheduleController::ScheduleController(AppState& state, MainView& view, PrinterChoice& choice,
-                                       Printer& canvas, RawSpooler& spooler, TSimoOpts& simoOpts)
-    : state_(state), view_(view), choice_(choice), canvas_(canvas), spooler_(spooler), simoOpts_(simoOpts) {}
+                                       Printer& canvas, RawSpooler& spooler, WindowRef<TSimoOpts> simoOpts)
+    : state_(state),
+      view_(view),
+      choice_(choice),
+      canvas_(canvas),
+      spooler_(spooler),
+      simoOpts_(std::move(simoOpts)) {}
 
 std::string ScheduleController::schedulePath() const {
     return state_.path(ScheduleFile);
@@ -41,7 +46,7 @@ void ScheduleController::printSimoClick() {
             state_.simoOptimum, state_.simoMaximum,
             static_cast<std::uint16_t>(std::min(count, int{std::numeric_limits<std::uint16_t>::max()})));
         const std::vector<std::string> lines = readAllLines(path);
-        const bool twoUp = layout.layoutCase == 2 && simoOpts_.twoUpChecked();
+        const bool twoUp = layout.layoutCase == 2 && simoOpts_->twoUpChecked();
         const std::string printerName = choice_.currentPrinterName();
         JobProgress progress(view_.window());
         ProgressPrinter canvas(canvas_, printerName, progress);
@@ -61,8 +66,8 @@ void ScheduleController::printSimoClick() {
 
 void ScheduleController::optionsClick() {
     if (state_.printJobRunning) return;
-    simoOpts_.loadFromState();
-    simoOpts_.exec();
+    simoOpts_->loadFromState();
+    simoOpts_->exec();
 }
 
 // The schedule lines of the checked tracks, in schedule order; the lines in

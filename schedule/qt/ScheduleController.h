@@ -8,6 +8,7 @@
 #include "print/Printer.h"
 #include "print/PrinterChoice.h"
 #include "print/RawSpooler.h"
+#include "ui/qt/OnFirstUse.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ public:
     // All references must outlive the controller.
     // Jobs go to choice's current printer, drawn on canvas.
     ScheduleController(AppState& state, MainView& view, PrinterChoice& choice, Printer& canvas,
-                       RawSpooler& spooler, TSimoOpts& simoOpts);
+                       RawSpooler& spooler, WindowRef<TSimoOpts> simoOpts);
 
     // Rewrites "SimoDump.LST" with the lines of the checked tracks, shows it in
     // the viewer, prints it (nothing when it is empty) and shows the previous
@@ -41,7 +42,7 @@ private:
     PrinterChoice& choice_;
     Printer& canvas_;
     RawSpooler& spooler_;
-    TSimoOpts& simoOpts_;
+    WindowRef<TSimoOpts> simoOpts_;
 };
 
 }  // namespace quarnell

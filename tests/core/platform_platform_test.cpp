@@ -7,6 +7,7 @@
 // refused until that process ends.
 #include "io/FileError.h"
 #include "io/TextFile.h"
+#include "platform/Library.h"
 #include "platform/Platform.h"
 #include "tests/support/IoFaults.h"
 #include "tests/support/TempFolder.h"
@@ -269,6 +270,28 @@ TEST(Platform, LockHeldByASecondProcessIsRefusedUntilItEnds) {
     EXPECT_EQ(waitForHolder(child), 0);
     // The system released the lock with the process.
     EXPECT_TRUE(lock.tryTake().ok());
+}
+
+// A library loaded while running: a system library and its function are
+// found; a missing library, or a missing function, says so.
+TEST(Platform, LibrariesLoadedWhileRunning) {
+#ifdef _WIN32
+    const char* present = "kernel32.dll";
+    const char* function = "GetTickCount";
+#else
+    const char* present = "libc.so.6";
+    const char* function = "getpid";
+#endif
+    std::string problem;
+    void* library = platform::loadLibrary(present, problem);
+    ASSERT_NE(library, nullptr) << problem;
+    EXPECT_NE(platform::librarySymbol(library, function), nullptr);
+    EXPECT_EQ(platform::librarySymbol(library, "quarnellNoSuchFunction"), nullptr);
+    EXPECT_EQ(platform::librarySymbol(nullptr, function), nullptr);
+
+    problem.clear();
+    EXPECT_EQ(platform::loadLibrary("quarnell-no-such-library.so.9", problem), nullptr);
+    EXPECT_FALSE(problem.empty());
 }
 
 }  // namespace

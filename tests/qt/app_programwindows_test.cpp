@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 
 using namespace quarnell;
 using namespace quarnell::testing;
@@ -24,21 +25,53 @@ using namespace quarnell::testing;
 class ShellCommandsTest : public QObject {
     Q_OBJECT
 private slots:
-    void dialogsAreCreatedInOrder();
+    void dialogsAreMadeWhenFirstUsed();
     void menuItemsOpenTheirDialogs();
     void printModeControls();
     void printButtonPrintsTheCheckedReports();
     void rawModePrintsThroughTheSpooler();
 };
 
-void ShellCommandsTest::dialogsAreCreatedInOrder() {
+// The start makes no dialog; each command makes its dialog, over the main
+// window, the first time it opens it and shows that same one again.
+void ShellCommandsTest::dialogsAreMadeWhenFirstUsed() {
     Program p;
-    QStringList names;
-    for (QObject* child : p.form().children()) {
-        if (auto* dialog = qobject_cast<QDialog*>(child)) names << dialog->objectName();
+    const auto dialogs = [&p] {
+        QStringList names;
+        for (QObject* child : p.form().children())
+            if (auto* dialog = qobject_cast<QDialog*>(child)) names << dialog->objectName();
+        return names;
+    };
+    QVERIFY(dialogs().isEmpty());
+    p.find<QSpinBox>("FontSelect")->setValue(2);  // mode 5: SpinFont opens the PCL printer options
+    const struct {
+        std::function<void()> open;
+        const char* name;
+    } commands[] = {
+        {[&p] { p.find<QAction>("OptionsMenu")->trigger(); }, "OptionsForm"},
+        {[&p] { p.find<QAction>("MenuEdit")->trigger(); }, "EditForm"},
+        {[&p] { QTest::mouseClick(p.find<QLabel>("SpinFont"), Qt::LeftButton); }, "PrinterXForm"},
+        {[&p] { QTest::mouseClick(p.find<QPushButton>("options"), Qt::LeftButton); }, "SimoOpts"},
+    };
+    QStringList expected;
+    for (const auto& command : commands) {
+        expected << QString::fromLatin1(command.name);
+        QPointer<QDialog> first;
+        for (int time = 0; time < 2; ++time) {
+            QString seen;
+            QPointer<QDialog> shown;
+            QTimer::singleShot(0, [&] {
+                shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (shown) seen = shown->objectName();
+                if (shown) shown->reject();
+            });
+            command.open();
+            QCOMPARE(seen, QString::fromLatin1(command.name));
+            if (time == 0) first = shown;
+            QCOMPARE(shown.data(), first.data());
+        }
+        QCOMPARE(dialogs(), expected);
     }
-    QCOMPARE(names, QStringList({"OptionsForm", "EditForm", "PrinterXForm", "SimoOpts"}));
-    for (QDialog* dialog : p.form().findChildren<QDialog*>()) QVERIFY(!dialog->isVisible());
 }
 
 void ShellCommandsTest::menuItemsOpenTheirDialogs() {

@@ -129,12 +129,12 @@ private slots:
     void theScratchEditorHasItsFindBar() {
         Program p;
         p.select("A01Tam");
-        FindBar& bar = p.windows->findController().editorBar();
         std::size_t matches = 0;
         bool closedToMemo = false;
         QTimer::singleShot(0, [&] {
             auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(editor != nullptr);
+            FindBar& bar = p.windows->findController().editorBar();  // made with the editor
             auto* memo = editor->findChild<QPlainTextEdit*>(QStringLiteral("EditMemo"));
             QTest::keyClick(memo, Qt::Key_F, Qt::ControlModifier);
             QTest::keyClicks(bar.box(), "GOLD");

@@ -23,12 +23,16 @@ std::string selectedText(const std::vector<ListEntry>& entries, int selection) {
 }
 }  // namespace
 
-BrowseController::BrowseController(AppState& state, MainView& view, TOptionsForm& options, TEditForm& editor,
-                                   Prompter& prompter)
-    : state_(state), view_(view), options_(options), editor_(editor), prompter_(prompter) {}
+BrowseController::BrowseController(AppState& state, MainView& view, WindowRef<TOptionsForm> options,
+                                   WindowRef<TEditForm> editor, Prompter& prompter)
+    : state_(state),
+      view_(view),
+      options_(std::move(options)),
+      editor_(std::move(editor)),
+      prompter_(prompter) {}
 
 void BrowseController::optionsMenuClick() {
-    if (!options_.runOptions()) return;
+    if (!options_->runOptions()) return;
     try {
         // Every old entry is remembered, however long the list: no check mark is lost.
         const std::vector<ListEntry> old = view_.listEntries();
@@ -64,7 +68,7 @@ void BrowseController::menuEditClick() {
     }
     try {
         std::string bytes = readAllBytes(path);
-        if (!editor_.editText(bytes)) return;
+        if (!editor_->editText(bytes)) return;
         writeAllBytesSafely(path, bytes);
         rescaleOdds(path, state_.path(WorkFile));
         if (std::find(state_.editedReports.begin(), state_.editedReports.end(), name) ==

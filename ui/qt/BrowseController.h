@@ -5,6 +5,7 @@
 #include "state/AppState.h"
 #include "ui/qt/MainView.h"
 #include "state/Prompter.h"
+#include "ui/qt/OnFirstUse.h"
 
 namespace quarnell {
 
@@ -13,8 +14,8 @@ class TEditForm;
 
 class BrowseController {
 public:
-    BrowseController(AppState& state, MainView& view, TOptionsForm& options, TEditForm& editor,
-                     Prompter& prompter);
+    BrowseController(AppState& state, MainView& view, WindowRef<TOptionsForm> options,
+                     WindowRef<TEditForm> editor, Prompter& prompter);
 
     // Runs the options dialog; on OK rebuilds the list, carries check marks and
     // the selection over by name and shows the selected report again.
@@ -33,8 +34,8 @@ private:
 
     AppState& state_;
     MainView& view_;
-    TOptionsForm& options_;
-    TEditForm& editor_;
+    WindowRef<TOptionsForm> options_;
+    WindowRef<TEditForm> editor_;
     Prompter& prompter_;
 };
 

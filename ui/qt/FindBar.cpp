@@ -30,7 +30,6 @@ FindBar::FindBar(QPlainTextEdit& pane, std::function<void()> closed)
     box_->setObjectName(QStringLiteral("FindBox"));
     box_->setPlaceholderText(QStringLiteral("Find"));
     box_->setFixedWidth(180);
-    box_->setClearButtonEnabled(true);
     box_->installEventFilter(this);
     count_->setMinimumWidth(64);
     auto* previousButton = new QToolButton(this);
@@ -79,6 +78,14 @@ FindBar::FindBar(QPlainTextEdit& pane, std::function<void()> closed)
     hide();
 }
 
+// The box's clear button comes with the first showing: looking its icon up in
+// the icon themes takes longer than building the rest of the window.
+void FindBar::showBar() {
+    if (!box_->isClearButtonEnabled()) box_->setClearButtonEnabled(true);
+    show();
+    place();
+}
+
 void FindBar::place() {
     adjustSize();
     const QRect room = pane_.viewport()->geometry();
@@ -90,8 +97,7 @@ void FindBar::open() {
     const QTextCursor cursor = pane_.textCursor();
     if (cursor.hasSelection() && !cursor.selectedText().contains(QChar::ParagraphSeparator))
         box_->setText(cursor.selectedText());
-    show();
-    place();
+    showBar();
     box_->setFocus(Qt::ShortcutFocusReason);
     box_->selectAll();
     search();
@@ -99,8 +105,7 @@ void FindBar::open() {
 }
 
 void FindBar::showMatch(const QString& text, int block, int column) {
-    show();
-    place();
+    showBar();
     {
         const QSignalBlocker blocker(box_);
         box_->setText(text);

@@ -50,6 +50,7 @@ private:
     void search();
     void select(int index);
     void highlight();
+    void showBar();
     void place();
 
     QPlainTextEdit& pane_;

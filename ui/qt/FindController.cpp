@@ -21,13 +21,12 @@
 namespace quarnell {
 
 FindController::FindController(AppState& state, MainView& view, ReportListBox& list, MainMemo& viewer,
-                               QPlainTextEdit& editorMemo, std::function<void(const std::string&)> scratch)
+                               std::function<void(const std::string&)> scratch)
     : state_(state),
       view_(view),
       list_(list),
       viewer_(viewer),
       viewerBar_(new FindBar(viewer, [this] { view_.focusReportList(); })),
-      editorBar_(new FindBar(editorMemo, [&editorMemo] { editorMemo.setFocus(); })),
       scratch_(std::move(scratch)) {
     // The list filled anew (a start, the options, an archive load): the marks
     // are found again once the filling is done.
@@ -46,6 +45,10 @@ FindController::FindController(AppState& state, MainView& view, ReportListBox& l
 
 FindController::~FindController() {
     stopMarking();
+}
+
+void FindController::attachEditor(QPlainTextEdit& editorMemo) {
+    if (editorBar_ == nullptr) editorBar_ = new FindBar(editorMemo, [&editorMemo] { editorMemo.setFocus(); });
 }
 
 // The dialogs are made when first used: the start makes the program's four

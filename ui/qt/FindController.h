@@ -34,7 +34,7 @@ public:
 
     // scratch: the scratch command for a name (from the day-wide find).
     FindController(AppState& state, MainView& view, ReportListBox& list, MainMemo& viewer,
-                   QPlainTextEdit& editorMemo, std::function<void(const std::string&)> scratch);
+                   std::function<void(const std::string&)> scratch);
     ~FindController() override;
 
     void findInReport();
@@ -49,6 +49,9 @@ public:
     void refreshMarks();
 
     FindBar& viewerBar() { return *viewerBar_; }
+    // The scratch editor's find bar, given to its memo when the editor is
+    // made (once; the editor then lives as long as the controller).
+    void attachEditor(QPlainTextEdit& editorMemo);
     FindBar& editorBar() { return *editorBar_; }
     DayFindDialog& dayFind();
     WatchListDialog& watchDialog();
@@ -67,7 +70,7 @@ private:
     ReportListBox& list_;
     MainMemo& viewer_;
     FindBar* viewerBar_;
-    FindBar* editorBar_;
+    FindBar* editorBar_ = nullptr;
     std::function<void(const std::string&)> scratch_;
     DayFindDialog* dayFind_ = nullptr;
     WatchListDialog* watchDialog_ = nullptr;

@@ -6,6 +6,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <map>
+#include <mutex>
+
 namespace quarnell {
 
 namespace {
@@ -19,6 +22,17 @@ QFont makeFont(const CaptionFont& spec, const QString& substitute, int pixelSize
     return font;
 }
 }  // namespace
+
+bool familyInstalled(const QString& family) {
+    static std::mutex mutex;
+    static std::map<QString, bool> known;
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto found = known.find(family);
+    if (found != known.end()) return found->second;
+    const bool installed = QFontDatabase::hasFamily(family);
+    known.emplace(family, installed);
+    return installed;
+}
 
 QStringList sansSubstitutes() {
     return {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
@@ -38,11 +52,11 @@ bool captionsFit(const QFont& font, const QStringList& texts, int room) {
 
 QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room) {
     QStringList candidates;
-    if (QFontDatabase::hasFamily(QString::fromLatin1(spec.family))) {
+    if (familyInstalled(QString::fromLatin1(spec.family))) {
         candidates << QString();
     } else {
         for (const QString& family : spec.substitutes)
-            if (QFontDatabase::hasFamily(family)) candidates << family;
+            if (familyInstalled(family)) candidates << family;
         if (candidates.isEmpty()) candidates << QString();  // whatever fontconfig gives
     }
     for (int size = spec.pixelSize; size >= spec.minPixelSize; --size) {

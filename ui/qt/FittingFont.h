@@ -31,6 +31,11 @@ bool captionsFit(const QFont& font, const QStringList& texts, int room);
 // contents less its margins, a label's contents rectangle.
 int captionRoom(const QWidget& control);
 
+// Whether the face is installed. The font database answers through
+// fontconfig's whole substitution for every question; the answer is kept for
+// the run, so each face is asked for once. Safe on any thread.
+bool familyInstalled(const QString& family);
+
 // The substitutes for the form's sans faces, widest first, and for its
 // fixed-pitch faces.
 QStringList sansSubstitutes();

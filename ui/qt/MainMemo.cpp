@@ -2,8 +2,8 @@
 
 #include "io/TextFile.h"
 #include "ui/qt/Cp437.h"
+#include "ui/qt/FittingFont.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -20,7 +20,7 @@ QString MainMemo::rulerLine() {
 
 QFont MainMemo::viewerFont(int pixelSize) {
     QString family = QStringLiteral("DejaVu Sans Mono");
-    if (QFontDatabase::hasFamily(QStringLiteral("Terminal"))) family = QStringLiteral("Terminal");
+    if (familyInstalled(QStringLiteral("Terminal"))) family = QStringLiteral("Terminal");
     QFont font(family);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);

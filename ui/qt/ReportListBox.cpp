@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextOption>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -58,7 +59,6 @@ void ReportListBox::setEntries(const std::vector<ListEntry>& entries, int select
         addItem(item);
     }
     quiet_ = false;
-    showCutTextsAsToolTips();
     selectQuietly(selection);
     shownRow_ = currentRow();
     previousRow_ = -1;  // the places of the old entries mean nothing in the new ones
@@ -87,27 +87,31 @@ void ReportListBox::paintEvent(QPaintEvent* event) {
 
 // A report tag of up to 15 characters is wider than a column at the list's
 // font: the view cuts it with "…", and the whole tag shows as the entry's
-// tooltip. Tags that fit have none.
-void ReportListBox::showCutTextsAsToolTips() {
+// tooltip. Tags that fit have none. Measured when the pointer rests on an
+// entry, so that filling a list of thousands measures none.
+bool ReportListBox::textIsCut(int row) const {
+    const QListWidgetItem* it = item(row);
+    if (it == nullptr || it->text().isEmpty()) return false;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = QRect(QPoint(0, 0), QSize(gridSize().width(), RowHeight));
     option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = it->text();
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
-    const QFontMetrics metrics(font());
-    for (int row = 0; row < count(); ++row) {
-        QListWidgetItem* it = item(row);
-        // The text's room: what the check box leaves of the column, less the text margins.
-        option.text = it->text();
-        const int room =
-            style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() - 2 * margin;
-        it->setToolTip(metrics.horizontalAdvance(it->text()) > room ? it->text() : QString());
-    }
+    // The text's room: what the check box leaves of the column, less the text margins.
+    const int room = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() - 2 * margin;
+    return QFontMetrics(font()).horizontalAdvance(it->text()) > room;
 }
 
-void ReportListBox::changeEvent(QEvent* event) {
-    QListWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) showCutTextsAsToolTips();
+bool ReportListBox::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QListWidget::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid() && textIsCut(index.row()))
+        QToolTip::showText(help->globalPos(), item(index.row())->text(), viewport(), visualRect(index));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 std::string ReportListBox::entryText(int row) const {
@@ -247,7 +251,6 @@ void ReportListBox::fitRows() {
     setGridSize(QSize(columnWidth, RowHeight));
     for (int row = 0; row < count(); ++row) item(row)->setSizeHint(QSize(columnWidth, RowHeight));
     doItemsLayout();
-    showCutTextsAsToolTips();
 }
 
 }  // namespace quarnell

@@ -59,13 +59,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void typeAhead(const QString& typed);
     void fitRows();
-    void showCutTextsAsToolTips();
+    bool textIsCut(int row) const;
 
     std::function<qint64()> clock_;
     QString search_;
