@@ -128,9 +128,9 @@ std::vector<std::string> textLines(std::string_view bytes) {
     return lines;
 }
 
-std::vector<PageLines> modelPages(std::string_view prn, ReadMode mode) {
-    std::vector<PageLines> pages;
-    PageLines page;
+std::vector<StoredPage> modelPages(std::string_view prn, ReadMode mode) {
+    std::vector<StoredPage> pages;
+    StoredPage page;
     std::string line;
     bool pageOpen = false;  // a byte since the last page end
     bool lineOpen = false;  // a byte since the last line or page end
@@ -159,7 +159,7 @@ std::vector<PageLines> modelPages(std::string_view prn, ReadMode mode) {
 
 std::vector<PrintedLine> printedLines(std::string_view prn, ReadMode mode, std::size_t fewestLines) {
     std::vector<PrintedLine> lines;
-    for (const PageLines& page : modelPages(prn, mode)) {
+    for (const StoredPage& page : modelPages(prn, mode)) {
         if (page.size() < fewestLines) continue;
         bool first = true;
         bool gap = false;

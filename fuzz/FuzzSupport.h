@@ -82,7 +82,9 @@ std::vector<std::string> textLines(std::string_view bytes);
 // text after the page's last CR; a CR ends a line; line feeds are dropped; a
 // line keeps its first 80 bytes, canvas mode translating each; the last page
 // ends with the file, its text after the last CR kept as a line.
-std::vector<PageLines> modelPages(std::string_view prn, ReadMode mode);
+// Each page's lines are held here (PageLines are views).
+using StoredPage = std::vector<std::string>;
+std::vector<StoredPage> modelPages(std::string_view prn, ReadMode mode);
 
 // A line a renderer must put on paper, and whether a blank line stands
 // between it and the line before it on its page.

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace quarnell;
@@ -30,15 +31,15 @@ using namespace quarnell::fuzz;
 
 namespace {
 
-bool blankLine(const std::string& line) {
+bool blankLine(std::string_view line) {
     return std::all_of(line.begin(), line.end(),
                        [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
 }
 
 void checkPage(const PageLines& page, ReadMode mode) {
-    for (const std::string& line : page) {
+    for (const std::string_view line : page) {
         check(line.size() <= MaxLineChars, "a line holds at most 80 bytes");
-        check(line.find_first_of("\r\n\f") == std::string::npos, "no line or page end inside a line");
+        check(line.find_first_of("\r\n\f") == std::string_view::npos, "no line or page end inside a line");
         if (mode == ReadMode::Canvas)
             for (char c : line)
                 check(c != '\x02' && static_cast<unsigned char>(c) < 0x80, "canvas lines are plain ASCII");
@@ -149,11 +150,11 @@ void checkGroupedPage(const PageLines& page, const GroupRule& rule) {
 // Reads the file again in pieces of at most maxLines lines: they make up the
 // whole pages, each cut where no block is or after a block filling the piece.
 void checkPieces(const std::string& path, ReadMode mode, std::size_t maxLines,
-                 const std::vector<PageLines>& pages) {
+                 const std::vector<StoredPage>& pages) {
     PageReader reader(path, mode);
-    std::vector<PageLines> joined;
+    std::vector<StoredPage> joined;
     PageLines piece;
-    PageLines previous;
+    StoredPage previous;
     while (!reader.atEnd()) {
         const bool begins = reader.readPage(piece, maxLines);
         check(piece.size() <= maxLines, "a piece holds at most its lines");
@@ -165,9 +166,9 @@ void checkPieces(const std::string& path, ReadMode mode, std::size_t maxLines,
             check(atGap || fullBlock, "a piece ends where no block is, or after a block filling it");
             joined.back().insert(joined.back().end(), piece.begin(), piece.end());
         } else {
-            joined.push_back(piece);
+            joined.emplace_back(piece.begin(), piece.end());
         }
-        previous = piece;
+        previous.assign(piece.begin(), piece.end());
     }
     check(joined == pages, "the pieces make up the whole pages");
 }
@@ -191,11 +192,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.write("Quarnell.PRN", prn);
     PageReader reader(folder / "Quarnell.PRN", mode);
     PageLines page;
-    std::vector<PageLines> pages;
+    std::vector<StoredPage> pages;
     while (!reader.atEnd()) {
         check(reader.readPage(page), "a whole page begins a page");
         check(pages.size() <= size, "every page read takes at least one byte");
-        pages.push_back(page);
+        pages.emplace_back(page.begin(), page.end());
         checkPage(page, mode);
         const std::vector<Block> blocks = findBlocks(page);
         checkBlocks(page, blocks);

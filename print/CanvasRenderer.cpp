@@ -6,6 +6,7 @@
 #include "print/PrinterDocument.h"
 
 #include <algorithm>
+#include <string>
 
 namespace quarnell {
 
@@ -67,7 +68,7 @@ void drawGroup(Printer& printer, const PageLines& page, const std::vector<Block>
     for (int b = group.firstBlock; b <= group.lastBlock; ++b) {
         if (b != group.firstBlock) y += advance;  // the blank line between neighbouring blocks
         for (int index : blocks[static_cast<std::size_t>(b)].lines) {
-            printer.textOut(x, y, page[static_cast<std::size_t>(index)]);
+            printer.textOut(x, y, std::string(page[static_cast<std::size_t>(index)]));
             y += advance;
         }
     }

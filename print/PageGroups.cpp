@@ -3,25 +3,26 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <numeric>
 
 namespace quarnell {
 
-bool isBlank(const std::string& line) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
-}
-
 std::vector<Block> findBlocks(const PageLines& page) {
     std::vector<Block> blocks;
-    bool open = false;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        if (isBlank(page[i])) {
-            open = false;
+    blocks.reserve(std::min<std::size_t>((page.size() + 1) / 2, 32));  // a block and a blank line each
+    const int count = static_cast<int>(page.size());
+    for (int i = 0; i < count;) {
+        if (isBlank(page[static_cast<std::size_t>(i)])) {
+            ++i;
             continue;
         }
-        if (!open) blocks.emplace_back();
-        open = true;
-        blocks.back().lines.push_back(static_cast<int>(i));
+        int end = i + 1;
+        while (end < count && !isBlank(page[static_cast<std::size_t>(end)])) ++end;
+        std::vector<int>& lines = blocks.emplace_back().lines;
+        lines.resize(static_cast<std::size_t>(end - i));
+        std::iota(lines.begin(), lines.end(), i);
+        i = end;
     }
     return blocks;
 }
@@ -116,12 +117,13 @@ std::vector<Group> selectGroups(const std::vector<Block>& blocks, int groups) {
     cuts.edge.assign(blocks.size() + 1, 0);
     for (std::size_t i = 0; i < blocks.size(); ++i)
         cuts.edge[i + 1] = cuts.edge[i] + static_cast<std::int64_t>(blocks[i].lines.size()) + 1;
-    std::vector<int> points = {0};
+    std::array<int, 5> points{};  // 0, the inner cut points, n
     if (g > 1) {
         const std::array<int, 3> inner = bestCuts(cuts, n, g);
-        points.insert(points.end(), inner.begin(), inner.begin() + (g - 1));
+        std::copy(inner.begin(), inner.begin() + (g - 1), points.begin() + 1);
     }
-    points.push_back(n);
+    points[static_cast<std::size_t>(g)] = n;
+    result.reserve(static_cast<std::size_t>(g));
     for (int k = 0; k < g; ++k) {
         const int first = points[static_cast<std::size_t>(k)];
         const int end = points[static_cast<std::size_t>(k) + 1];
@@ -243,18 +245,27 @@ PageGroups evenGroups(std::vector<Block> blocks, int g) {
 }
 
 // The pages of one stretch of `lineCount` lines (see groupPage).
-void stretchPages(const std::vector<Block>& blocks, int lineCount, const GroupRule& rule,
+void stretchPages(std::vector<Block> blocks, int lineCount, const GroupRule& rule,
                   std::vector<PageGroups>& pages) {
     const int g = groupCount(lineCount, rule.linesPerGroup);
-    PageGroups even = evenGroups(blocks, g);
-    if (readable(even.groups, rule)) {
-        pages.push_back(std::move(even));
-        return;
+    if (static_cast<int>(blocks.size()) >= g) {
+        // No block to cut: the groups are chosen over the blocks as they are.
+        std::vector<Group> groups = selectGroups(blocks, g);
+        if (readable(groups, rule)) {
+            pages.push_back({std::move(blocks), std::move(groups)});
+            return;
+        }
+    } else {
+        PageGroups even = evenGroups(blocks, g);
+        if (readable(even.groups, rule)) {
+            pages.push_back(std::move(even));
+            return;
+        }
     }
     std::vector<std::vector<Block>> flowing = flowGroups(blocks, rule.linesPerGroup);
     const int most = std::min(4, static_cast<int>(flowing.size()));
     for (int more = g + 1; more <= most; ++more) {
-        even = evenGroups(blocks, more);
+        PageGroups even = evenGroups(blocks, more);
         if (readable(even.groups, rule)) {
             pages.push_back(std::move(even));
             return;
@@ -281,6 +292,10 @@ std::vector<PageGroups> groupPage(const PageLines& page, const GroupRule& rule) 
         const int next = lastBlock ? last + 1 : blocks[b + 1].lines.front();
         if (!lastBlock && next - end - 1 <= gap) continue;
         const int stop = lastBlock && last - end <= gap ? last : end;
+        if (first == 0 && lastBlock) {  // the page is one stretch
+            stretchPages(std::move(blocks), stop - start + 1, rule, pages);
+            break;
+        }
         stretchPages(std::vector<Block>(blocks.begin() + static_cast<std::ptrdiff_t>(first),
                                         blocks.begin() + static_cast<std::ptrdiff_t>(b) + 1),
                      stop - start + 1, rule, pages);

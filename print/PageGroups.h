@@ -2,21 +2,41 @@
 // The blocks of non-blank lines of a page and their distribution over one to
 // four groups so that the groups are as even as possible, shared by both page
 // renderers.
-#include <string>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace quarnell {
 
-// The stored lines of one page (or piece of a page), each of at most
-// MaxLineChars bytes (print/PageReader.h).
-using PageLines = std::vector<std::string>;
+// The lines of one page (or piece of a page), each of at most MaxLineChars
+// bytes (print/PageReader.h). The lines are views: whoever fills a PageLines
+// keeps the bytes alive while it is used (the page reader's until its next
+// readPage).
+using PageLines = std::vector<std::string_view>;
 
 struct Block {
     std::vector<int> lines;
 };  // 0-based page line indexes, in order
 
-// A line is blank when every byte in it is 0x20 or lower (an empty line is blank).
-bool isBlank(const std::string& line);
+// A line is blank when every byte in it is 0x20 or lower (an empty line is
+// blank). Eight bytes at a time: a byte above 0x20 has its top bit set, or
+// gets it when 0x5F is added to its low seven bits (no carry leaves a byte).
+inline bool isBlank(std::string_view line) {
+    constexpr std::uint64_t low = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t add = 0x5F5F5F5F5F5F5F5Full;
+    constexpr std::uint64_t top = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + i, sizeof word);
+        if ((((word & low) + add) | word) & top) return false;
+    }
+    for (; i < line.size(); ++i)
+        if (static_cast<unsigned char>(line[i]) > 0x20) return false;
+    return true;
+}
 
 // The blocks of non-blank lines of a page. There is no limit on the number or
 // length of blocks.

@@ -8,11 +8,11 @@ namespace quarnell {
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 18;
-constexpr unsigned char kFormFeed = 0x0C;
-constexpr unsigned char kCarriageReturn = 0x0D;
-constexpr unsigned char kLineFeed = 0x0A;
-constexpr unsigned char kPageMark = 0x02;
+constexpr std::size_t kChunk = 1 << 20;
+constexpr char kFormFeed = 0x0C;
+constexpr char kCarriageReturn = 0x0D;
+constexpr char kLineFeed = 0x0A;
+constexpr char kPageMark = 0x02;
 
 // The canvas translation of 0x80-0xFF, indexed by byte - 0x80.
 constexpr std::array<char, 128> makeCanvasTable() {
@@ -41,90 +41,88 @@ char canvasChar(unsigned char byte) {
 }
 
 PageReader::PageReader(const std::string& path, ReadMode mode)
-    : path_(path), mode_(mode), file_(openFileSource(path)), buffer_(kChunk) {
-    fill();
+    : mode_(mode), file_(openFileSource(path)), buffer_(kChunk) {
+    readMore();
 }
 
 PageReader::~PageReader() = default;
 
-// Keeps the invariant that pos_ < len_ unless the file is at its end.
-bool PageReader::fill() {
-    if (eof_) return false;
-    len_ = file_->read(reinterpret_cast<char*>(buffer_.data()), buffer_.size());
-    pos_ = 0;
-    pageEndKnown_ = false;
-    if (len_ == 0) {
-        eof_ = true;
-        return false;
+// Reads more of the file behind the bytes not yet read into a page, which
+// move to the front of the buffer first (the lines handed out before go);
+// the buffer doubles when they fill it. Sets eof_ at the end of the file.
+void PageReader::readMore() {
+    if (pos_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+        len_ -= pos_;
+        pos_ = 0;
     }
-    return true;
+    if (len_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+    const std::size_t n = file_->read(buffer_.data() + len_, buffer_.size() - len_);
+    if (n == 0) eof_ = true;
+    len_ += n;
 }
 
+// Keeps the invariant that pos_ < len_ unless the file is at its end.
 bool PageReader::atEnd() const {
-    return carry_.empty() && pos_ >= len_;
+    return next_ >= lines_.size() && pos_ >= len_;
 }
 
 namespace {
 
-// The first `byte` in [begin, end), or end.
-const unsigned char* find(const unsigned char* begin, const unsigned char* end, unsigned char byte) {
-    const void* found = std::memchr(begin, byte, static_cast<std::size_t>(end - begin));
-    return found != nullptr ? static_cast<const unsigned char*>(found) : end;
+// The first byte in [begin, end) that is `byte`, or end.
+char* find(char* begin, char* end, char byte) {
+    void* found = std::memchr(begin, byte, static_cast<std::size_t>(end - begin));
+    return found != nullptr ? static_cast<char*>(found) : end;
 }
 
-// Appends the bytes [begin, end) of a line's text to `line`: line feeds are
-// dropped, bytes beyond MaxLineChars too, and canvas mode translates.
-void appendLineText(std::string& line, const unsigned char* begin, const unsigned char* end, ReadMode mode) {
+// The text of a line held in [begin, end): line feeds dropped (in place),
+// then its first MaxLineChars bytes, translated in place in canvas mode.
+std::string_view lineText(char* begin, char* end, ReadMode mode) {
     if (begin < end && *begin == kLineFeed) ++begin;  // the LF of a CR LF line end
-    while (begin < end && line.size() < MaxLineChars) {
-        const void* found = std::memchr(begin, kLineFeed, static_cast<std::size_t>(end - begin));
-        const unsigned char* stop = found != nullptr ? static_cast<const unsigned char*>(found) : end;
-        const std::size_t length =
-            std::min(static_cast<std::size_t>(stop - begin), MaxLineChars - line.size());
-        const std::size_t from = line.size();
-        line.append(reinterpret_cast<const char*>(begin), length);
-        if (mode == ReadMode::Canvas)
-            for (std::size_t i = from; i < line.size(); ++i)
-                line[i] = canvasChar(static_cast<unsigned char>(line[i]));
-        begin = stop + (stop < end ? 1 : 0);
-    }
+    char* stop = find(begin, end, kLineFeed);
+    for (char* from = stop; from < end; ++from)
+        if (*from != kLineFeed) *stop++ = *from;
+    const std::size_t length = std::min(static_cast<std::size_t>(stop - begin), MaxLineChars);
+    if (mode == ReadMode::Canvas)
+        for (char* c = begin; c < begin + length; ++c) *c = canvasChar(static_cast<unsigned char>(*c));
+    return {begin, length};
 }
 
 }  // namespace
 
-// The first page end at or after the read position in the buffer, or its
-// end. Found once for every page end, not for every line.
-const unsigned char* PageReader::pageEnd() {
-    if (!pageEndKnown_ || pageEnd_ < pos_) {
-        const unsigned char* begin = buffer_.data() + pos_;
-        const unsigned char* end = buffer_.data() + len_;
-        const unsigned char* stop = find(begin, end, kFormFeed);
-        if (mode_ == ReadMode::Canvas) stop = find(begin, stop, kPageMark);
-        pageEnd_ = static_cast<std::size_t>(stop - buffer_.data());
-        pageEndKnown_ = true;
+// Brings the next page whole into the buffer and cuts it into lines_.
+void PageReader::loadPage() {
+    lines_.clear();
+    next_ = 0;
+    // The page end, found in the bytes read so far or in more of the file.
+    // One byte after it must be read too, or the end of the file seen, to
+    // keep the invariant of atEnd.
+    std::size_t scanned = 0;  // bytes from pos_ on that hold no page end
+    std::size_t stop = 0;     // the page end's offset from pos_, or the bytes left
+    for (;;) {
+        char* const begin = buffer_.data() + pos_;
+        char* const end = buffer_.data() + len_;
+        char* found = find(begin + scanned, end, kFormFeed);
+        if (mode_ == ReadMode::Canvas) found = find(begin + scanned, found, kPageMark);
+        stop = static_cast<std::size_t>(found - begin);
+        scanned = stop;
+        if (eof_ || found + 1 < end) break;
+        readMore();
     }
-    return buffer_.data() + pageEnd_;
-}
-
-// Reads one line into `line` (at least one byte must be left in the file).
-PageReader::LineEnd PageReader::readLine(std::string& line) {
-    line.clear();
-    while (pos_ < len_) {
-        const unsigned char* begin = buffer_.data() + pos_;
-        const unsigned char* end = buffer_.data() + len_;
-        const unsigned char* stop = find(begin, pageEnd(), kCarriageReturn);
-        appendLineText(line, begin, stop, mode_);
-        if (stop == end) {
-            pos_ = len_;
-            fill();
-            continue;
+    char* line = buffer_.data() + pos_;
+    char* const pageEnd = line + stop;
+    const bool ended = pos_ + stop < len_;  // by a page end rather than the end of the file
+    for (;;) {
+        char* const cr = find(line, pageEnd, kCarriageReturn);
+        if (cr == pageEnd) {
+            // Text after the last CR is a line only at the end of the file.
+            if (!ended && line < pageEnd) lines_.push_back(lineText(line, pageEnd, mode_));
+            break;
         }
-        const LineEnd ended = *stop == kCarriageReturn ? LineEnd::Line : LineEnd::Page;
-        pos_ = static_cast<std::size_t>(stop - buffer_.data()) + 1;
-        if (pos_ >= len_) fill();  // overwrites the buffer
-        return ended;
+        lines_.push_back(lineText(line, cr, mode_));
+        line = cr + 1;
     }
-    return LineEnd::None;
+    pos_ += stop + (ended ? 1 : 0);
 }
 
 namespace {
@@ -132,7 +130,7 @@ namespace {
 // Where a piece of the first maxLines lines of `lines` (which holds more)
 // ends: the last point c <= maxLines that does not fall between two
 // non-blank lines, else maxLines.
-std::size_t pieceEnd(const PageLines& lines, std::size_t maxLines) {
+std::size_t pieceEnd(const std::string_view* lines, std::size_t maxLines) {
     bool after = isBlank(lines[maxLines]);
     for (std::size_t c = maxLines; c > 0; --c) {
         const bool before = isBlank(lines[c - 1]);
@@ -145,39 +143,19 @@ std::size_t pieceEnd(const PageLines& lines, std::size_t maxLines) {
 }  // namespace
 
 bool PageReader::readPage(PageLines& page, std::size_t maxLines) {
-    const bool begins = !continuing_;
-    continuing_ = false;
-    // Lines taken from spare_ and given back to it keep their storage.
-    const auto newLine = [&] {
-        if (spare_.empty()) return page.emplace_back();
-        page.push_back(std::move(spare_.back()));
-        spare_.pop_back();
-        return page.back();
-    };
-    std::size_t stored = 0;
-    for (std::string& line : carry_) {
-        if (stored == page.size()) newLine();
-        page[stored++].swap(line);
+    const bool begins = next_ >= lines_.size();
+    if (begins) loadPage();
+    const std::size_t left = lines_.size() - next_;
+    const std::size_t take = left > maxLines ? pieceEnd(lines_.data() + next_, maxLines) : left;
+    if (take == lines_.size()) {  // the whole page: its lines change places with the old ones
+        page.swap(lines_);
+        lines_.clear();
+        next_ = 0;
+        return begins;
     }
-    spare_.insert(spare_.end(), std::make_move_iterator(carry_.begin()),
-                  std::make_move_iterator(carry_.end()));
-    carry_.clear();
-    // One line more than a piece holds tells where the piece ends.
-    while (pos_ < len_ && stored <= maxLines) {
-        if (stored == page.size()) newLine();
-        if (readLine(page[stored]) == LineEnd::Page) break;
-        ++stored;
-    }
-    if (stored > maxLines) {
-        const std::size_t end = pieceEnd(page, maxLines);
-        for (std::size_t i = end; i < stored; ++i) carry_.push_back(std::move(page[i]));
-        stored = end;
-        continuing_ = true;
-    }
-    while (page.size() > stored) {
-        spare_.push_back(std::move(page.back()));
-        page.pop_back();
-    }
+    const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(next_);
+    page.assign(first, first + static_cast<std::ptrdiff_t>(take));
+    next_ += take;
     return begins;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnell {
@@ -25,7 +26,10 @@ char canvasChar(unsigned char byte);
 // Reads a print file page by page. A page ends at a form feed (and at 0x02 in
 // canvas mode); a line ends at CR, or at a page end, which loses that line.
 // Line feeds are ignored. No line is ever dropped. The file is read in large
-// chunks; the reader owns the open file for its lifetime.
+// chunks into the reader's own buffer, which always holds the whole page being
+// read (it grows for a page larger than itself); the lines handed out are
+// views into that buffer, cleaned in place. The reader owns the open file
+// for its lifetime.
 class PageReader {
 public:
     PageReader(const std::string& path, ReadMode mode);  // throws FileError
@@ -34,34 +38,29 @@ public:
     PageReader& operator=(const PageReader&) = delete;
 
     bool atEnd() const;
-    // Replaces `page` with the next page's lines (reusing its storage). A
-    // page of more than maxLines lines comes as consecutive pieces of at most
-    // maxLines lines, one a call: a piece ends at the last point within its
-    // maxLines lines that is not inside a block (so its trailing blank lines
-    // stay with it), or after maxLines lines when one block runs through all
-    // of them; the rest of the page follows as the next piece. Returns true
-    // when `page` begins a page of the file, false when it continues one.
-    // Throws FileError when a read fails.
+    // Replaces `page` with the next page's lines: views that stay valid
+    // until the next call or the reader's end. A page of more than maxLines
+    // lines comes as consecutive pieces of at most maxLines lines, one a
+    // call: a piece ends at the last point within its maxLines lines that is
+    // not inside a block (so its trailing blank lines stay with it), or after
+    // maxLines lines when one block runs through all of them; the rest of
+    // the page follows as the next piece. Returns true when `page` begins a
+    // page of the file, false when it continues one. Throws FileError when a
+    // read fails.
     bool readPage(PageLines& page, std::size_t maxLines = WholePages);
 
 private:
-    enum class LineEnd { None, Line, Page };
-    bool fill();
-    LineEnd readLine(std::string& line);
-    const unsigned char* pageEnd();
+    void readMore();
+    void loadPage();
 
-    std::string path_;
     ReadMode mode_;
     std::unique_ptr<ByteSource> file_;
-    std::vector<unsigned char> buffer_;
-    std::size_t pos_ = 0;
-    std::size_t len_ = 0;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;  // the first byte not yet read into a page
+    std::size_t len_ = 0;  // the bytes in the buffer
     bool eof_ = false;
-    std::size_t pageEnd_ = 0;  // see pageEnd()
-    bool pageEndKnown_ = false;
-    PageLines carry_;  // the lines of a cut page after the piece last returned
-    PageLines spare_;  // line strings not in use, kept for their storage
-    bool continuing_ = false;
+    PageLines lines_;       // every line of the page being read
+    std::size_t next_ = 0;  // the first of lines_ not yet handed out
 };
 
 }  // namespace quarnell

@@ -39,12 +39,6 @@ std::string pc8SymbolSet() {
 }
 
 std::string cursorPosition(int y, int x) {
-    std::string out;
-    appendCursorPosition(out, y, x);
-    return out;
-}
-
-void appendCursorPosition(std::string& out, int y, int x) {
     // An int takes at most 11 characters: each number's limit leaves room for
     // what follows it, so no write can pass the end even if one did not fit.
     char text[32] = {kEsc, '&', 'a', '0'};
@@ -54,7 +48,7 @@ void appendCursorPosition(std::string& out, int y, int x) {
     *end++ = '0';
     end = std::to_chars(end, last - 1, x).ptr;
     *end++ = 'H';
-    out.append(text, end);
+    return std::string(text, end);
 }
 
 }  // namespace quarnell::pcl

@@ -15,8 +15,6 @@ std::string primaryFont(double pitch, double height);
 std::string pc8SymbolSet();  // ESC(10U
 // ESC&a0<y>v0<x>H: absolute position in decipoints (1/720 inch), y and x >= 0.
 std::string cursorPosition(int y, int x);
-// Appends cursorPosition(y, x) to out, without a string of its own.
-void appendCursorPosition(std::string& out, int y, int x);
 inline constexpr char FormFeed = '\x0C';
 
 }  // namespace quarnell::pcl

@@ -7,8 +7,11 @@
 #include "print/Pcl.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace quarnell {
 
@@ -35,7 +38,7 @@ bool layoutFor(char code, PclLayout& layout) {
 }
 
 constexpr int kTopY = 90;
-constexpr std::size_t kWriteSize = 1 << 18;
+constexpr std::size_t kWriteSize = 1 << 20;
 constexpr int kPortraitTextHeight = 7200;
 constexpr int kLandscapeTextHeight = 5400;
 
@@ -48,67 +51,179 @@ int lineStep(const PclLayout& layout, bool legal, int height) {
     return legal ? divideRoundEven(13LL * step, 10) : step;
 }
 
-class PclPageWriter {
+// The stream of a job as it is made: one buffer, filled through a pointer and
+// written out in pieces of about kWriteSize bytes.
+class PclStream {
 public:
-    PclPageWriter(const PageLines& page, const std::vector<Block>& blocks, std::string& out)
-        : page_(page), blocks_(blocks), out_(out) {}
+    explicit PclStream(const std::string& path)
+        : output_(path), size_(kWriteSize + kWriteSize / 8), bytes_(new char[size_]) {}
 
-    // Writes the lines of one group starting at (x, 90) with the given step.
-    void group(const Group& g, int x, int step) {
-        int y = kTopY;
-        const int advance = std::min(step, MaxLineAdvance);
-        for (int b = g.firstBlock; b <= g.lastBlock; ++b) {
-            if (b != g.firstBlock) {  // the blank line between neighbouring blocks
-                pcl::appendCursorPosition(out_, y, x);
-                y += advance;
-            }
-            for (int index : blocks_[static_cast<std::size_t>(b)].lines) {
-                pcl::appendCursorPosition(out_, y, x);
-                out_ += page_[static_cast<std::size_t>(index)];
-                y += advance;
+    // Where the next bytes go, with room for at least `size` of them; end()
+    // with the pointer past the last one written.
+    char* room(std::size_t size) {
+        if (used_ + size > size_) {
+            flush();
+            if (size > size_) {
+                size_ = size;
+                bytes_.reset(new char[size_]);
             }
         }
+        return bytes_.get() + used_;
+    }
+    void end(const char* last) {
+        used_ = static_cast<std::size_t>(last - bytes_.get());
+        if (used_ >= kWriteSize) flush();
+    }
+    void append(std::string_view text) {
+        char* at = room(text.size());
+        std::memcpy(at, text.data(), text.size());
+        end(at + text.size());
+    }
+    void close() {
+        flush();
+        output_.close();
     }
 
 private:
-    const PageLines& page_;
-    const std::vector<Block>& blocks_;
-    std::string& out_;
+    void flush() {
+        output_.writeRaw({bytes_.get(), used_});
+        used_ = 0;
+    }
+
+    LineWriter output_;
+    std::size_t size_;
+    std::unique_ptr<char[]> bytes_;  // not cleared: only what is written in it is read
+    std::size_t used_ = 0;
 };
 
-void portraitPage(const PclLayout& layout, const PageLines& page, const std::vector<Block>& blocks,
-                  const std::vector<Group>& groups, bool legal, bool duplex, std::string& out) {
-    out += pcl::reset();
-    out += pcl::orientation(false);
-    if (duplex) out += pcl::duplex();
-    if (legal) out += pcl::legalPaper();
-    out += pcl::primaryFont(layout.pitch, layout.height);
-    out += pcl::pc8SymbolSet();
-    PclPageWriter writer(page, blocks, out);
-    for (const Group& g : groups) {
-        writer.group(g, layout.leftX, lineStep(layout, legal, g.height));
-        out += pcl::FormFeed;
+// One cursor position command, in a slot of fixed size so that it is copied
+// in one move: 21 bytes at most, for any y >= 0 and the layouts' x of at
+// most four digits.
+struct CursorText {
+    char bytes[24];
+    unsigned char size;
+};
+
+// The cursor positions of the lines of a group in one column: row k at
+// y = 90 + k * advance. Each column and advance has its rows made once for a
+// job and shared by every group that uses them.
+class CursorRows {
+public:
+    explicit CursorRows(std::vector<int> columns) : columns_(std::move(columns)), rows_(columns_.size()) {}
+
+    // At least `count` rows of column `column` with the given advance.
+    const CursorText* rows(std::size_t column, int advance, int count) {
+        std::vector<CursorText>& made = rows_[column][static_cast<std::size_t>(advance)];
+        for (int k = static_cast<int>(made.size()); k < count; ++k) {
+            const std::string text = pcl::cursorPosition(kTopY + k * advance, columns_[column]);
+            CursorText row{};
+            std::memcpy(row.bytes, text.data(), std::min(text.size(), sizeof row.bytes));
+            row.size = static_cast<unsigned char>(std::min(text.size(), sizeof row.bytes));
+            made.push_back(row);
+        }
+        return made.data();
     }
-    out += pcl::reset();
+
+private:
+    std::vector<int> columns_;  // x of each column, decipoints
+    std::vector<std::array<std::vector<CursorText>, MaxLineAdvance + 1>> rows_;
+};
+
+// Copies `size` bytes, N <= size <= 2N, as two moves of N bytes, the
+// second ending where the text ends (no byte outside the text is touched).
+template <std::size_t N>
+void copyAsTwo(char* to, const char* from, std::size_t size) {
+    std::memcpy(to, from, N);
+    std::memcpy(to + size - N, from + size - N, N);
 }
 
-void landscapePage(const PclLayout& layout, const PageLines& page, const std::vector<Block>& blocks,
-                   const std::vector<Group>& groups, bool legal, std::string& out) {
-    const int leftX = legal ? 720 : 180;
-    const int rightX = legal ? 5670 : 4050;
-    out += pcl::reset();
-    out += pcl::orientation(true);
-    if (legal) out += pcl::legalPaper();
-    out += pcl::primaryFont(16.67, 8.5);
-    out += pcl::pc8SymbolSet();
-    PclPageWriter writer(page, blocks, out);
-    for (std::size_t k = 0; k < groups.size(); ++k) {
-        const Group& g = groups[k];
-        writer.group(g, k % 2 == 0 ? leftX : rightX, lineStep(layout, legal, g.height));
-        if (k % 2 == 1 || k + 1 == groups.size()) out += pcl::FormFeed;
-    }
-    out += pcl::reset();
+// Copies a line's text with moves of fixed sizes, which the short lines of
+// a page take faster than a call; returns the end of the copy.
+char* copyText(char* to, const char* from, std::size_t size) {
+    if (size > 128)
+        std::memcpy(to, from, size);
+    else if (size >= 64)
+        copyAsTwo<64>(to, from, size);
+    else if (size >= 32)
+        copyAsTwo<32>(to, from, size);
+    else if (size >= 16)
+        copyAsTwo<16>(to, from, size);
+    else if (size >= 8)
+        copyAsTwo<8>(to, from, size);
+    else if (size >= 4)
+        copyAsTwo<4>(to, from, size);
+    else
+        for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+    return to + size;
 }
+
+// The most bytes one line of a group takes in the stream (the page reader's
+// lines hold at most MaxLineChars bytes).
+constexpr std::size_t kLineRoom = sizeof(CursorText::bytes) + MaxLineChars;
+
+// What every page of a job shares: its layout, the commands that open and
+// close each page and the cursor positions.
+class PclPages {
+public:
+    PclPages(const PclLayout& layout, bool legal, bool duplex, PclStream& stream)
+        : layout_(layout), legal_(legal), stream_(stream), cursor_(columnsOf(layout, legal)) {
+        head_ = pcl::reset() + pcl::orientation(layout.landscape);
+        if (duplex && !layout.landscape) head_ += pcl::duplex();
+        if (legal) head_ += pcl::legalPaper();
+        head_ += pcl::primaryFont(layout.pitch, layout.height) + pcl::pc8SymbolSet();
+        tail_ = pcl::reset();
+    }
+
+    // One laid-out page: in portrait a sheet a group, in landscape two
+    // groups side by side on a sheet.
+    void page(const PageLines& page, const PageGroups& grouped) {
+        stream_.append(head_);
+        const std::vector<Group>& groups = grouped.groups;
+        for (std::size_t k = 0; k < groups.size(); ++k) {
+            const bool right = layout_.landscape && k % 2 == 1;
+            const bool sheetEnds = !layout_.landscape || right || k + 1 == groups.size();
+            group(page, grouped.blocks, groups[k], right ? 1 : 0, sheetEnds);
+        }
+        stream_.append(tail_);
+    }
+
+private:
+    static std::vector<int> columnsOf(const PclLayout& layout, bool legal) {
+        if (!layout.landscape) return {layout.leftX};
+        return legal ? std::vector<int>{720, 5670} : std::vector<int>{180, 4050};
+    }
+
+    // The lines of one group from the top of its column down, the blank
+    // line between neighbouring blocks a cursor position alone; then the
+    // sheet's form feed when it ends the sheet.
+    void group(const PageLines& page, const std::vector<Block>& blocks, const Group& g, std::size_t column,
+               bool sheetEnds) {
+        const int advance = std::min(lineStep(layout_, legal_, g.height), MaxLineAdvance);
+        const CursorText* row = cursor_.rows(column, advance, g.height);
+        char* at = stream_.room(static_cast<std::size_t>(g.height) * kLineRoom + 1);
+        for (int b = g.firstBlock; b <= g.lastBlock; ++b) {
+            if (b != g.firstBlock) {
+                std::memcpy(at, row->bytes, sizeof row->bytes);
+                at += row++->size;
+            }
+            for (int index : blocks[static_cast<std::size_t>(b)].lines) {
+                std::memcpy(at, row->bytes, sizeof row->bytes);
+                at += row++->size;
+                const std::string_view line = page[static_cast<std::size_t>(index)];
+                at = copyText(at, line.data(), line.size());
+            }
+        }
+        if (sheetEnds) *at++ = pcl::FormFeed;
+        stream_.end(at);
+    }
+
+    const PclLayout& layout_;
+    const bool legal_;
+    PclStream& stream_;
+    CursorRows cursor_;
+    std::string head_;
+    std::string tail_;
+};
 
 }  // namespace
 
@@ -122,14 +237,8 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
                          })};
 
     PageReader reader(prnPath, ReadMode::Pcl);
-    LineWriter output(pclPath);
-    // The stream is gathered here and written in large pieces.
-    std::string bytes;
-    const auto write = [&] {
-        output.writeRaw(bytes);
-        bytes.clear();
-    };
-
+    PclStream stream(pclPath);
+    PclPages pages(layout, legal, duplex, stream);
     // A page of more than four groups' worth of lines is printed as pieces
     // of at most that many, each laid out as a page of its own.
     const std::size_t pieceLines = 4 * static_cast<std::size_t>(linesPerGroup);
@@ -137,16 +246,9 @@ void renderPclJob(const std::string& prnPath, const std::string& pclPath, char l
     while (!reader.atEnd()) {
         reader.readPage(page, pieceLines);
         // An all-blank page prints nothing.
-        for (const PageGroups& grouped : groupPage(page, rule)) {
-            if (layout.landscape)
-                landscapePage(layout, page, grouped.blocks, grouped.groups, legal, bytes);
-            else
-                portraitPage(layout, page, grouped.blocks, grouped.groups, legal, duplex, bytes);
-        }
-        if (bytes.size() >= kWriteSize) write();
+        for (const PageGroups& grouped : groupPage(page, rule)) pages.page(page, grouped);
     }
-    write();
-    output.close();
+    stream.close();
 }
 
 }  // namespace quarnell

@@ -2,9 +2,12 @@
 
 #include "io/FileError.h"
 #include "tests/core/print_test_files.h"
+#include "tests/support/IoFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 
 using namespace quarnell;
@@ -12,14 +15,39 @@ using quarnell::test::TempFolder;
 
 namespace {
 
-std::vector<PageLines> readAll(const std::string& bytes, ReadMode mode) {
+// A page's lines kept beyond the reader's next page.
+using Page = std::vector<std::string>;
+
+// Hands out at most `most` bytes a read, as a slow pipe or a network file
+// system may: every line and page end comes to lie across reads.
+class ShortReads : public ByteSource {
+public:
+    ShortReads(std::unique_ptr<ByteSource> inner, std::size_t most) : inner_(std::move(inner)), most_(most) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        return inner_->read(buffer, std::min(size, most_));
+    }
+
+private:
+    std::unique_ptr<ByteSource> inner_;
+    std::size_t most_;
+};
+
+// Every page of the file, read whole; with `mostRead` the file gives at most
+// that many bytes a read.
+std::vector<Page> readAll(const std::string& bytes, ReadMode mode, std::size_t mostRead = 0) {
     TempFolder folder;
+    IoSeam seam;
+    if (mostRead > 0)
+        seam.source = [mostRead](std::unique_ptr<ByteSource> file, const std::string&) {
+            return std::make_unique<ShortReads>(std::move(file), mostRead);
+        };
+    const quarnell::testing::ScopedSeam scoped(seam);
     PageReader reader(folder.write("Quarnell.PRN", bytes), mode);
-    std::vector<PageLines> pages;
+    std::vector<Page> pages;
     PageLines page;
     while (!reader.atEnd()) {
         reader.readPage(page);
-        pages.push_back(page);
+        pages.emplace_back(page.begin(), page.end());
     }
     return pages;
 }
@@ -30,7 +58,7 @@ TEST(PrintPageReader, PagesAndLines) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::vector<PageLines> pages;
+        std::vector<Page> pages;
     };
     const std::vector<Case> cases = {
         {"empty file", "", {}},
@@ -55,10 +83,10 @@ TEST(PrintPageReader, CanvasModeEndsPageAtByte2AndTranslates) {
     EXPECT_EQ(readAll("A\r\nlost\x02"
                       "B\r",
                       ReadMode::Canvas),
-              (std::vector<PageLines>{{"A"}, {"B"}}));
+              (std::vector<Page>{{"A"}, {"B"}}));
     const std::string box = "\xC4\xB3\xC5\xDB\x82\xAE\xAF\xB0\xB1\xB2\xCD\xE0\x80\xFF";
-    EXPECT_EQ(readAll(box, ReadMode::Canvas), (std::vector<PageLines>{{"-|+* <>_*#-   "}}));
-    EXPECT_EQ(readAll(box, ReadMode::Pcl), (std::vector<PageLines>{{box}}));
+    EXPECT_EQ(readAll(box, ReadMode::Canvas), (std::vector<Page>{{"-|+* <>_*#-   "}}));
+    EXPECT_EQ(readAll(box, ReadMode::Pcl), (std::vector<Page>{{box}}));
 }
 
 TEST(PrintPageReader, CanvasTableCoversEveryHighByte) {
@@ -88,14 +116,14 @@ TEST(PrintPageReader, LineLimitAndNoPageLimit) {
     ASSERT_EQ(pages.size(), 2u);
     ASSERT_EQ(pages[0].size(), 500u);  // every line (the last LF opens one the form feed ends)
     EXPECT_EQ(pages[0][499], "P500");
-    EXPECT_EQ(pages[1], PageLines{"NEXT"});
+    EXPECT_EQ(pages[1], Page{"NEXT"});
 }
 
 TEST(PrintPageReader, LongPagesComeInPiecesCutOutsideBlocks) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::vector<std::pair<bool, PageLines>> pieces;  // begins a page, lines
+        std::vector<std::pair<bool, Page>> pieces;  // begins a page, lines
     };
     const std::vector<Case> cases = {
         {"cut after the blank line", "A\rB\r\rC\rD\rE\r", {{true, {"A", "B", ""}}, {false, {"C", "D", "E"}}}},
@@ -113,36 +141,42 @@ TEST(PrintPageReader, LongPagesComeInPiecesCutOutsideBlocks) {
     for (const auto& c : cases) {
         TempFolder folder;
         PageReader reader(folder.write("Quarnell.PRN", c.bytes), ReadMode::Pcl);
-        std::vector<std::pair<bool, PageLines>> pieces;
+        std::vector<std::pair<bool, Page>> pieces;
         PageLines page;
         while (!reader.atEnd()) {
             const bool begins = reader.readPage(page, 4);
-            pieces.emplace_back(begins, page);
+            pieces.emplace_back(begins, Page(page.begin(), page.end()));
         }
         EXPECT_EQ(pieces, c.pieces) << c.name;
     }
 }
 
 TEST(PrintPageReader, LargeFileReadAcrossChunks) {
+    // Over a mebibyte of pages, then one page larger than that on its own.
     std::string text;
-    for (int page = 0; page < 400; ++page) text += quarnell::test::numberedLines(300) + "\f";
+    for (int page = 0; page < 600; ++page) text += quarnell::test::numberedLines(300) + "\f";
+    text += quarnell::test::numberedLines(200000, "LONG");
     const auto pages = readAll(text, ReadMode::Pcl);
-    ASSERT_EQ(pages.size(), 400u);
-    for (const auto& p : pages) {
-        ASSERT_EQ(p.size(), 300u);  // the LF before the form feed opens a line the page end drops
-        EXPECT_EQ(p[0], "L1");
-        EXPECT_EQ(p[299], "L300");
+    ASSERT_EQ(pages.size(), 601u);
+    for (std::size_t k = 0; k < 600; ++k) {
+        ASSERT_EQ(pages[k].size(), 300u);  // the LF before the form feed opens a line the page end drops
+        EXPECT_EQ(pages[k][0], "L1");
+        EXPECT_EQ(pages[k][299], "L300");
     }
+    ASSERT_EQ(pages[600].size(), 200001u);  // the last LF opens a line the file's end keeps
+    EXPECT_EQ(pages[600][0], "LONG1");
+    EXPECT_EQ(pages[600][199999], "LONG200000");
+    EXPECT_EQ(pages[600][200000], "");
 }
 
 namespace {
 
 // The reading rules one byte at a time: the reference the chunked reader must match.
-std::vector<PageLines> readByByte(const std::string& bytes, ReadMode mode) {
-    std::vector<PageLines> pages;
+std::vector<Page> readByByte(const std::string& bytes, ReadMode mode) {
+    std::vector<Page> pages;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        PageLines page;
+        Page page;
         for (;;) {
             if (at >= bytes.size()) break;
             std::string line;
@@ -171,7 +205,8 @@ TEST(PrintPageReader, ChunkedReadingKeepsTheRulesOfByteByByte) {
     std::mt19937 random(7);
     const char special[] = {'\r', '\n', '\f', '\x02', ' ', '\xC4', '\x82'};
     for (int round = 0; round < 24; ++round) {
-        // up to 300 KB, so that lines and pages cross the reader's 64 KiB chunks
+        // up to 200 KB, read whole and in short reads, so that lines and
+        // pages lie across the reads
         const std::size_t size = random() % (round < 10 ? 300 : 200000);
         std::string bytes(size, 'x');
         for (char& c : bytes) {
@@ -184,8 +219,12 @@ TEST(PrintPageReader, ChunkedReadingKeepsTheRulesOfByteByByte) {
         if (round % 3 == 0)  // long lines, beyond 80 characters
             for (std::size_t i = 0; i < bytes.size(); ++i)
                 if (bytes[i] == '\r' && random() % 4 != 0) bytes[i] = 'y';
-        for (const ReadMode mode : {ReadMode::Pcl, ReadMode::Canvas})
-            ASSERT_EQ(readAll(bytes, mode), readByByte(bytes, mode)) << "round " << round;
+        const std::size_t mostRead = round < 10 ? 1 + round % 3 : 1 + random() % 4000;
+        for (const ReadMode mode : {ReadMode::Pcl, ReadMode::Canvas}) {
+            const std::vector<Page> expected = readByByte(bytes, mode);
+            ASSERT_EQ(readAll(bytes, mode), expected) << "round " << round;
+            ASSERT_EQ(readAll(bytes, mode, mostRead), expected) << "round " << round << ", short reads";
+        }
     }
 }
 
