@@ -25,8 +25,6 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "io/ProgramFiles.h"
@@ -37,6 +35,8 @@
 #include "print/PclRenderer.h"
 #include "preview/qt/PreviewPages.h"
 #include "tests/support/TempFolder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -123,33 +123,11 @@ void BM_PreviewOpenOnly(benchmark::State& state) {
 
 // Starts this program again with args and returns what it wrote.
 std::string runSelf(const std::vector<std::string>& args) {
-    std::vector<std::string> strings{"/proc/self/exe"};
-    strings.insert(strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : strings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe");
-    // fork, not posix_spawn: a child sharing this process's memory until it
-    // starts would carry this process's peak into its own.
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork");
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::execv("/proc/self/exe", argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the preview run failed");
-    return text;
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+    const quarnell::bench::ChildRun run = quarnell::bench::runChild("/proc/self/exe", args, env);
+    if (!run.succeeded) throw std::runtime_error("the preview run failed");
+    return run.output;
 }
 
 // In the child: the day text of `reports` reports into path.
@@ -212,15 +190,7 @@ void BM_PreviewMemory(benchmark::State& state) {
 }
 
 // First, while this process is small.
-BENCHMARK(BM_PreviewMemory)
-    ->ArgNames({"reports", "mode"})
-    ->Args({400, 0})
-    ->Args({5000, 0})
-    ->Args({400, 7})
-    ->Args({5000, 7})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewMemory)->Apply(quarnell::bench::shortAndLongDayInBothKinds);
 BENCHMARK(BM_RenderPcl)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewFirstAndLast)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewOpenOnly)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
