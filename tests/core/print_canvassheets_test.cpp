@@ -4,6 +4,7 @@
 #include "schedule/SchedulePrint.h"
 
 #include "tests/core/print_test_files.h"
+#include "tests/support/Environment.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/RecordingSpooler.h"
 
@@ -169,25 +170,12 @@ TEST(PrintCanvasSheets, AFailingPrinterGetsItsDocumentEnded) {
 // The calls are kept in a file of ours in the temporary folder, only for as
 // long as the job is kept.
 TEST(PrintCanvasSheets, KeepsItsCallsInATemporaryFileWhileItLives) {
-#ifdef _WIN32
-    const char* variable = "TMP";  // GetTempPathW's first choice
-#else
-    const char* variable = "TMPDIR";
-#endif
-    const auto setVariable = [variable](const std::string& value) {
-#ifdef _WIN32
-        _putenv_s(variable, value.c_str());
-#else
-        if (value.empty())
-            unsetenv(variable);
-        else
-            setenv(variable, value.c_str(), 1);
-#endif
-    };
     TempFolder tmp;
-    const char* before = std::getenv(variable);
-    const std::string saved = before != nullptr ? before : "";
-    setVariable(tmp.path());
+#ifdef _WIN32
+    const quarnell::testing::ScopedVariable temporary("TMP", tmp.path());
+#else
+    const quarnell::testing::ScopedVariable temporary("TMPDIR", tmp.path());
+#endif
     {
         CanvasSheets preview(2400, 3150, 300);
         EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));  // nothing drawn, no file
@@ -205,5 +193,4 @@ TEST(PrintCanvasSheets, KeepsItsCallsInATemporaryFileWhileItLives) {
         EXPECT_FALSE(preview.sheet(preview.sheetCount() - 1).texts.empty());
     }
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
-    setVariable(saved);
 }
