@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -51,6 +54,69 @@ private:
     SampleDayOptions options_;
     std::string text_;
 };
+
+// The rows of a memory benchmark of a whole job: days of 400 and of 5000
+// reports (range(0)), in the first WIN and the last PCL mode (range(1)), one
+// run each, timed by hand.
+inline void shortAndLongDayInBothKinds(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"reports", "mode"});
+    for (const int mode : {0, 7})
+        for (const int reports : {400, 5000}) b->Args({reports, mode});
+    b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// What a program started by runChild did.
+struct ChildRun {
+    std::string output;      // what it wrote to its standard output
+    long long startNs = 0;   // CLOCK_MONOTONIC just before it was started
+    double seconds = 0;      // from then to its end
+    double peakMB = 0;       // its largest resident set, as the kernel counts it
+    bool succeeded = false;  // it ended with status 0
+};
+
+// Starts program with args (after its name) and env, and waits for its end.
+// Forked, not spawned: a child that shares this process's memory until it
+// starts the program would carry this process's peak into its own.
+inline ChildRun runChild(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env) {
+    std::vector<std::string> strings{program};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envCopy = env;
+    std::vector<char*> envp;
+    for (std::string& e : envCopy) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe");
+    ChildRun run;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    run.startNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
 
 // A profile ("…/", the value of USERPROFILE) with the installed tree and a
 // day file of `reports` reports, for the benchmarks that start the program.

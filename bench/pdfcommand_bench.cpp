@@ -5,10 +5,10 @@
 // beside its floor, the same file work done with plain calls (reading the day
 // file once and writing a new file of the PDF's bytes). peak_RSS_MB is the
 // program's largest resident set (the kernel's count for the child, which
-// starts from the pages this process has resident when it forks, a few MB):
+// starts from the pages this process has resident when it forks: the day is
+// made in a child of its own, and the program runs before the PDF is read):
 // a day twelve times as long should take about the same memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,13 +27,8 @@ namespace {
 
 using quarnell::bench::Profile;
 
-struct Run {
-    double seconds = 0;
-    double peakMB = 0;
-};
-
 // Runs the program with args on profile's day and waits for its end.
-Run runProgram(const Profile& profile, const std::vector<std::string>& args) {
+quarnell::bench::ChildRun runProgram(const Profile& profile, const std::vector<std::string>& args) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -46,30 +41,8 @@ Run runProgram(const Profile& profile, const std::vector<std::string>& args) {
          {"USERPROFILE=" + profile.folder(), "HOME=" + profile.folder(), "TMPDIR=" + profile.folder(),
           "XDG_RUNTIME_DIR=" + profile.folder() + "run", std::string("QT_QPA_PLATFORM=offscreen")})
         env.push_back(own);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStrings{QUARNELL_PROGRAM};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = quarnell::bench::Clock::now();
-    // fork, not posix_spawn: a child that shares this process's memory until
-    // it starts the program would carry this process's peak into its own.
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("cannot fork");
-    if (pid == 0) {
-        ::execve(QUARNELL_PROGRAM, argv.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    Run run;
-    run.seconds = quarnell::bench::secondsSince(start);
-    run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("--print --pdf failed");
+    quarnell::bench::ChildRun run = quarnell::bench::runChild(QUARNELL_PROGRAM, args, env);
+    if (!run.succeeded) throw std::runtime_error("--print --pdf failed");
     return run;
 }
 
@@ -98,7 +71,7 @@ void BM_PrintPdf(benchmark::State& state) {
         // The program's runs first: this process holds nothing large while
         // they run.
         for (int k = 0; k < kSamples; ++k) {
-            const Run run = runProgram(profile, args);
+            const quarnell::bench::ChildRun run = runProgram(profile, args);
             t.op.push_back(run.seconds);
             peak = std::max(peak, run.peakMB);
         }
@@ -122,15 +95,7 @@ void BM_PrintPdf(benchmark::State& state) {
     state.counters["pdf_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
-BENCHMARK(BM_PrintPdf)
-    ->ArgNames({"reports", "mode"})
-    ->Args({400, 0})
-    ->Args({5000, 0})
-    ->Args({400, 7})
-    ->Args({5000, 7})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPdf)->Apply(quarnell::bench::shortAndLongDayInBothKinds);
 
 }  // namespace
 

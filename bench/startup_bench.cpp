@@ -1,14 +1,14 @@
 // The start to the first report on screen: the program on a profile whose
 // day file holds 60 reports, beside a minimal Qt Widgets program showing a
 // 10 KB text in one text pane (its floor, aim 1.5), both started the same way
-// (posix_spawn, the same environment, QUARNELL_FIRST_PAINT=1) and timed from
+// (bench::runChild, the same environment, QUARNELL_FIRST_PAINT=1) and timed from
 // the spawn to the moment each prints after its first paint. The first rows
 // run on a real X server as a user has it: a private Xvfb with a window
 // manager (openbox), started here; the offscreen platform follows as a
 // second row. Each run ends with the program's own close,
 // so every start finds the files a close leaves. Also the peak memory of both
-// (the largest resident set up to the first paint), and the program on a day
-// of 1000 reports.
+// (the largest resident set up to the first paint), and the program on days
+// of 1000 and 5000 reports, on both platforms.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -38,12 +38,6 @@ struct Run {
     double seconds = 0;  // spawn to first paint
     double peakMB = 0;   // largest resident set up to the first paint
 };
-
-long long monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 // A private X server with a window manager, for as long as the object lives.
 // display() is "" when either cannot be started.
@@ -130,33 +124,12 @@ std::vector<std::string> startEnvironment(const std::string& profile, bool offsc
 
 // Starts program, waits for its "first-paint" line and its end.
 Run runOnce(const char* program, const std::vector<std::string>& env) {
-    std::vector<char*> envp;
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const long long start = monotonicNs();
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + program);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const quarnell::bench::ChildRun child = quarnell::bench::runChild(program, {}, env);
+    const std::string& text = child.output;
     const std::size_t at = text.find("first-paint ");
     if (at == std::string::npos) throw std::runtime_error(std::string(program) + " printed no first paint");
     Run run;
-    run.seconds = static_cast<double>(std::atoll(text.c_str() + at + 12) - start) / 1e9;
+    run.seconds = static_cast<double>(std::atoll(text.c_str() + at + 12) - child.startNs) / 1e9;
     if (const std::size_t peak = text.find("peak-kb ", at); peak != std::string::npos)
         run.peakMB = static_cast<double>(std::atol(text.c_str() + peak + 8)) / 1024.0;
     return run;
@@ -198,6 +171,8 @@ BENCHMARK(BM_StartToFirstReport)
     ->Args({1000, 0})
     ->Args({5000, 0})
     ->Args({60, 1})
+    ->Args({1000, 1})
+    ->Args({5000, 1})
     ->Iterations(11)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace quarnell {
 
@@ -68,6 +69,31 @@ private:
     unsigned runPos_ = 0;  // 0: no run; 1-4: the next identification character
 };
 
+// The day file read many blocks at a time: one system call brings 64 blocks,
+// not one.
+class PieceSource : public ByteSource {
+public:
+    explicit PieceSource(std::unique_ptr<ByteSource> file)
+        : file_(std::move(file)), piece_(64 * DayFileBlockSize) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        if (at_ == held_) {
+            held_ = file_->read(piece_.data(), piece_.size());
+            at_ = 0;
+            if (held_ == 0) return 0;
+        }
+        const std::size_t n = std::min(size, held_ - at_);
+        std::memcpy(buffer, piece_.data() + at_, n);
+        at_ += n;
+        return n;
+    }
+
+private:
+    std::unique_ptr<ByteSource> file_;
+    std::vector<char> piece_;
+    std::size_t held_ = 0;  // bytes of the file in piece_
+    std::size_t at_ = 0;    // the next of them to hand out
+};
+
 // Reads a whole block into `block`; false (block unchanged) at the end or when
 // only a trailing piece shorter than a block is left.
 bool readBlock(ByteSource& file, Block& block, Block& spare) {
@@ -91,7 +117,7 @@ std::string lowerCase(std::string text) {
 // header block into `block`.
 std::unique_ptr<ByteSource> openDayFile(const std::string& datPath, Block& block, Block& spare,
                                         DayFileHeader& header) {
-    std::unique_ptr<ByteSource> file = openFileSource(datPath);
+    std::unique_ptr<ByteSource> file = std::make_unique<PieceSource>(openFileSource(datPath));
     if (!readBlock(*file, block, spare))
         throwFileError("Cannot read", datPath, "the file is shorter than one block of 4096 bytes");
     header.blockCount = static_cast<std::uint16_t>(block[0] | (block[1] << 8));

@@ -380,9 +380,36 @@ PclSheets::PclSheets(std::unique_ptr<PclBytes> bytes, const PclSetup& defaults, 
         const Cursor start = cursor;
         int sheet = 0;
         if (!readSide(cursor, nullptr, window, pieceSize_, sheet)) break;
-        starts_.push_back(start);
+        starts_.push_back(compact(start));
         sheets_ = sheet + 1;
     }
+}
+
+PclSheets::Start PclSheets::compact(const Cursor& cursor) {
+    // The last few set-ups only: a set-up seen long ago is kept again, so a
+    // stream of ever new set-ups costs no search through all of them.
+    const auto last =
+        setups_.rbegin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(setups_.size(), 8));
+    auto found = std::find(setups_.rbegin(), last, cursor.setup);
+    if (found == last) {
+        setups_.push_back(cursor.setup);
+        found = setups_.rbegin();
+    }
+    const auto setup = static_cast<std::uint32_t>(setups_.rend() - found - 1);
+    return {cursor.offset, cursor.x, cursor.y, setup, cursor.sheet, cursor.sidesOnSheet, cursor.back};
+}
+
+PclSheets::Cursor PclSheets::cursorAt(std::size_t index) const {
+    const Start& start = starts_[index];
+    Cursor cursor;
+    cursor.offset = start.offset;
+    cursor.setup = setups_[start.setup];
+    cursor.x = start.x;
+    cursor.y = start.y;
+    cursor.sheet = start.sheet;
+    cursor.back = start.back;
+    cursor.sidesOnSheet = start.sidesOnSheet;
+    return cursor;
 }
 
 // Reads one side from cursor (offsets in the whole stream) in window, which
@@ -420,7 +447,7 @@ bool PclSheets::readSide(Cursor& cursor, PclSide* out, Window& window, std::size
 PclSide PclSheets::side(int index) const {
     if (index < 0 || index >= sideCount()) throw std::out_of_range("no side " + std::to_string(index));
     const auto k = static_cast<std::size_t>(index);
-    Cursor cursor = starts_[k];
+    Cursor cursor = cursorAt(k);
     // The side and the command that may end it, in one piece as a rule.
     const std::uint64_t next = k + 1 < starts_.size() ? starts_[k + 1].offset : bytes_->size();
     const std::size_t want =

@@ -144,11 +144,26 @@ private:
         std::string bytes;
     };
     bool readSide(Cursor& cursor, PclSide* out, Window& window, std::size_t want, int& sheet) const;
+    // Where a side begins, compactly: the cursor there with its set-up an
+    // index into setups_ (a job uses a few), so the index of a long job stays
+    // a few numbers a side.
+    struct Start {
+        std::size_t offset = 0;
+        double x = 0;
+        double y = 0;
+        std::uint32_t setup = 0;
+        int sheet = 0;
+        int sidesOnSheet = 0;
+        bool back = false;
+    };
+    Start compact(const Cursor& cursor);
+    Cursor cursorAt(std::size_t index) const;
 
     std::unique_ptr<PclBytes> bytes_;
     PclSetup defaults_;
     std::size_t pieceSize_;
-    std::vector<Cursor> starts_;
+    std::vector<Start> starts_;
+    std::vector<PclSetup> setups_;
     int sheets_ = 0;
 };
 

@@ -153,6 +153,28 @@ const Case kCases[] = {
          readThrough(dir / "missing", status);
          EXPECT_EQ(status.failure(), platform::Failure::NotFound) << status.reason();
      }},
+    {"reading at an offset takes the bytes there, while the file is being written", false,
+     [](const TempFolder& dir) {
+         platform::File writing;
+         ASSERT_TRUE(platform::createNew(dir / "growing", 0644, writing).ok());
+         ASSERT_TRUE(writing.write(kOld).ok());
+         platform::File reading;
+         ASSERT_TRUE(platform::openForReading(dir / "growing", reading).ok());
+         const auto at = [&reading](std::uint64_t offset, std::size_t size) {
+             std::string bytes(size, '\0');
+             std::size_t got = 0;
+             EXPECT_TRUE(reading.readAt(offset, bytes.data(), size, got).ok());
+             bytes.resize(got);
+             return bytes;
+         };
+         EXPECT_EQ(at(4, 3), kOld.substr(4, 3));
+         EXPECT_EQ(at(0, 100), kOld);
+         EXPECT_EQ(at(kOld.size(), 10), "");  // at the end, and past it
+         EXPECT_EQ(at(kOld.size() + 10, 10), "");
+         ASSERT_TRUE(writing.write(kNew).ok());  // the reads moved nothing
+         EXPECT_EQ(at(kOld.size(), 100), kNew);
+         EXPECT_EQ(at(0, 3), kOld.substr(0, 3));
+     }},
     {"remove takes the link away, never its target", true,
      [](const TempFolder& dir) {
          dir.write("victim", kOld);

@@ -4,6 +4,7 @@
 #include "schedule/SchedulePrint.h"
 
 #include "tests/core/print_test_files.h"
+#include "tests/support/Environment.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/RecordingSpooler.h"
 
@@ -170,9 +171,11 @@ TEST(PrintCanvasSheets, AFailingPrinterGetsItsDocumentEnded) {
 // long as the job is kept.
 TEST(PrintCanvasSheets, KeepsItsCallsInATemporaryFileWhileItLives) {
     TempFolder tmp;
-    const char* before = std::getenv("TMPDIR");
-    const std::string saved = before != nullptr ? before : "";
-    setenv("TMPDIR", tmp.path().c_str(), 1);
+#ifdef _WIN32
+    const quarnell::testing::ScopedVariable temporary("TMP", tmp.path());
+#else
+    const quarnell::testing::ScopedVariable temporary("TMPDIR", tmp.path());
+#endif
     {
         CanvasSheets preview(2400, 3150, 300);
         EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));  // nothing drawn, no file
@@ -182,14 +185,12 @@ TEST(PrintCanvasSheets, KeepsItsCallsInATemporaryFileWhileItLives) {
             files.push_back(entry.path());
         ASSERT_EQ(files.size(), 1u);
         EXPECT_TRUE(files[0].filename().string().ends_with(".calls"));
+#ifndef _WIN32
         EXPECT_EQ(std::filesystem::status(files[0]).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
         EXPECT_GT(preview.sheetCount(), 1);
         EXPECT_FALSE(preview.sheet(preview.sheetCount() - 1).texts.empty());
     }
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
-    if (before != nullptr)
-        setenv("TMPDIR", saved.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
 }
