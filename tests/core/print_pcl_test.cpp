@@ -277,28 +277,29 @@ TEST(PrintPclRenderer, AFailedWriteOrReadPartWayIsTold) {
         prn += quarnell::test::numberedLines(300, "LINE OF THE PAGE ") + "\f";
     const std::string whole = render(prn, 'H');
     ASSERT_GT(whole.size(), 3u << 20);  // several pieces
-    for (const std::size_t after : std::vector<std::size_t>{0, 3000, (3u << 20) / 2, whole.size() - 1}) {
+    struct Case {
+        bool write;  // the stream's file fails, else the print file
+        std::size_t after;
+    };
+    const Case cases[] = {
+        {true, 0},  {true, 3000},           {true, (3u << 20) / 2}, {true, whole.size() - 1},
+        {false, 0}, {false, prn.size() / 2}};
+    for (const Case& c : cases) {
         TempFolder folder;
-        const quarnell::testing::ScopedSeam seam(quarnell::testing::failWritesOf("Quarnell.PCL", after));
+        const std::string failing = c.write ? "Quarnell.PCL" : "Quarnell.PRN";
+        const quarnell::testing::ScopedSeam seam(c.write ? quarnell::testing::failWritesOf(failing, c.after)
+                                                         : quarnell::testing::failReadsOf(failing, c.after));
         try {
             renderPclJob(folder.write("Quarnell.PRN", prn), folder.file("Quarnell.PCL"), 'H', false, false);
-            ADD_FAILURE() << "no error after " << after;
+            ADD_FAILURE() << failing << ": no error after " << c.after;
         } catch (const FileError& e) {
-            EXPECT_NE(std::string(e.what()).find("Quarnell.PCL"), std::string::npos) << e.what();
-        }
-        EXPECT_EQ(folder.read("Quarnell.PCL"), whole.substr(0, after)) << "after " << after;
-    }
-    for (const std::size_t after : std::vector<std::size_t>{0, prn.size() / 2}) {
-        TempFolder folder;
-        const quarnell::testing::ScopedSeam seam(quarnell::testing::failReadsOf("Quarnell.PRN", after));
-        try {
-            renderPclJob(folder.write("Quarnell.PRN", prn), folder.file("Quarnell.PCL"), 'H', false, false);
-            ADD_FAILURE() << "no error after " << after;
-        } catch (const FileError& e) {
-            EXPECT_NE(std::string(e.what()).find("Quarnell.PRN"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(failing), std::string::npos) << e.what();
         }
         const std::string cut = folder.read("Quarnell.PCL");
-        EXPECT_EQ(cut, whole.substr(0, cut.size())) << "after " << after;
+        if (c.write) {
+            EXPECT_EQ(cut.size(), c.after);
+        }
+        EXPECT_EQ(cut, whole.substr(0, cut.size())) << failing << " after " << c.after;
     }
 }
 
