@@ -7,8 +7,8 @@
 // manager (openbox), started here; the offscreen platform follows as a
 // second row. Each run ends with the program's own close,
 // so every start finds the files a close leaves. Also the peak memory of both
-// (the largest resident set up to the first paint), and the program on a day
-// of 1000 reports.
+// (the largest resident set up to the first paint), and the program on days
+// of 1000 and 5000 reports, on both platforms.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -171,6 +171,8 @@ BENCHMARK(BM_StartToFirstReport)
     ->Args({1000, 0})
     ->Args({5000, 0})
     ->Args({60, 1})
+    ->Args({1000, 1})
+    ->Args({5000, 1})
     ->Iterations(11)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 #include "data/Split.h"
 #include "print/qt/QtPrinter.h"
 #include "print/qt/SystemSpooler.h"
+#include "ui/qt/ProgramStyle.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     state.env = Environment::capture();
 
     QApplication app(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
 
     InstanceLock lock(baseFolderFrom(profileFolderFrom(state.env)));
     if (!lock.acquire(2000)) {
