@@ -1,15 +1,18 @@
 // A canvas job drawn straight into a PDF file (PdfPrinter, what `--print
 // --pdf` does in the WIN modes) gives the very PDF that the preview's Save as
-// PDF writes from the same job's recorded sheets: the same pages, paper and
-// words at the same places. A job that fails leaves the file at its name as
-// it was.
+// PDF writes from the same job kept (what `--print --pdf` wrote before it
+// drew straight): on a small generated day, the same pages, paper and words
+// at the same places. A job that fails leaves the file at its name as it was.
 #include "preview/qt/PdfPrinter.h"
 #include "preview/qt/PreviewPages.h"
-#include "print/CanvasRenderer.h"
-#include "print/CanvasSheets.h"
+#include "print/PreparedJob.h"
+#include "print/PrintJob.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/RecordingSpooler.h"
+#include "tools/sample/SampleDay.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageSize>
@@ -23,16 +26,20 @@ using namespace quarnell;
 
 namespace {
 
-// Report pages of several lengths, with box-drawing bytes and a form feed
-// inside a page as reports have them.
-std::string printFile() {
-    std::string prn;
-    for (int lines : {40, 230, 1, 95}) {
-        for (int k = 1; k <= lines; ++k)
-            prn += k % 9 == 0 ? "\r\n" : "Line " + std::to_string(k) + " \xC4\xB3 Tampa Bay 6f 1:11.2\r\n";
-        prn += "\x0C";
+// The print job of the view of a small generated day in mode.
+PrintRequest dayJob(const QTemporaryDir& dir, int mode) {
+    PrintRequest request;
+    request.source = PrintRequest::Source::CurrentView;
+    request.viewPath = dir.filePath(QStringLiteral("day.TXT")).toStdString();
+    request.printMode = mode;
+    request.prnPath = dir.filePath(QStringLiteral("Quarnell.PRN")).toStdString();
+    request.pclPath = dir.filePath(QStringLiteral("Quarnell.PCL")).toStdString();
+    if (!QFileInfo::exists(QString::fromStdString(request.viewPath))) {
+        SampleDayOptions day;
+        day.reports = 12;
+        std::ofstream(request.viewPath, std::ios::binary) << makeSampleText(day);
     }
-    return prn;
+    return request;
 }
 
 PreviewPaper paper(QPageSize::PageSizeId size, Orientation orientation, int dpi) {
@@ -63,44 +70,44 @@ private slots:
 };
 
 void PdfPrinterTest::streamedPdfIsTheSavedPreview_data() {
-    QTest::addColumn<char>("code");
+    QTest::addColumn<int>("mode");
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<int>("dpi");
-    QTest::newRow("WIN Portrait 9pt, letter") << 'J' << int(QPageSize::Letter) << false << 300;
-    QTest::newRow("WIN Portrait 7pt, legal, 600 dpi") << 'H' << int(QPageSize::Legal) << false << 600;
-    QTest::newRow("WIN Landscape 7pt, A4") << 'G' << int(QPageSize::A4) << false << 300;
-    QTest::newRow("WIN Portrait 9pt on a landscape printer") << 'J' << int(QPageSize::Letter) << true << 300;
+    QTest::newRow("WIN Portrait 9pt, letter") << 0 << int(QPageSize::Letter) << false << 300;
+    QTest::newRow("WIN Portrait 7pt, legal, 600 dpi") << 2 << int(QPageSize::Legal) << false << 600;
+    QTest::newRow("WIN Landscape 7pt, A4") << 3 << int(QPageSize::A4) << false << 300;
+    QTest::newRow("WIN Portrait 9pt on a landscape printer") << 0 << int(QPageSize::Letter) << true << 300;
 }
 
 void PdfPrinterTest::streamedPdfIsTheSavedPreview() {
-    QFETCH(char, code);
+    QFETCH(int, mode);
     QFETCH(int, size);
     QFETCH(bool, landscape);
     QFETCH(int, dpi);
     QTemporaryDir dir;
-    const std::string prn = dir.filePath(QStringLiteral("Quarnell.PRN")).toStdString();
-    std::ofstream(prn, std::ios::binary) << printFile();
+    const PrintRequest request = dayJob(dir, mode);
     const PreviewPaper on =
         paper(QPageSize::PageSizeId(size), landscape ? Orientation::Landscape : Orientation::Portrait, dpi);
 
     const QString streamed = dir.filePath(QStringLiteral("streamed.pdf"));
-    bool legal = false;
     {
         PdfPrinter pdf(streamed, on);
-        printOnCanvas(pdf, prn, code, legal);
+        test::RecordingSpooler spooler;
+        UncountedEvents events;
+        const PrintOutcome drawn = runPrintJob(request, pdf, spooler, events);
+        QCOMPARE(int(drawn.status), int(PrintOutcome::Status::Printed));
         QVERIFY(pdf.written());
+        QVERIFY(spooler.jobs.empty());
     }
     const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
-    const CanvasPage page = canvasPage(on);
-    auto sheets = std::make_unique<CanvasSheets>(page.width, page.height, page.dotsPerInch, page.orientation);
-    printOnCanvas(*sheets, prn, code, legal);
-    const CanvasPreviewPages pages(std::move(sheets), on.layout);
-    QCOMPARE(writePreviewPdf(pages, saved), QString());
+    PreparedJob kept = prepareJob(request, canvasPage(on));
+    QCOMPARE(int(kept.outcome.status), int(PrintOutcome::Status::Printed));
+    QCOMPARE(writePreviewPdf(*previewPages(std::move(kept), on.layout), saved), QString());
 
     const std::vector<test::PdfPage> a = test::readPdfText(streamed.toStdString());
     const std::vector<test::PdfPage> b = test::readPdfText(saved.toStdString());
-    QVERIFY(a.size() >= 4);
+    QVERIFY(a.size() >= 10);
     QCOMPARE(a.size(), b.size());
     for (std::size_t k = 0; k < a.size(); ++k) {
         QCOMPARE(a[k].width, b[k].width);
