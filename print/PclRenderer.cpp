@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace quarnell {
@@ -51,27 +56,111 @@ int lineStep(const PclLayout& layout, bool legal, int height) {
     return legal ? divideRoundEven(13LL * step, 10) : step;
 }
 
-// The stream of a job as it is made: one buffer, filled through a pointer and
-// written out in pieces of about kWriteSize bytes.
+// Writes the pieces of a stream on a thread of its own, one piece at a time,
+// so that the file system's work on one piece overlaps the making of the
+// next. The caller leaves a piece alone until the next write() or finish()
+// returns. A write that fails ends the writing; its FileError comes out of
+// the next write() or finish(). Where no thread can be started, the pieces
+// are written by the caller's thread instead.
+class PieceWriter {
+public:
+    explicit PieceWriter(LineWriter& output) : output_(output) {
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {}
+    }
+    ~PieceWriter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    void write(std::string_view piece) {
+        if (!thread_.joinable()) {
+            output_.writeRaw(piece);
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        waitIdle(lock);
+        piece_ = piece;
+        pending_ = true;
+        lock.unlock();
+        changed_.notify_all();
+    }
+    void finish() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        waitIdle(lock);
+    }
+
+private:
+    // Waits until no piece is in flight; rethrows the error of a failed one.
+    void waitIdle(std::unique_lock<std::mutex>& lock) {
+        changed_.wait(lock, [this] { return !pending_; });
+        if (error_) std::rethrow_exception(error_);
+    }
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return pending_ || stop_; });
+            if (!pending_) return;
+            const std::string_view piece = piece_;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                output_.writeRaw(piece);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            if (error) error_ = error;
+            pending_ = false;
+            changed_.notify_all();
+            if (error_) return;
+        }
+    }
+
+    LineWriter& output_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string_view piece_;
+    bool pending_ = false;  // a piece is handed over and not yet written
+    bool stop_ = false;
+    std::exception_ptr error_;
+    std::thread thread_;  // last: started once the rest is made
+};
+
+// The stream of a job as it is made: filled through a pointer into one of
+// two buffers and handed to the writer in pieces of about kWriteSize bytes,
+// the other buffer taking the next piece meanwhile.
 class PclStream {
 public:
-    explicit PclStream(const std::string& path)
-        : output_(path), size_(kWriteSize + kWriteSize / 8), bytes_(new char[size_]) {}
+    explicit PclStream(const std::string& path) : output_(path), writer_(output_) {
+        for (Buffer& buffer : buffers_) {
+            buffer.size = kWriteSize + kWriteSize / 8;
+            buffer.bytes.reset(new char[buffer.size]);
+        }
+    }
 
     // Where the next bytes go, with room for at least `size` of them; end()
     // with the pointer past the last one written.
     char* room(std::size_t size) {
-        if (used_ + size > size_) {
+        if (used_ + size > filling().size) {
             flush();
-            if (size > size_) {
-                size_ = size;
-                bytes_.reset(new char[size_]);
+            Buffer& buffer = filling();
+            if (size > buffer.size) {
+                buffer.size = size;
+                buffer.bytes.reset(new char[size]);
             }
         }
-        return bytes_.get() + used_;
+        return filling().bytes.get() + used_;
     }
     void end(const char* last) {
-        used_ = static_cast<std::size_t>(last - bytes_.get());
+        used_ = static_cast<std::size_t>(last - filling().bytes.get());
         if (used_ >= kWriteSize) flush();
     }
     void append(std::string_view text) {
@@ -81,19 +170,30 @@ public:
     }
     void close() {
         flush();
+        writer_.finish();
         output_.close();
     }
 
 private:
+    struct Buffer {
+        std::unique_ptr<char[]> bytes;  // not cleared: only what is written in it is read
+        std::size_t size = 0;
+    };
+    Buffer& filling() { return buffers_[current_]; }
+    // Hands the filled part over and goes on in the other buffer, which the
+    // writer has left once write() returns.
     void flush() {
-        output_.writeRaw({bytes_.get(), used_});
+        if (used_ == 0) return;
+        writer_.write({filling().bytes.get(), used_});
+        current_ = 1 - current_;
         used_ = 0;
     }
 
     LineWriter output_;
-    std::size_t size_;
-    std::unique_ptr<char[]> bytes_;  // not cleared: only what is written in it is read
+    std::array<Buffer, 2> buffers_;
+    std::size_t current_ = 0;
     std::size_t used_ = 0;
+    PieceWriter writer_;  // last: stopped before the buffers and the file go
 };
 
 // One cursor position command, in a slot of fixed size so that it is copied

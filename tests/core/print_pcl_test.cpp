@@ -4,6 +4,7 @@
 
 #include "io/FileError.h"
 #include "tests/core/print_test_files.h"
+#include "tests/support/IoFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,41 @@ TEST(PrintPclRenderer, FileErrorsNameTheFile) {
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("Quarnell.PCL"), std::string::npos);
+    }
+}
+
+// A disk that fills up part-way, at the first piece of the stream or a later
+// one, and a print file that cannot be read to its end: the job fails naming
+// the file, and what reached the stream before is the stream's beginning.
+TEST(PrintPclRenderer, AFailedWriteOrReadPartWayIsTold) {
+    std::string prn;
+    for (int page = 0; page < 400; ++page)
+        prn += quarnell::test::numberedLines(300, "LINE OF THE PAGE ") + "\f";
+    const std::string whole = render(prn, 'H');
+    ASSERT_GT(whole.size(), 3u << 20);  // several pieces
+    struct Case {
+        bool write;  // the stream's file fails, else the print file
+        std::size_t after;
+    };
+    const Case cases[] = {
+        {true, 0},  {true, 3000},           {true, (3u << 20) / 2}, {true, whole.size() - 1},
+        {false, 0}, {false, prn.size() / 2}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string failing = c.write ? "Quarnell.PCL" : "Quarnell.PRN";
+        const quarnell::testing::ScopedSeam seam(c.write ? quarnell::testing::failWritesOf(failing, c.after)
+                                                         : quarnell::testing::failReadsOf(failing, c.after));
+        try {
+            renderPclJob(folder.write("Quarnell.PRN", prn), folder.file("Quarnell.PCL"), 'H', false, false);
+            ADD_FAILURE() << failing << ": no error after " << c.after;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(failing), std::string::npos) << e.what();
+        }
+        const std::string cut = folder.read("Quarnell.PCL");
+        if (c.write) {
+            EXPECT_EQ(cut.size(), c.after);
+        }
+        EXPECT_EQ(cut, whole.substr(0, cut.size())) << failing << " after " << c.after;
     }
 }
 
