@@ -171,11 +171,15 @@ void FindController::refreshMarks() {
     marker_->start();
 }
 
+// Only the entries whose mark changes are touched: a list of thousands filled
+// anew with no watched names costs nothing here.
 void FindController::showMarks() {
+    const QBrush mark(QColor::fromRgba(FindController::WatchMark));
     for (int row = 0; row < list_.count(); ++row) {
         QListWidgetItem* item = list_.item(row);
-        const bool watched = marked_.count(list_.entryText(row)) != 0;
-        item->setBackground(watched ? QBrush(QColor::fromRgba(FindController::WatchMark)) : QBrush());
+        const bool watched = !marked_.empty() && marked_.count(list_.entryText(row)) != 0;
+        const QBrush wanted = watched ? mark : QBrush();
+        if (item->background() != wanted) item->setBackground(wanted);
     }
     emit marksShown();
 }
