@@ -234,7 +234,9 @@ inline double median(std::vector<double> v) {
 
 // Sets the counters of a measurement beside its floor: the floor's and the
 // operation's minimum and median milliseconds, the ratios of the minima and of
-// the medians, and the aim for those ratios.
+// the medians, and the aim for those ratios (0 where a row has none: every row
+// of a table must have the same counters, or the tabular output shifts them
+// under the wrong headings).
 // unit is "ms" or "us".
 inline void reportBeside(benchmark::State& state, const BesideTimes& t, double aim,
                          const std::string& unit = "ms") {
@@ -245,7 +247,7 @@ inline void reportBeside(benchmark::State& state, const BesideTimes& t, double a
     state.counters["med_" + unit] = median(t.op) * scale;
     state.counters["ratio_min"] = minimum(t.floor) > 0 ? minimum(t.op) / minimum(t.floor) : 0;
     state.counters["ratio_med"] = median(t.floor) > 0 ? median(t.op) / median(t.floor) : 0;
-    if (aim > 0) state.counters["aim"] = aim;
+    state.counters["aim"] = aim;
 }
 
 // Runs prepare(), floor(), prepare(), op() `samples` times, timing floor and
