@@ -41,9 +41,6 @@ public:
     // Throws PrintCancelled when the user cancelled meanwhile.
     SpoolResult learnPage(const std::string& printerName) override;
 
-    // Sheets begun in the current (or last) document.
-    int sheets() const { return sheets_; }
-
 private:
     void showSheet();
 
