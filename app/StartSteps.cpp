@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "state/InstallFiles.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -99,8 +100,9 @@ static_assert(std::size(StartSequence) >= 2 &&
 // What the day's worker hands over to the calling thread as it goes: the race
 // date, how far the split and the index build have come, and its end, in the
 // order they happened. A count that follows a count of the same step replaces
-// it, so a day of many reports queues no more than one; the calling thread is
-// woken only when it has taken everything before.
+// it, so a day of many reports queues no more than one, and a count wakes the
+// calling thread at most every 50 ms (the progress shows every 100 ms at
+// most): a wake-up a report would cost the worker more than its report.
 class DayHandOver {
 public:
     enum class Step { Decode, Load };
@@ -153,23 +155,28 @@ private:
         std::size_t total = 0;
     };
     void put(const Event& event) {
-        bool wake = false;
+        const bool count = event.kind == Event::Reports;
+        const auto now = std::chrono::steady_clock::now();
         {
             const std::lock_guard lock(mutex_);
-            if (event.kind == Event::Reports && !events_.empty() && events_.back().kind == Event::Reports &&
+            if (count && !events_.empty() && events_.back().kind == Event::Reports &&
                 events_.back().step == event.step) {
                 events_.back() = event;
             } else {
-                wake = events_.empty();
                 events_.push_back(event);
             }
+            if (count && now - lastWake_ < kCountsEvery) return;
+            lastWake_ = now;
         }
-        if (wake) arrived_.notify_one();
+        arrived_.notify_one();
     }
+
+    static constexpr std::chrono::milliseconds kCountsEvery{50};
 
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<Event> events_;
+    std::chrono::steady_clock::time_point lastWake_{};
 };
 
 // What the day's worker brought: the decoding or its error, and the day load
