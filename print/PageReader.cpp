@@ -45,10 +45,15 @@ char canvasChar(unsigned char byte) {
 }
 
 PageReader::PageReader(const std::string& path, ReadMode mode)
-    : mode_(mode), file_(openFileSource(path)), buffer_(kPageStartRoom + kChunk), ahead_(kPageStartRoom + kChunk) {
+    : mode_(mode),
+      file_(openFileSource(path)),
+      buffer_(kPageStartRoom + kChunk),
+      ahead_(kPageStartRoom + kChunk) {
     len_ = file_->read(buffer_.data(), buffer_.size());
-    if (len_ == 0) eof_ = true;
-    else readAhead();
+    if (len_ == 0)
+        eof_ = true;
+    else
+        readAhead();
 }
 
 PageReader::~PageReader() = default;

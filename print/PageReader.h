@@ -59,10 +59,10 @@ private:
     ReadMode mode_;
     std::unique_ptr<ByteSource> file_;
     std::vector<char> buffer_;
-    std::vector<char> ahead_;      // the chunk being read ahead, behind room for a page's start
+    std::vector<char> ahead_;     // the chunk being read ahead, behind room for a page's start
     std::size_t aheadBytes_ = 0;  // how many it holds once read
-    std::size_t pos_ = 0;  // the first byte not yet read into a page
-    std::size_t len_ = 0;  // the bytes in the buffer
+    std::size_t pos_ = 0;         // the first byte not yet read into a page
+    std::size_t len_ = 0;         // the bytes in the buffer
     bool eof_ = false;
     PageLines lines_;       // every line of the page being read
     std::size_t next_ = 0;  // the first of lines_ not yet handed out
