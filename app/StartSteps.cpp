@@ -12,9 +12,31 @@
 #include "settings/Settings.h"
 #include "state/InstallFiles.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+
 namespace quarnell {
 
 namespace {
+
+// A day file that is cut short, disagrees with its header or is no file at
+// all is told, and the start goes on with the day text there is.
+void tellDecoded(const DayDecoding& decoded, StartFront& front, StartedDay& day) {
+    if (!decoded.notice.empty()) front.tell(decoded.notice);
+    day.dayDecoded = decoded.decoded;
+}
+
+// The day load of the start, when there is a day text.
+void loadStartedDay(AppState& state, const DayLoadProgress& progress, std::vector<ListEntry>& entries) {
+    if (fileExists(state.path(DayTextFile))) entries = loadDayReports(state, ScheduleLoad::Always, progress);
+}
 
 void runStep(StartStep step, AppState& state, StartFront& front, StartedDay& day) {
     switch (step) {
@@ -59,21 +81,163 @@ void runStep(StartStep step, AppState& state, StartFront& front, StartedDay& day
             }
             break;
         case StartStep::WriteBuiltInTexts: front.writeBuiltInTexts(state); break;
-        case StartStep::DecodeDay: {
-            // A day file that is cut short, disagrees with its header or is
-            // no file at all is told, and the start goes on with the day text
-            // there is.
-            const DayDecoding decoded = decodeDay(
-                state, [&front] { front.raceDateKnown(); }, front.dayLoadProgress().split);
-            if (!decoded.notice.empty()) front.tell(decoded.notice);
-            day.dayDecoded = decoded.decoded;
+        case StartStep::DecodeDay:
+            tellDecoded(decodeDay(
+                            state, [&front] { front.raceDateKnown(); }, front.dayLoadProgress().split),
+                        front, day);
             break;
-        }
-        case StartStep::LoadDay:
-            if (fileExists(state.path(DayTextFile)))
-                day.entries = loadDayReports(state, ScheduleLoad::Always, front.dayLoadProgress());
-            break;
+        case StartStep::LoadDay: loadStartedDay(state, front.dayLoadProgress(), day.entries); break;
     }
+}
+
+// The day's two steps end the chain: the worker of the overlapped start runs
+// them, and nothing after them waits for it.
+static_assert(std::size(StartSequence) >= 2 &&
+              StartSequence[std::size(StartSequence) - 2] == StartStep::DecodeDay &&
+              StartSequence[std::size(StartSequence) - 1] == StartStep::LoadDay);
+
+// What the day's worker hands over to the calling thread as it goes: the race
+// date, how far the split and the index build have come, and its end, in the
+// order they happened. A count that follows a count of the same step replaces
+// it, so a day of many reports queues no more than one; the calling thread is
+// woken only when it has taken everything before.
+class DayHandOver {
+public:
+    enum class Step { Decode, Load };
+
+    void raceDateKnown() { put({Event::RaceDate}); }
+    ReportProgress reports(Step step) {
+        return [this, step](std::size_t done, std::size_t total) {
+            put({Event::Reports, step, done, total});
+        };
+    }
+    std::function<void(std::size_t)> indexing() {
+        return [this](std::size_t reports) { put({Event::Indexing, Step::Load, reports}); };
+    }
+    void finished() { put({Event::Finished}); }
+
+    // Tells front what comes over, on the calling thread, until the worker
+    // has finished. decoding: the front's progress of the decoding.
+    void relay(StartFront& front, const DayLoadProgress& decoding) {
+        std::optional<DayLoadProgress> loading;  // asked of the front when the day load first tells
+        const auto load = [&]() -> const DayLoadProgress& {
+            if (!loading) loading = front.dayLoadProgress();
+            return *loading;
+        };
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            arrived_.wait(lock, [this] { return !events_.empty(); });
+            const Event event = events_.front();
+            events_.pop_front();
+            lock.unlock();
+            switch (event.kind) {
+                case Event::RaceDate: front.raceDateKnown(); break;
+                case Event::Reports: {
+                    const ReportProgress& told = event.step == Step::Decode ? decoding.split : load().split;
+                    if (told) told(event.done, event.total);
+                    break;
+                }
+                case Event::Indexing:
+                    if (load().indexing) load().indexing(event.done);
+                    break;
+                case Event::Finished: return;
+            }
+        }
+    }
+
+private:
+    struct Event {
+        enum Kind { RaceDate, Reports, Indexing, Finished } kind;
+        Step step = Step::Decode;
+        std::size_t done = 0;
+        std::size_t total = 0;
+    };
+    void put(const Event& event) {
+        bool wake = false;
+        {
+            const std::lock_guard lock(mutex_);
+            if (event.kind == Event::Reports && !events_.empty() && events_.back().kind == Event::Reports &&
+                events_.back().step == event.step) {
+                events_.back() = event;
+            } else {
+                wake = events_.empty();
+                events_.push_back(event);
+            }
+        }
+        if (wake) arrived_.notify_one();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<Event> events_;
+};
+
+// What the day's worker brought: the decoding or its error, and the day load
+// when the worker ran it (only after a decoding with nothing to tell).
+struct DayWork {
+    DayDecoding decoded;
+    std::exception_ptr decodeError;
+    bool loaded = false;
+    std::vector<ListEntry> entries;
+    std::exception_ptr loadError;
+};
+
+void runDayWork(AppState& state, DayHandOver& handOver, DayWork& work) {
+    try {
+        work.decoded = decodeDay(
+            state, [&handOver] { handOver.raceDateKnown(); }, handOver.reports(DayHandOver::Step::Decode));
+    } catch (...) {
+        work.decodeError = std::current_exception();
+    }
+    if (work.decodeError == nullptr && work.decoded.notice.empty()) {
+        work.loaded = true;
+        try {
+            loadStartedDay(state, {handOver.reports(DayHandOver::Step::Load), handOver.indexing()},
+                           work.entries);
+        } catch (...) {
+            work.loadError = std::current_exception();
+        }
+    }
+    handOver.finished();
+}
+
+// The chain's last two steps, the day's, on a worker while alongside runs;
+// then what they brought, told in their order.
+void runDayAlongside(AppState& state, StartFront& front, StartedDay& day,
+                     const std::function<void()>& alongside) {
+    const DayLoadProgress decoding = front.dayLoadProgress();
+    DayHandOver handOver;
+    DayWork work;
+    {
+        std::thread worker;
+        try {
+            worker = std::thread([&] { runDayWork(state, handOver, work); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the calling thread does the day's work after alongside.
+            alongside();
+            runDayWork(state, handOver, work);
+        }
+        // The worker is joined however the calling thread leaves.
+        struct Join {
+            std::thread& thread;
+            ~Join() {
+                if (thread.joinable()) thread.join();
+            }
+        } join{worker};
+        if (worker.joinable()) alongside();
+        handOver.relay(front, decoding);
+    }
+    if (work.decodeError != nullptr) std::rethrow_exception(work.decodeError);
+    tellDecoded(work.decoded, front, day);
+    front.stepDone(StartStep::DecodeDay);
+    if (!work.loaded) {
+        runStep(StartStep::LoadDay, state, front, day);
+    } else if (work.loadError != nullptr) {
+        std::rethrow_exception(work.loadError);
+    } else {
+        day.entries = std::move(work.entries);
+    }
+    front.stepDone(StartStep::LoadDay);
 }
 
 }  // namespace
@@ -83,6 +247,21 @@ void runStartSequence(AppState& state, StartFront& front, StartedDay& day) {
         runStep(step, state, front, day);
         front.stepDone(step);
     }
+}
+
+void runStartSequence(AppState& state, StartFront& front, StartedDay& day,
+                      const std::function<void()>& alongside) {
+    try {
+        for (StartStep step : StartSequence) {
+            if (step == StartStep::DecodeDay) break;
+            runStep(step, state, front, day);
+            front.stepDone(step);
+        }
+    } catch (...) {
+        alongside();
+        throw;
+    }
+    runDayAlongside(state, front, day, alongside);
 }
 
 void loadOrWriteSettings(AppState& state) {

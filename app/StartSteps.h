@@ -11,6 +11,7 @@
 #include "state/AppState.h"
 #include "state/DayLoad.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,19 @@ public:
 // Runs StartSequence in order, telling front after each step. Throws the
 // FileError of a failing step, which ends the chain.
 void runStartSequence(AppState& state, StartFront& front, StartedDay& day);
+
+// The same chain, with alongside run on the calling thread while a worker
+// thread decodes the day file and, when the decoding has nothing to tell,
+// loads the day (the window builds its controls meanwhile). The front hears
+// everything on the calling thread and in the same order as above: the race
+// date and the day's progress come over once alongside has returned, while
+// the calling thread waits for the worker; a notice or a failing step is told
+// when the worker is done, and the day load of a decoding that told something
+// runs after that, on the calling thread. alongside runs once, also when a
+// step before the decoding throws (before that error goes on), and must not
+// touch state: the worker's steps own it until they are done.
+void runStartSequence(AppState& state, StartFront& front, StartedDay& day,
+                      const std::function<void()>& alongside);
 
 // Reads Exec/Quarnell.OPT, or writes the defaults there at the first start.
 void loadOrWriteSettings(AppState& state);

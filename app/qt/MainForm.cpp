@@ -18,6 +18,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <utility>
 
 static void initQuarnellResources() {
     Q_INIT_RESOURCE(quarnell);
@@ -72,11 +73,26 @@ void TMainForm::showMessage(const std::string& text) {
 TMainForm::TMainForm(AppState& state, QWidget* parent)
     : QMainWindow(parent), state_(state), ui_(std::make_unique<Ui::MainForm>()) {
     initQuarnellResources();
+    dirtyUp();
+}
+
+// The controls with their fonts and connections, built while the start
+// decodes the day; then what the start's steps before them left to show.
+void TMainForm::buildWindow() {
     ui_->setupUi(this);
     setUpWindow();
     applyFonts();
     connectControls();
-    dirtyUp();
+    built_ = true;
+    for (const std::function<void()>& show : std::exchange(unshown_, {})) show();
+}
+
+void TMainForm::whenBuilt(std::function<void()> show) {
+    if (built_) {
+        show();
+    } else {
+        unshown_.push_back(std::move(show));
+    }
 }
 
 TMainForm::~TMainForm() = default;

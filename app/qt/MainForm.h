@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Ui {
 class MainForm;
@@ -98,6 +99,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildWindow();
+    // Runs show once the controls are built (at once when they are).
+    void whenBuilt(std::function<void()> show);
     void setUpWindow();
     void applyFonts();
     void connectControls();
@@ -122,9 +126,11 @@ private:
     AppState& state_;
     std::unique_ptr<Ui::MainForm> ui_;
     int completedSteps_ = 0;
-    StartedDay started_;                // what the start has brought
-    bool settingsCloseWarned_ = false;  // a close already stopped at the settings
-    bool closing_ = false;              // cleanUp runs
+    bool built_ = false;                          // buildWindow has run
+    std::vector<std::function<void()>> unshown_;  // what whenBuilt holds until then
+    StartedDay started_;                          // what the start has brought
+    bool settingsCloseWarned_ = false;            // a close already stopped at the settings
+    bool closing_ = false;                        // cleanUp runs
 };
 
 }  // namespace quarnell

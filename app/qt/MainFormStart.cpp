@@ -48,7 +48,8 @@ public:
     void tell(const std::string& message) override { form_.showMessage(message); }
     // The race date shows before the text is written, also when writing fails.
     void raceDateKnown() override {
-        form_.ui_->RaceDate->setText(fromCp437(form_.state_.raceDate));
+        form_.whenBuilt(
+            [&form = form_, date = fromCp437(form_.state_.raceDate)] { form.ui_->RaceDate->setText(date); });
         if (progressHook()) progressHook()({QStringLiteral("Decoding the day file...")});
     }
     DayLoadProgress dayLoadProgress() override {
@@ -66,14 +67,16 @@ private:
 };
 
 // The start-up chain: the shared steps of StartSequence with the window's own
-// steps declared among them. A failing step ends it; the window opens with
-// what the earlier steps did.
+// steps declared among them. The controls are built while the day is decoded
+// and loaded; what a step before shows waits for them (whenBuilt). A failing
+// step ends the chain; the window opens with what the earlier steps did.
 void TMainForm::dirtyUp() {
     try {
         runOwnStartSteps(std::nullopt);
         WindowStart front(*this);
-        runStartSequence(state_, front, started_);
+        runStartSequence(state_, front, started_, [this] { buildWindow(); });
     } catch (const std::exception& e) {
+        if (!built_) buildWindow();
         showMessage(e.what());
     }
 }
@@ -103,13 +106,19 @@ void TMainForm::runOwnStartSteps(std::optional<StartStep> after) {
 // What a shared step shows in the window once it has run.
 void TMainForm::showStartStep(StartStep step) {
     switch (step) {
-        case StartStep::ReadInstallationId: showInstallationId(state_.installationId); break;
-        case StartStep::DerivePrintState:
-            setPrintButtonEnabled(true);
-            setFontSelectPosition(7 - state_.print.mode);
-            setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(state_.print.mode)]));
+        case StartStep::ReadInstallationId:
+            whenBuilt([this, id = state_.installationId] { showInstallationId(id); });
             break;
-        case StartStep::LoadPrintCounter: setPrintCounterText(QStringLiteral("    ")); break;
+        case StartStep::DerivePrintState:
+            whenBuilt([this, mode = state_.print.mode] {
+                setPrintButtonEnabled(true);
+                setFontSelectPosition(7 - mode);
+                setSpinFontText(fromCp437(PrintModeNames[static_cast<std::size_t>(mode)]));
+            });
+            break;
+        case StartStep::LoadPrintCounter:
+            whenBuilt([this] { setPrintCounterText(QStringLiteral("    ")); });
+            break;
         case StartStep::DecodeDay:
             // Without a day file the empty list says where one goes.
             if (findDayFile(state_.path(DataFolder)).empty())
@@ -143,8 +152,10 @@ void TMainForm::writeLauncher(const std::string& target) {
 
 void TMainForm::stepArchiveButtons() {
     const bool haveText = fileExists(state_.path(DayTextFile));
-    ui_->SaveButton->setEnabled(haveText);
-    ui_->LoadButton->setEnabled(haveText);
+    whenBuilt([this, haveText] {
+        ui_->SaveButton->setEnabled(haveText);
+        ui_->LoadButton->setEnabled(haveText);
+    });
 }
 
 // The report list of the day, checked by the default rules.

@@ -1,6 +1,8 @@
 // The shared start sequence over a temporary profile, as --print and the
-// window run it: every step in its order, the report list of the day, and
-// the front's say over an installation file that cannot be read.
+// window run it: every step in its order, the report list of the day, the
+// front's say over an installation file that cannot be read, and the day's
+// steps on a worker thread beside the window's building giving what the
+// sequence in one thread gives.
 #include "app/Folders.h"
 #include "app/StartSteps.h"
 #include "io/FileError.h"
@@ -11,13 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quarnell {
 namespace {
 
 using testing::failReadsOf;
+using testing::failWritesOf;
 using testing::ScopedSeam;
 using testing::TempProfile;
 
@@ -112,6 +117,156 @@ TEST(StartSequence, AnUnreadableInstallationFileIsTheFrontsToJudge) {
             EXPECT_EQ(state.printCount, file == "Exec/Quarnell.CNT" ? 0 : 42);
             EXPECT_EQ(state.settings.reportKinds, file == "Exec/Quarnell.OPT" ? "AXE" : "AX");
             EXPECT_EQ(day.settingsOwned, file != "Exec/Quarnell.OPT");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quarnell
+
+namespace quarnell {
+namespace {
+
+// Everything the front hears, in order, each on the thread that ran the
+// sequence and never while alongside runs.
+struct TracingFront : RecordingFront {
+    std::vector<std::string> heard;
+    std::thread::id caller = std::this_thread::get_id();
+    bool inAlongside = false;
+    int alongsideRuns = 0;
+    const AppState* state = nullptr;
+
+    void check() const {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        EXPECT_FALSE(inAlongside);
+    }
+    void unreadable(const FileError& error, const std::string& message) override {
+        check();
+        heard.push_back("unreadable " + message);
+        RecordingFront::unreadable(error, message);
+    }
+    void tell(const std::string& message) override {
+        check();
+        heard.push_back("tell " + message);
+    }
+    void raceDateKnown() override {
+        check();
+        heard.push_back("race date " + state->raceDate);
+    }
+    DayLoadProgress dayLoadProgress() override {
+        check();
+        return {[this](std::size_t, std::size_t) { check(); }, [this](std::size_t) { check(); }};
+    }
+    void stepDone(StartStep step) override {
+        check();
+        heard.push_back("done " + std::to_string(static_cast<int>(step)));
+    }
+    std::function<void()> alongside() {
+        return [this] {
+            check();
+            ++alongsideRuns;
+            inAlongside = true;
+            std::this_thread::yield();
+            inAlongside = false;
+        };
+    }
+};
+
+// Every file of the folder tree under base with its bytes.
+std::map<std::string, std::string> filesUnder(const TempProfile& profile) {
+    std::map<std::string, std::string> files;
+    const std::string base = profile.baseFolder();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base))
+        if (entry.is_regular_file()) {
+            const std::string relative = entry.path().string().substr(base.size());
+            files[relative] = profile.read(relative);
+        }
+    return files;
+}
+
+// The day's steps on the worker: the same files, list, messages and end as
+// the sequence in one thread, for a whole day, a day that tells something
+// (its load then runs on the calling thread) and a step that fails before,
+// at and after the worker's start.
+TEST(StartSequence, TheDayDecodedBesideTheWindowGivesWhatTheOneThreadGives) {
+    struct Case {
+        const char* what;
+        int cutAtBlocks;      // 0: the whole day file
+        const char* failing;  // writes (or, for the settings, reads) of this file fail
+        bool stopOnUnreadable;
+        const char* lastDone;  // the last step the front hears done
+    };
+    const Case cases[] = {
+        {"a whole day", 0, "", false, "done 7"},
+        {"a cut download", 4, "", false, "done 7"},
+        {"a day text that cannot be written", 0, "Quarnell.TXT", false, "done 5"},
+        {"a report file that cannot be written", 0, "~", false, "done 6"},
+        {"a settings file --print stops at", 0, "Exec/Quarnell.OPT", true, "done 1"},
+    };
+    for (const Case& c : cases) {
+        struct Outcome {
+            std::vector<std::string> heard;
+            std::string error;
+            std::vector<ListEntry> entries;
+            std::map<std::string, std::string> files;
+            std::vector<std::string> reportNames;
+        };
+        const auto start = [&c](bool alongside) {
+            TempProfile profile;
+            writeSampleDayFile(profile.path("Data/Quarnell.DAT"), {.reports = 40});
+            if (c.cutAtBlocks > 0)
+                profile.write("Data/Quarnell.DAT",
+                              profile.read("Data/Quarnell.DAT").substr(0, c.cutAtBlocks * 4096 + 100));
+            profile.write("Exec/Quarnell.OPT", "0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nD7\r\n");
+            profile.write("SimoDump.LST", " 1:05 - 1 Tam\r\n");
+            AppState state = startedState();
+            TracingFront front;
+            front.state = &state;
+            front.stopOnUnreadable = c.stopOnUnreadable;
+            StartedDay day;
+            Outcome outcome;
+            try {
+                const std::string failing = c.failing;
+                ScopedSeam seam(failing.empty()                  ? IoSeam{}
+                                : failing == "Exec/Quarnell.OPT" ? failReadsOf(failing)
+                                                                 : failWritesOf(failing));
+                if (alongside) {
+                    runStartSequence(state, front, day, front.alongside());
+                } else {
+                    runStartSequence(state, front, day);
+                }
+            } catch (const FileError& error) {
+                outcome.error = error.what();
+            }
+            EXPECT_EQ(front.alongsideRuns, alongside ? 1 : 0) << c.what;
+            outcome.heard = front.heard;
+            outcome.entries = day.entries;
+            outcome.files = filesUnder(profile);
+            outcome.reportNames = state.reportNames;
+            // The folder's name differs between the two runs.
+            const auto withoutFolder = [&profile](std::string& text) {
+                const std::string& base = profile.baseFolder();
+                for (std::size_t at; (at = text.find(base)) != std::string::npos;)
+                    text.replace(at, base.size(), "BASE/");
+            };
+            withoutFolder(outcome.error);
+            for (std::string& heard : outcome.heard) withoutFolder(heard);
+            return outcome;
+        };
+        const Outcome one = start(false);
+        const Outcome beside = start(true);
+        std::string lastDone;
+        for (const std::string& heard : one.heard)
+            if (heard.rfind("done ", 0) == 0) lastDone = heard;
+        EXPECT_EQ(lastDone, c.lastDone) << c.what;
+        EXPECT_EQ(beside.heard, one.heard) << c.what;
+        EXPECT_EQ(beside.error, one.error) << c.what;
+        EXPECT_EQ(one.error.empty(), std::string(c.lastDone) == "done 7") << c.what << ": " << one.error;
+        EXPECT_EQ(beside.entries, one.entries) << c.what;
+        EXPECT_EQ(beside.reportNames, one.reportNames) << c.what;
+        EXPECT_EQ(beside.files, one.files) << c.what;
+        if (c.cutAtBlocks == 0 && one.error.empty()) {
+            EXPECT_GT(one.entries.size(), 40u) << c.what;
         }
     }
 }
