@@ -9,6 +9,10 @@ namespace quarnell {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
+// The room before a chunk read ahead for the start of a page the chunk
+// before left unfinished, so that the page lies in one piece; a page whose
+// start is longer is joined by a copy.
+constexpr std::size_t kPageStartRoom = 1 << 16;
 constexpr char kFormFeed = 0x0C;
 constexpr char kCarriageReturn = 0x0D;
 constexpr char kLineFeed = 0x0A;
@@ -41,25 +45,49 @@ char canvasChar(unsigned char byte) {
 }
 
 PageReader::PageReader(const std::string& path, ReadMode mode)
-    : mode_(mode), file_(openFileSource(path)), buffer_(kChunk) {
-    readMore();
+    : mode_(mode),
+      file_(openFileSource(path)),
+      buffer_(kPageStartRoom + kChunk),
+      ahead_(kPageStartRoom + kChunk) {
+    len_ = file_->read(buffer_.data(), buffer_.size());
+    if (len_ == 0)
+        eof_ = true;
+    else
+        readAhead();
 }
 
 PageReader::~PageReader() = default;
 
-// Reads more of the file behind the bytes not yet read into a page, which
-// move to the front of the buffer first (the lines handed out before go);
-// the buffer doubles when they fill it. Sets eof_ at the end of the file.
+// Reads the next chunk of the file behind the room for a page's start of
+// ahead_, on the reader's thread.
+void PageReader::readAhead() {
+    reader_.start([this] { aheadBytes_ = file_->read(ahead_.data() + kPageStartRoom, kChunk); });
+}
+
+// Puts the chunk read ahead behind the bytes not yet read into a page (the
+// lines handed out before go) and starts reading the next one; sets eof_ at
+// the end of the file.
 void PageReader::readMore() {
-    if (pos_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
-        len_ -= pos_;
-        pos_ = 0;
+    reader_.finish();
+    const std::size_t n = aheadBytes_;
+    if (n == 0) {
+        eof_ = true;
+        return;
     }
-    if (len_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
-    const std::size_t n = file_->read(buffer_.data() + len_, buffer_.size() - len_);
-    if (n == 0) eof_ = true;
-    len_ += n;
+    const std::size_t left = len_ - pos_;
+    if (left <= kPageStartRoom) {
+        std::memcpy(ahead_.data() + kPageStartRoom - left, buffer_.data() + pos_, left);
+        buffer_.swap(ahead_);
+        pos_ = kPageStartRoom - left;
+        len_ = kPageStartRoom + n;
+    } else {  // a long page: the chunk joins its start in a buffer made larger
+        std::memmove(buffer_.data(), buffer_.data() + pos_, left);
+        if (left + n > buffer_.size()) buffer_.resize(std::max(2 * buffer_.size(), left + n));
+        std::memcpy(buffer_.data() + left, ahead_.data() + kPageStartRoom, n);
+        pos_ = 0;
+        len_ = left + n;
+    }
+    readAhead();
 }
 
 // Keeps the invariant that pos_ < len_ unless the file is at its end.

@@ -2,6 +2,7 @@
 // The common front end of both page renderers: reads a print file one page at
 // a time (print/PageGroups.h then cuts a page into blocks and groups).
 #include "io/ByteStream.h"
+#include "io/Worker.h"
 #include "print/PageGroups.h"
 
 #include <memory>
@@ -28,8 +29,9 @@ char canvasChar(unsigned char byte);
 // Line feeds are ignored. No line is ever dropped. The file is read in large
 // chunks into the reader's own buffer, which always holds the whole page being
 // read (it grows for a page larger than itself); the lines handed out are
-// views into that buffer, cleaned in place. The reader owns the open file
-// for its lifetime.
+// views into that buffer, cleaned in place. The next chunk is read ahead on a
+// thread of the reader's own while the pages of the one before are read.
+// The reader owns the open file for its lifetime.
 class PageReader {
 public:
     PageReader(const std::string& path, ReadMode mode);  // throws FileError
@@ -50,17 +52,21 @@ public:
     bool readPage(PageLines& page, std::size_t maxLines = WholePages);
 
 private:
+    void readAhead();
     void readMore();
     void loadPage();
 
     ReadMode mode_;
     std::unique_ptr<ByteSource> file_;
     std::vector<char> buffer_;
-    std::size_t pos_ = 0;  // the first byte not yet read into a page
-    std::size_t len_ = 0;  // the bytes in the buffer
+    std::vector<char> ahead_;     // the chunk being read ahead, behind room for a page's start
+    std::size_t aheadBytes_ = 0;  // how many it holds once read
+    std::size_t pos_ = 0;         // the first byte not yet read into a page
+    std::size_t len_ = 0;         // the bytes in the buffer
     bool eof_ = false;
     PageLines lines_;       // every line of the page being read
     std::size_t next_ = 0;  // the first of lines_ not yet handed out
+    Worker reader_;         // last: stopped before the buffers and the file go
 };
 
 }  // namespace quarnell

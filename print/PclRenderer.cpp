@@ -1,6 +1,7 @@
 #include "print/PclRenderer.h"
 
 #include "io/TextFile.h"
+#include "io/Worker.h"
 #include "print/LineStep.h"
 #include "print/PageGroups.h"
 #include "print/PageReader.h"
@@ -8,14 +9,9 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace quarnell {
@@ -56,90 +52,14 @@ int lineStep(const PclLayout& layout, bool legal, int height) {
     return legal ? divideRoundEven(13LL * step, 10) : step;
 }
 
-// Writes the pieces of a stream on a thread of its own, one piece at a time,
-// so that the file system's work on one piece overlaps the making of the
-// next. The caller leaves a piece alone until the next write() or finish()
-// returns. A write that fails ends the writing; its FileError comes out of
-// the next write() or finish(). Where no thread can be started, the pieces
-// are written by the caller's thread instead.
-class PieceWriter {
-public:
-    explicit PieceWriter(LineWriter& output) : output_(output) {
-        try {
-            thread_ = std::thread([this] { run(); });
-        } catch (const std::system_error&) {}
-    }
-    ~PieceWriter() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-    PieceWriter(const PieceWriter&) = delete;
-    PieceWriter& operator=(const PieceWriter&) = delete;
-
-    void write(std::string_view piece) {
-        if (!thread_.joinable()) {
-            output_.writeRaw(piece);
-            return;
-        }
-        std::unique_lock<std::mutex> lock(mutex_);
-        waitIdle(lock);
-        piece_ = piece;
-        pending_ = true;
-        lock.unlock();
-        changed_.notify_all();
-    }
-    void finish() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        waitIdle(lock);
-    }
-
-private:
-    // Waits until no piece is in flight; rethrows the error of a failed one.
-    void waitIdle(std::unique_lock<std::mutex>& lock) {
-        changed_.wait(lock, [this] { return !pending_; });
-        if (error_) std::rethrow_exception(error_);
-    }
-    void run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return pending_ || stop_; });
-            if (!pending_) return;
-            const std::string_view piece = piece_;
-            lock.unlock();
-            std::exception_ptr error;
-            try {
-                output_.writeRaw(piece);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            lock.lock();
-            if (error) error_ = error;
-            pending_ = false;
-            changed_.notify_all();
-            if (error_) return;
-        }
-    }
-
-    LineWriter& output_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string_view piece_;
-    bool pending_ = false;  // a piece is handed over and not yet written
-    bool stop_ = false;
-    std::exception_ptr error_;
-    std::thread thread_;  // last: started once the rest is made
-};
-
 // The stream of a job as it is made: filled through a pointer into one of
-// two buffers and handed to the writer in pieces of about kWriteSize bytes,
-// the other buffer taking the next piece meanwhile.
+// two buffers and written in pieces of about kWriteSize bytes on the
+// writer's thread, the other buffer taking the next piece meanwhile. A
+// write that fails ends the writing; its FileError comes out of the next
+// piece's hand-over or close().
 class PclStream {
 public:
-    explicit PclStream(const std::string& path) : output_(path), writer_(output_) {
+    explicit PclStream(const std::string& path) : output_(path) {
         for (Buffer& buffer : buffers_) {
             buffer.size = kWriteSize + kWriteSize / 8;
             buffer.bytes.reset(new char[buffer.size]);
@@ -181,10 +101,11 @@ private:
     };
     Buffer& filling() { return buffers_[current_]; }
     // Hands the filled part over and goes on in the other buffer, which the
-    // writer has left once write() returns.
+    // writer has left once start() returns.
     void flush() {
         if (used_ == 0) return;
-        writer_.write({filling().bytes.get(), used_});
+        const std::string_view piece{filling().bytes.get(), used_};
+        writer_.start([this, piece] { output_.writeRaw(piece); });
         current_ = 1 - current_;
         used_ = 0;
     }
@@ -193,7 +114,7 @@ private:
     std::array<Buffer, 2> buffers_;
     std::size_t current_ = 0;
     std::size_t used_ = 0;
-    PieceWriter writer_;  // last: stopped before the buffers and the file go
+    Worker writer_;  // last: stopped before the buffers and the file go
 };
 
 // One cursor position command, in a slot of fixed size so that it is copied
