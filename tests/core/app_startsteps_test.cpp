@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,11 +244,11 @@ TEST(StartSequence, TheDayDecodedBesideTheWindowGivesWhatTheOneThreadGives) {
             outcome.entries = day.entries;
             outcome.files = filesUnder(profile);
             outcome.reportNames = state.reportNames;
-            // The folder's name differs between the two runs.
-            const auto withoutFolder = [&profile](std::string& text) {
-                const std::string& base = profile.baseFolder();
-                for (std::size_t at; (at = text.find(base)) != std::string::npos;)
-                    text.replace(at, base.size(), "BASE/");
+            // The profile's folder differs between the two runs; messages
+            // name it in the system's own form (on Windows with backslashes).
+            const auto withoutFolder = [](std::string& text) {
+                static const std::regex folder("quarnell-profile-[A-Za-z0-9]+");
+                text = std::regex_replace(text, folder, "quarnell-profile-X");
             };
             withoutFolder(outcome.error);
             for (std::string& heard : outcome.heard) withoutFolder(heard);
