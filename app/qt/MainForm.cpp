@@ -79,6 +79,7 @@ TMainForm::TMainForm(AppState& state, QWidget* parent)
 // The controls with their fonts and connections, built while the start
 // decodes the day; then what the start's steps before them left to show.
 void TMainForm::buildWindow() {
+    applyWindowLook();
     ui_->setupUi(this);
     setUpWindow();
     applyFonts();
@@ -145,8 +146,9 @@ void TMainForm::setUpWindow() {
 // take its default, "Lucida Console" 12 px in grey; buttons draw their
 // captions in ButtonText, labels in WindowText. The window colour is the
 // system's inactive-border colour: the palette has no role for it, and its
-// light frame colour (Midlight) is the nearest.
-void TMainForm::applyFonts() {
+// light frame colour (Midlight) is the nearest. Set before the controls are
+// made, so that each is made with them instead of being changed over after.
+void TMainForm::applyWindowLook() {
     const QColor grey(0x80, 0x80, 0x80);
     setFont(controlFont("Lucida Console", 12, false, QFont::Monospace));
     QPalette palette = this->palette();
@@ -155,6 +157,10 @@ void TMainForm::applyFonts() {
     palette.setColor(QPalette::WindowText, grey);
     palette.setColor(QPalette::ButtonText, grey);
     setPalette(palette);
+}
+
+// The fonts and colours of the controls that have their own.
+void TMainForm::applyFonts() {
     // The menu bar keeps the system's colours.
     QPalette menuPalette = menuBar()->palette();
     const QPalette system = QApplication::palette(menuBar());
@@ -176,15 +182,16 @@ void TMainForm::applyFonts() {
     // "Lucida Sans" is seldom installed: its substitute is the widest face in
     // which the captions still fit their controls.
     // The two neighbours share one face.
+    const QFont& inherited = ui_->MainClient->font();
     const QFont checkFont =
         fittingFont({"Lucida Sans", sansSubstitutes(), 15, true, 9},
                     {shownCaption(ui_->checkALL->text()), shownCaption(ui_->clearALL->text())},
-                    std::min(captionRoom(*ui_->checkALL), captionRoom(*ui_->clearALL)));
+                    std::min(captionRoom(*ui_->checkALL), captionRoom(*ui_->clearALL)), inherited);
     ui_->checkALL->setFont(checkFont);
     ui_->clearALL->setFont(checkFont);
     ui_->PrintButton->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 23, true, 9},
                                           {shownCaption(ui_->PrintButton->text())},
-                                          captionRoom(*ui_->PrintButton)));
+                                          captionRoom(*ui_->PrintButton), inherited));
     // Every mode name fits left of the FontSelect arrows, which cover the label's end.
     QStringList modeNames;
     for (const std::string& name : PrintModeNames) {
@@ -193,7 +200,7 @@ void TMainForm::applyFonts() {
         modeNames << shown;
     }
     ui_->SpinFont->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 15, true, 9}, modeNames,
-                                       ui_->FontSelect->x() - ui_->SpinFont->x()));
+                                       ui_->FontSelect->x() - ui_->SpinFont->x(), inherited));
     ui_->IDlabel->setFont(controlFont("Lucida Console", 16, true, QFont::Monospace));
     ui_->PrintCounter->setFont(controlFont("Small Fonts", 9, true, QFont::SansSerif));
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->RaceDate, ui_->checkALL, ui_->clearALL,
@@ -211,9 +218,10 @@ void TMainForm::applyFonts() {
 void TMainForm::showInstallationId(const std::string& id) {
     const QString text = fromCp437("  " + id + "  ");
     const int room = captionRoom(*ui_->IDlabel);
-    const QFont font = fittingFont({"Lucida Console", monoSubstitutes(), 16, true, 10}, {text}, room);
+    const QFont font = fittingFont({"Lucida Console", monoSubstitutes(), 16, true, 10}, {text}, room,
+                                   ui_->MainClient->font());
     ui_->IDlabel->setFont(font);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+    const QString shown = ui_->IDlabel->fontMetrics().elidedText(text, Qt::ElideRight, room);
     ui_->IDlabel->setText(shown);
     ui_->IDlabel->setToolTip(shown == text ? QString() : fromCp437(id));
 }

@@ -103,6 +103,7 @@ private:
     // Runs show once the controls are built (at once when they are).
     void whenBuilt(std::function<void()> show);
     void setUpWindow();
+    void applyWindowLook();
     void applyFonts();
     void connectControls();
     class WindowStart;

@@ -64,6 +64,8 @@ void ShellMenuTest::controlsOfTheWindow() {
     TempProfile profile;
     StartedWindow w;
     TMainForm& form = *w.form;
+    const QStringList sans = sansSubstitutes();
+    const QStringList mono = monoSubstitutes();
     struct Control {
         const char* name;
         QRect place;
@@ -71,17 +73,20 @@ void ShellMenuTest::controlsOfTheWindow() {
         const char* family;   // nullptr: no font to compare
         int pixelSize;
         bool bold;
+        // A caption fitted to its control shows the stated face where it is
+        // installed, else one of these; nullptr: the font asks for the face.
+        const QStringList* substitutes = nullptr;
     };
     const Control controls[] = {
         {"RaceDate", {0, 0, 270, 30}, "Race Date", "Lucida Console", 21, true},
         {"ReportListBox", {0, 30, 270, 300}, nullptr, "Courier New", 16, true},
         {"MainMemo", {270, 0, 666, 545}, nullptr, nullptr, 12, false},
-        {"checkALL", {0, 332, 90, 30}, "Chec&k ALL", "Lucida Sans", 15, true},
-        {"clearALL", {90, 332, 90, 30}, "Clea&r ALL", "Lucida Sans", 15, true},
-        {"PrintButton", {0, 364, 180, 62}, "&PRINT", "Lucida Sans", 23, true},
-        {"SpinFont", {0, 429, 169, 18}, "     WIN Portrait 7pt        ", "Lucida Sans", 15, true},
+        {"checkALL", {0, 332, 90, 30}, "Chec&k ALL", "Lucida Sans", 15, true, &sans},
+        {"clearALL", {90, 332, 90, 30}, "Clea&r ALL", "Lucida Sans", 15, true, &sans},
+        {"PrintButton", {0, 364, 180, 62}, "&PRINT", "Lucida Sans", 23, true, &sans},
+        {"SpinFont", {0, 429, 169, 18}, "     WIN Portrait 7pt        ", "Lucida Sans", 15, true, &sans},
         {"FontSelect", {164, 428, 16, 20}, nullptr, nullptr, 0, false},
-        {"IDlabel", {181, 429, 88, 16}, "  0000  ", "Lucida Console", 16, true},
+        {"IDlabel", {181, 429, 88, 16}, "  0000  ", "Lucida Console", 16, true, &mono},
         {"PrintCounter", {69, 410, 42, 9}, "    ", "Small Fonts", 9, true},
         {"ListBox1", {181, 332, 90, 90}, nullptr, nullptr, 0, false},
         {"UpdateButton", {181, 332, 90, 30}, "&UPDATE", nullptr, 0, false},
@@ -98,7 +103,12 @@ void ShellMenuTest::controlsOfTheWindow() {
         QCOMPARE(widget->geometry(), c.place);
         if (c.caption != nullptr) QCOMPARE(widget->property("text").toString(), QString(c.caption));
         if (c.pixelSize != 0) {
-            if (c.family != nullptr) QCOMPARE(widget->font().family(), QString(c.family));
+            const QString family = widget->font().family();
+            if (c.substitutes != nullptr && !familyInstalled(QString(c.family))) {
+                QVERIFY2(c.substitutes->contains(family), qPrintable(QString(c.name) + ": " + family));
+            } else if (c.family != nullptr) {
+                QCOMPARE(family, QString(c.family));
+            }
             QCOMPARE(widget->font().pixelSize(), c.pixelSize);
             QCOMPARE(widget->font().bold(), c.bold);
         }

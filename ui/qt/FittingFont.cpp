@@ -12,11 +12,13 @@
 namespace quarnell {
 
 namespace {
+// One family only: the stated face where it is installed, else the chosen
+// substitute. A second family would have the font database look up the
+// missing face's fallbacks and the substitute's, through fontconfig, for
+// every size tried; the face it shows is the same.
 QFont makeFont(const CaptionFont& spec, const QString& substitute, int pixelSize) {
     QFont font;
-    QStringList families{QString::fromLatin1(spec.family)};
-    if (!substitute.isEmpty()) families << substitute;
-    font.setFamilies(families);
+    font.setFamily(substitute.isEmpty() ? QString::fromLatin1(spec.family) : substitute);
     font.setPixelSize(pixelSize);
     font.setBold(spec.bold);
     return font;
@@ -26,10 +28,15 @@ QFont makeFont(const CaptionFont& spec, const QString& substitute, int pixelSize
 bool familyInstalled(const QString& family) {
     static std::mutex mutex;
     static std::map<QString, bool> known;
+    static QStringList families;  // the font database's, asked for once
     const std::lock_guard<std::mutex> lock(mutex);
     const auto found = known.find(family);
     if (found != known.end()) return found->second;
-    const bool installed = QFontDatabase::hasFamily(family);
+    // A face of the database's own list is installed; only a face missing
+    // from it is asked through fontconfig's substitution, which may alias it
+    // to an installed one.
+    if (families.isEmpty()) families = QFontDatabase::families();
+    const bool installed = families.contains(family, Qt::CaseInsensitive) || QFontDatabase::hasFamily(family);
     known.emplace(family, installed);
     return installed;
 }
@@ -50,7 +57,7 @@ bool captionsFit(const QFont& font, const QStringList& texts, int room) {
     return true;
 }
 
-QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room) {
+QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room, const QFont& inherited) {
     QStringList candidates;
     if (familyInstalled(QString::fromLatin1(spec.family))) {
         candidates << QString();
@@ -62,7 +69,7 @@ QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room) {
     for (int size = spec.pixelSize; size >= spec.minPixelSize; --size) {
         for (const QString& candidate : candidates) {
             const QFont font = makeFont(spec, candidate, size);
-            if (captionsFit(font, texts, room)) return font;
+            if (captionsFit(font.resolve(inherited), texts, room)) return font;
         }
     }
     return makeFont(spec, candidates.front(), spec.minPixelSize);

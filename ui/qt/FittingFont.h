@@ -19,10 +19,13 @@ struct CaptionFont {
     int minPixelSize;  // never smaller than this, even if a caption still does not fit
 };
 
-// The font for captions `texts` in a room `room` pixels wide. Its first family
-// is always the stated face, so that the face is used wherever it is installed;
-// the second is the chosen substitute.
-QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room);
+// The font for captions `texts` in a room `room` pixels wide: the stated face
+// where it is installed, else the chosen substitute. The captions are
+// measured with what the control takes from `inherited` (its parent's font,
+// such as the style hint), so that the measuring and the drawing share one
+// font engine.
+QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room,
+                  const QFont& inherited = QFont());
 
 // Whether every text fits `room` pixels across at font.
 bool captionsFit(const QFont& font, const QStringList& texts, int room);
@@ -31,9 +34,9 @@ bool captionsFit(const QFont& font, const QStringList& texts, int room);
 // contents less its margins, a label's contents rectangle.
 int captionRoom(const QWidget& control);
 
-// Whether the face is installed. The font database answers through
-// fontconfig's whole substitution for every question; the answer is kept for
-// the run, so each face is asked for once. Safe on any thread.
+// Whether the face is installed. A face missing from the font database's
+// list is asked through fontconfig's whole substitution; the answer is kept
+// for the run, so each face is asked for once. Safe on any thread.
 bool familyInstalled(const QString& family);
 
 // The substitutes for the form's sans faces, widest first, and for its
