@@ -21,9 +21,11 @@ QString MainMemo::rulerLine() {
 QFont MainMemo::viewerFont(int pixelSize) {
     QString family = QStringLiteral("DejaVu Sans Mono");
     if (familyInstalled(QStringLiteral("Terminal"))) family = QStringLiteral("Terminal");
+    // The face is named, so no pitch is asked for: a font that asked for a
+    // fixed pitch would not share the face's engine with the window's own
+    // font where that face stands in for "Lucida Console".
     QFont font(family);
     font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
     font.setPixelSize(pixelSize);
     return font;
 }
