@@ -166,11 +166,17 @@ void BM_StartToFirstReport(benchmark::State& state) {
     state.counters["minimal_peak_MB"] = minimalPeak;
 }
 
+// The rows of 60 reports, which have an aim, take 31 samples: on a shared
+// machine the median of 11 moved by a tenth of the ratio from one run to the next.
 BENCHMARK(BM_StartToFirstReport)
     ->Args({60, 0})
+    ->Args({60, 1})
+    ->Iterations(31)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstReport)
     ->Args({1000, 0})
     ->Args({5000, 0})
-    ->Args({60, 1})
     ->Args({1000, 1})
     ->Args({5000, 1})
     ->Iterations(11)
