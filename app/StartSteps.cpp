@@ -216,21 +216,14 @@ void runDayAlongside(AppState& state, StartFront& front, StartedDay& day,
     DayHandOver handOver;
     DayWork work;
     {
-        std::thread worker;
+        std::jthread worker;  // joined however the calling thread leaves
         try {
-            worker = std::thread([&] { runDayWork(state, handOver, work); });
+            worker = std::jthread([&] { runDayWork(state, handOver, work); });
         } catch (const std::system_error&) {
             // No thread to be had: the calling thread does the day's work after alongside.
             alongside();
             runDayWork(state, handOver, work);
         }
-        // The worker is joined however the calling thread leaves.
-        struct Join {
-            std::thread& thread;
-            ~Join() {
-                if (thread.joinable()) thread.join();
-            }
-        } join{worker};
         if (worker.joinable()) alongside();
         handOver.relay(front, decoding);
     }

@@ -182,16 +182,15 @@ void TMainForm::applyFonts() {
     // "Lucida Sans" is seldom installed: its substitute is the widest face in
     // which the captions still fit their controls.
     // The two neighbours share one face.
-    const QFont& inherited = ui_->MainClient->font();
     const QFont checkFont =
         fittingFont({"Lucida Sans", sansSubstitutes(), 15, true, 9},
                     {shownCaption(ui_->checkALL->text()), shownCaption(ui_->clearALL->text())},
-                    std::min(captionRoom(*ui_->checkALL), captionRoom(*ui_->clearALL)), inherited);
+                    std::min(captionRoom(*ui_->checkALL), captionRoom(*ui_->clearALL)), *ui_->checkALL);
     ui_->checkALL->setFont(checkFont);
     ui_->clearALL->setFont(checkFont);
     ui_->PrintButton->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 23, true, 9},
                                           {shownCaption(ui_->PrintButton->text())},
-                                          captionRoom(*ui_->PrintButton), inherited));
+                                          captionRoom(*ui_->PrintButton), *ui_->PrintButton));
     // Every mode name fits left of the FontSelect arrows, which cover the label's end.
     QStringList modeNames;
     for (const std::string& name : PrintModeNames) {
@@ -200,7 +199,7 @@ void TMainForm::applyFonts() {
         modeNames << shown;
     }
     ui_->SpinFont->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 15, true, 9}, modeNames,
-                                       ui_->FontSelect->x() - ui_->SpinFont->x(), inherited));
+                                       ui_->FontSelect->x() - ui_->SpinFont->x(), *ui_->SpinFont));
     ui_->IDlabel->setFont(controlFont("Lucida Console", 16, true, QFont::Monospace));
     ui_->PrintCounter->setFont(controlFont("Small Fonts", 9, true, QFont::SansSerif));
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->RaceDate, ui_->checkALL, ui_->clearALL,
@@ -218,8 +217,8 @@ void TMainForm::applyFonts() {
 void TMainForm::showInstallationId(const std::string& id) {
     const QString text = fromCp437("  " + id + "  ");
     const int room = captionRoom(*ui_->IDlabel);
-    const QFont font = fittingFont({"Lucida Console", monoSubstitutes(), 16, true, 10}, {text}, room,
-                                   ui_->MainClient->font());
+    const QFont font =
+        fittingFont({"Lucida Console", monoSubstitutes(), 16, true, 10}, {text}, room, *ui_->IDlabel);
     ui_->IDlabel->setFont(font);
     const QString shown = ui_->IDlabel->fontMetrics().elidedText(text, Qt::ElideRight, room);
     ui_->IDlabel->setText(shown);

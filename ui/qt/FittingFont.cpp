@@ -1,5 +1,6 @@
 #include "ui/qt/FittingFont.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPushButton>
@@ -57,7 +58,9 @@ bool captionsFit(const QFont& font, const QStringList& texts, int room) {
     return true;
 }
 
-QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room, const QFont& inherited) {
+QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room, const QWidget& control) {
+    const QWidget* parent = control.parentWidget();
+    const QFont inherited = parent != nullptr ? parent->font() : QApplication::font(&control);
     QStringList candidates;
     if (familyInstalled(QString::fromLatin1(spec.family))) {
         candidates << QString();

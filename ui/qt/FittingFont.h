@@ -19,13 +19,12 @@ struct CaptionFont {
     int minPixelSize;  // never smaller than this, even if a caption still does not fit
 };
 
-// The font for captions `texts` in a room `room` pixels wide: the stated face
-// where it is installed, else the chosen substitute. The captions are
-// measured with what the control takes from `inherited` (its parent's font,
-// such as the style hint), so that the measuring and the drawing share one
-// font engine.
-QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room,
-                  const QFont& inherited = QFont());
+// The font for captions `texts` in a room `room` pixels wide on `control`:
+// the stated face where it is installed, else the chosen substitute. The
+// captions are measured as the control will draw them, with what it takes
+// from its parent's font (such as the style hint), so that the measuring and
+// the drawing share one font engine.
+QFont fittingFont(const CaptionFont& spec, const QStringList& texts, int room, const QWidget& control);
 
 // Whether every text fits `room` pixels across at font.
 bool captionsFit(const QFont& font, const QStringList& texts, int room);

@@ -63,7 +63,7 @@ TOptionsForm::TOptionsForm(AppState& state, QWidget* parent)
     // place beside the panel.
     ui_->emaxlabel->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 16, false, 9},
                                         {ui_->emaxlabel->text()}, captionRoom(*ui_->emaxlabel),
-                                        ui_->emaxlabel->parentWidget()->font()));
+                                        *ui_->emaxlabel));
     connect(ui_->CheckAllTracks, &QPushButton::clicked, this, &TOptionsForm::checkAllTracksClick);
     connect(ui_->ClearAllTracks, &QPushButton::clicked, this, &TOptionsForm::clearAllTracksClick);
     connect(ui_->OptionsOk, &QPushButton::clicked, this, &QDialog::accept);
