@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -44,6 +45,10 @@ QFont controlFont(const char* family, int pixelSize, bool bold, QFont::StyleHint
     return font;
 }
 
+// The form's faces, which its fitted captions ask for.
+constexpr const char* kCaptionFace = "Lucida Sans";
+constexpr const char* kFixedFace = "Lucida Console";
+
 constexpr int kMenuSpacerWidth = 12;
 
 // A caption as the control shows it: "&" marks the access key and is not drawn.
@@ -68,6 +73,11 @@ void TMainForm::setProgressHook(ProgressHook hook) {
 
 void TMainForm::showMessage(const std::string& text) {
     messageHook()(this, QString::fromLocal8Bit(text.c_str()));
+}
+
+void TMainForm::askFontsAhead() {
+    for (const char* face : {kCaptionFace, kFixedFace}) familyInstalled(QString::fromLatin1(face));
+    for (const QString& face : sansSubstitutes() + monoSubstitutes()) familyInstalled(face);
 }
 
 TMainForm::TMainForm(AppState& state, QWidget* parent)
@@ -150,7 +160,7 @@ void TMainForm::setUpWindow() {
 // made, so that each is made with them instead of being changed over after.
 void TMainForm::applyWindowLook() {
     const QColor grey(0x80, 0x80, 0x80);
-    setFont(controlFont("Lucida Console", 12, false, QFont::Monospace));
+    setFont(controlFont(kFixedFace, 12, false, QFont::Monospace));
     QPalette palette = this->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setBrush(group, QPalette::Window, palette.brush(group, QPalette::Midlight));
@@ -169,7 +179,7 @@ void TMainForm::applyFonts() {
             menuPalette.setBrush(group, role, system.brush(group, role));
     menuBar()->setPalette(menuPalette);
 
-    ui_->RaceDate->setFont(controlFont("Lucida Console", 21, true, QFont::Monospace));
+    ui_->RaceDate->setFont(controlFont(kFixedFace, 21, true, QFont::Monospace));
     ui_->ReportListBox->setFont(controlFont("Courier New", 16, true, QFont::Monospace));
     QPalette listPalette = ui_->ReportListBox->palette();
     listPalette.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
@@ -183,12 +193,12 @@ void TMainForm::applyFonts() {
     // which the captions still fit their controls.
     // The two neighbours share one face.
     const QFont checkFont =
-        fittingFont({"Lucida Sans", sansSubstitutes(), 15, true, 9},
+        fittingFont({kCaptionFace, sansSubstitutes(), 15, true, 9},
                     {shownCaption(ui_->checkALL->text()), shownCaption(ui_->clearALL->text())},
                     std::min(captionRoom(*ui_->checkALL), captionRoom(*ui_->clearALL)), *ui_->checkALL);
     ui_->checkALL->setFont(checkFont);
     ui_->clearALL->setFont(checkFont);
-    ui_->PrintButton->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 23, true, 9},
+    ui_->PrintButton->setFont(fittingFont({kCaptionFace, sansSubstitutes(), 23, true, 9},
                                           {shownCaption(ui_->PrintButton->text())},
                                           captionRoom(*ui_->PrintButton), *ui_->PrintButton));
     // Every mode name fits left of the FontSelect arrows, which cover the label's end.
@@ -198,9 +208,9 @@ void TMainForm::applyFonts() {
         while (shown.endsWith(u' ')) shown.chop(1);  // the padding runs under the arrows unseen
         modeNames << shown;
     }
-    ui_->SpinFont->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 15, true, 9}, modeNames,
+    ui_->SpinFont->setFont(fittingFont({kCaptionFace, sansSubstitutes(), 15, true, 9}, modeNames,
                                        ui_->FontSelect->x() - ui_->SpinFont->x(), *ui_->SpinFont));
-    ui_->IDlabel->setFont(controlFont("Lucida Console", 16, true, QFont::Monospace));
+    ui_->IDlabel->setFont(controlFont(kFixedFace, 16, true, QFont::Monospace));
     ui_->PrintCounter->setFont(controlFont("Small Fonts", 9, true, QFont::SansSerif));
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->RaceDate, ui_->checkALL, ui_->clearALL,
                                                       ui_->PrintButton, ui_->SpinFont, ui_->IDlabel}) {
@@ -218,11 +228,27 @@ void TMainForm::showInstallationId(const std::string& id) {
     const QString text = fromCp437("  " + id + "  ");
     const int room = captionRoom(*ui_->IDlabel);
     const QFont font =
-        fittingFont({"Lucida Console", monoSubstitutes(), 16, true, 10}, {text}, room, *ui_->IDlabel);
+        fittingFont({kFixedFace, monoSubstitutes(), 16, true, 10}, {text}, room, *ui_->IDlabel);
     ui_->IDlabel->setFont(font);
     const QString shown = ui_->IDlabel->fontMetrics().elidedText(text, Qt::ElideRight, room);
     ui_->IDlabel->setText(shown);
     ui_->IDlabel->setToolTip(shown == text ? QString() : fromCp437(id));
+}
+
+// The first paint makes a font engine for each control's font, some
+// milliseconds of work. Made at the first turn of the event loop after the
+// show, while the window server is still mapping the window, the paint finds
+// them made; after the paint the same calls find them in Qt's cache.
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (std::exchange(shownOnce_, true)) return;
+    QMetaObject::invokeMethod(
+        this, [this] { loadControlFonts(); }, Qt::QueuedConnection);
+}
+
+void TMainForm::loadControlFonts() const {
+    for (const QWidget* control : findChildren<QWidget*>())
+        if (control->isVisible()) (void)QFontMetrics(control->font()).height();
 }
 
 void TMainForm::connectControls() {

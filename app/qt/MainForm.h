@@ -37,6 +37,12 @@ public:
     // program entry points it at the splash, then at a progress dialog).
     static void setProgressHook(ProgressHook hook);
 
+    // The font questions the window's building asks first, asked ahead: the
+    // first reads Qt's font database (some milliseconds, which the first
+    // control with a text would otherwise wait for), the others which of the
+    // form's faces are installed. Safe on any thread, beside the building.
+    static void askFontsAhead();
+
     // Builds the window and runs dirtyUp(). state outlives the window.
     explicit TMainForm(AppState& state, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -96,6 +102,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -106,6 +113,7 @@ private:
     void applyWindowLook();
     void applyFonts();
     void connectControls();
+    void loadControlFonts() const;
     class WindowStart;
     void dirtyUp();
     void runOwnStartSteps(std::optional<StartStep> after);
@@ -128,6 +136,7 @@ private:
     std::unique_ptr<Ui::MainForm> ui_;
     int completedSteps_ = 0;
     bool built_ = false;                          // buildWindow has run
+    bool shownOnce_ = false;                      // showEvent has run
     std::vector<std::function<void()>> unshown_;  // what whenBuilt holds until then
     StartedDay started_;                          // what the start has brought
     bool settingsCloseWarned_ = false;            // a close already stopped at the settings

@@ -31,6 +31,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 using namespace quarnell;
@@ -123,6 +125,15 @@ int main(int argc, char** argv) {
     if (screenshotTarget() != nullptr) messagesToStderr();
     TSplash splash;
     splash.showNow();
+    // While the start's first steps run, a thread of its own reads the font
+    // database, which the window's first control with a text would otherwise
+    // wait for. It is joined before the application object goes.
+    std::jthread fontsAhead;
+    try {
+        fontsAhead = std::jthread(&TMainForm::askFontsAhead);
+    } catch (const std::system_error&) {
+        // No thread to be had: the window's building reads the database.
+    }
     TMainForm::setProgressHook([&splash](const WorkStep& step) { splash.showProgress(step.text); });
 
     TMainForm form(state);
