@@ -37,8 +37,9 @@ void FontsAheadTest::windowBuiltBesideTheQuestions() {
         const char* face;
         const QStringList& substitutes;
     };
-    for (const Fitted& f : {Fitted{"checkALL", "Lucida Sans", sans}, Fitted{"PrintButton", "Lucida Sans", sans},
-                            Fitted{"SpinFont", "Lucida Sans", sans}, Fitted{"IDlabel", "Lucida Console", mono}}) {
+    for (const Fitted& f :
+         {Fitted{"checkALL", "Lucida Sans", sans}, Fitted{"PrintButton", "Lucida Sans", sans},
+          Fitted{"SpinFont", "Lucida Sans", sans}, Fitted{"IDlabel", "Lucida Console", mono}}) {
         const QString family = form.findChild<QWidget*>(f.name)->font().family();
         if (familyInstalled(QString::fromLatin1(f.face))) {
             QCOMPARE(family, QString::fromLatin1(f.face));
