@@ -2,6 +2,7 @@
 
 #include "find/TextMatch.h"
 #include "io/ByteStream.h"
+#include "io/FileError.h"
 #include "io/TextFile.h"
 
 #include <algorithm>
@@ -114,9 +115,17 @@ DayFindResult findInDay(const std::string& baseFolder, const std::vector<std::st
             result.cancelled = true;
             return result;
         }
+        if (!any) continue;
         const std::string path = baseFolder + tags[i];
-        if (!any || !fileExists(path)) continue;
-        std::size_t size = readWhole(path, original);
+        // A report that is gone, or no plain file, is passed over. Whether it
+        // is gets asked only when the reading fails: a call less for every report.
+        std::size_t size = 0;
+        try {
+            size = readWhole(path, original);
+        } catch (const FileError&) {
+            if (!fileExists(path)) continue;
+            throw;
+        }
         if (const void* end = std::memchr(original.data(), kTextEnd, size))
             size = static_cast<std::size_t>(static_cast<const char*>(end) - original.data());
         if (folded.size() < size) folded.resize(original.size());

@@ -1,5 +1,7 @@
 #include "find/TextMatch.h"
 
+#include "platform/Platform.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -96,8 +98,7 @@ TextMatch::TextMatch(std::string_view needle) : folded_(foldedCp437(needle)) {
 }
 
 std::size_t TextMatch::findFolded(std::string_view folded, std::size_t from) const {
-    if (folded_.empty() || from >= folded.size()) return std::string_view::npos;
-    return folded.find(folded_, from);
+    return platform::findBytes(folded, folded_, from);
 }
 
 std::string TextMatch::fold(std::string_view bytes) const {

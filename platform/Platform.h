@@ -222,4 +222,12 @@ std::string temporaryFolder();
 // The local time of `when` (localtime_r, localtime_s: safe for any thread).
 std::tm localTime(std::time_t when);
 
+// --- bytes ------------------------------------------------------------------------
+
+// Where needle first stands in text at or after from; npos when nowhere (also
+// for an empty needle). POSIX memmem, which strides through the text where a
+// compare at every place of the needle's first byte stalls on a common
+// letter; Windows std::string_view::find.
+std::size_t findBytes(std::string_view text, std::string_view needle, std::size_t from = 0);
+
 }  // namespace quarnell::platform

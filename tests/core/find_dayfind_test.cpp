@@ -76,7 +76,9 @@ struct DayFindFixture : ::testing::Test {
 };
 
 TEST_F(DayFindFixture, EveryHitWithItsReportLineAndText) {
-    const std::vector<std::string> tags = {"A01Tam", "X01Tam", "B01Tam01", "E01Tam01", "Z99Gone"};
+    // A report gone from the folder, or a folder at its name, is passed over.
+    std::filesystem::create_directory(base.path() + "D01Tam");
+    const std::vector<std::string> tags = {"A01Tam", "X01Tam", "D01Tam", "B01Tam01", "E01Tam01", "Z99Gone"};
     const DayFindResult result = findInDay(base.path(), tags, {"gold rush", "SEA BISCUIT"});
     ASSERT_EQ(result.hits.size(), 4u);
     EXPECT_FALSE(result.cancelled);

@@ -184,6 +184,20 @@ const Case kCases[] = {
          EXPECT_EQ(platform::entryKind(dir / "link", platform::Links::DoNotFollow),
                    platform::EntryKind::None);
      }},
+    {"findBytes: the first place at or after from, bytes of any value", false,
+     [](const TempFolder&) {
+         const std::string text("ab\0c ab\xC4\xC4 ab", 12);
+         EXPECT_EQ(platform::findBytes(text, "ab"), 0u);
+         EXPECT_EQ(platform::findBytes(text, "ab", 1), 5u);
+         EXPECT_EQ(platform::findBytes(text, std::string_view("\0c", 2)), 2u);
+         EXPECT_EQ(platform::findBytes(text, "\xC4\xC4 ab"), 7u);
+         EXPECT_EQ(platform::findBytes(text, "ab", 10), 10u);  // at the very end
+         EXPECT_EQ(platform::findBytes(text, "ab", 11), std::string_view::npos);
+         EXPECT_EQ(platform::findBytes(text, "ab", 99), std::string_view::npos);
+         EXPECT_EQ(platform::findBytes(text, ""), std::string_view::npos);
+         EXPECT_EQ(platform::findBytes("", "a"), std::string_view::npos);
+         EXPECT_EQ(platform::findBytes("ab", "abc"), std::string_view::npos);
+     }},
     {"the lock takes a plain file only", false,
      [](const TempFolder& dir) {
          fs::create_directory(dir / "Quarnell.LCK");
