@@ -45,10 +45,6 @@ QFont controlFont(const char* family, int pixelSize, bool bold, QFont::StyleHint
     return font;
 }
 
-// The form's faces, which its fitted captions ask for.
-constexpr const char* kCaptionFace = "Lucida Sans";
-constexpr const char* kFixedFace = "Lucida Console";
-
 constexpr int kMenuSpacerWidth = 12;
 
 // A caption as the control shows it: "&" marks the access key and is not drawn.
@@ -76,7 +72,7 @@ void TMainForm::showMessage(const std::string& text) {
 }
 
 void TMainForm::askFontsAhead() {
-    for (const char* face : {kCaptionFace, kFixedFace}) familyInstalled(QString::fromLatin1(face));
+    for (const char* face : {SansFace, FixedFace}) familyInstalled(QString::fromLatin1(face));
     for (const QString& face : sansSubstitutes() + monoSubstitutes()) familyInstalled(face);
 }
 
@@ -160,7 +156,7 @@ void TMainForm::setUpWindow() {
 // made, so that each is made with them instead of being changed over after.
 void TMainForm::applyWindowLook() {
     const QColor grey(0x80, 0x80, 0x80);
-    setFont(controlFont(kFixedFace, 12, false, QFont::Monospace));
+    setFont(controlFont(FixedFace, 12, false, QFont::Monospace));
     QPalette palette = this->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setBrush(group, QPalette::Window, palette.brush(group, QPalette::Midlight));
@@ -179,7 +175,7 @@ void TMainForm::applyFonts() {
             menuPalette.setBrush(group, role, system.brush(group, role));
     menuBar()->setPalette(menuPalette);
 
-    ui_->RaceDate->setFont(controlFont(kFixedFace, 21, true, QFont::Monospace));
+    ui_->RaceDate->setFont(controlFont(FixedFace, 21, true, QFont::Monospace));
     ui_->ReportListBox->setFont(controlFont("Courier New", 16, true, QFont::Monospace));
     QPalette listPalette = ui_->ReportListBox->palette();
     listPalette.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
@@ -193,12 +189,12 @@ void TMainForm::applyFonts() {
     // which the captions still fit their controls.
     // The two neighbours share one face.
     const QFont checkFont =
-        fittingFont({kCaptionFace, sansSubstitutes(), 15, true, 9},
+        fittingFont({SansFace, sansSubstitutes(), 15, true, 9},
                     {shownCaption(ui_->checkALL->text()), shownCaption(ui_->clearALL->text())},
                     std::min(captionRoom(*ui_->checkALL), captionRoom(*ui_->clearALL)), *ui_->checkALL);
     ui_->checkALL->setFont(checkFont);
     ui_->clearALL->setFont(checkFont);
-    ui_->PrintButton->setFont(fittingFont({kCaptionFace, sansSubstitutes(), 23, true, 9},
+    ui_->PrintButton->setFont(fittingFont({SansFace, sansSubstitutes(), 23, true, 9},
                                           {shownCaption(ui_->PrintButton->text())},
                                           captionRoom(*ui_->PrintButton), *ui_->PrintButton));
     // Every mode name fits left of the FontSelect arrows, which cover the label's end.
@@ -208,9 +204,9 @@ void TMainForm::applyFonts() {
         while (shown.endsWith(u' ')) shown.chop(1);  // the padding runs under the arrows unseen
         modeNames << shown;
     }
-    ui_->SpinFont->setFont(fittingFont({kCaptionFace, sansSubstitutes(), 15, true, 9}, modeNames,
+    ui_->SpinFont->setFont(fittingFont({SansFace, sansSubstitutes(), 15, true, 9}, modeNames,
                                        ui_->FontSelect->x() - ui_->SpinFont->x(), *ui_->SpinFont));
-    ui_->IDlabel->setFont(controlFont(kFixedFace, 16, true, QFont::Monospace));
+    ui_->IDlabel->setFont(controlFont(FixedFace, 16, true, QFont::Monospace));
     ui_->PrintCounter->setFont(controlFont("Small Fonts", 9, true, QFont::SansSerif));
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->RaceDate, ui_->checkALL, ui_->clearALL,
                                                       ui_->PrintButton, ui_->SpinFont, ui_->IDlabel}) {
@@ -227,8 +223,7 @@ void TMainForm::applyFonts() {
 void TMainForm::showInstallationId(const std::string& id) {
     const QString text = fromCp437("  " + id + "  ");
     const int room = captionRoom(*ui_->IDlabel);
-    const QFont font =
-        fittingFont({kFixedFace, monoSubstitutes(), 16, true, 10}, {text}, room, *ui_->IDlabel);
+    const QFont font = fittingFont({FixedFace, monoSubstitutes(), 16, true, 10}, {text}, room, *ui_->IDlabel);
     ui_->IDlabel->setFont(font);
     const QString shown = ui_->IDlabel->fontMetrics().elidedText(text, Qt::ElideRight, room);
     ui_->IDlabel->setText(shown);

@@ -38,6 +38,11 @@ int captionRoom(const QWidget& control);
 // for the run, so each face is asked for once. Safe on any thread.
 bool familyInstalled(const QString& family);
 
+// The faces the forms name for their captions and for their fixed-pitch
+// text, each named here once.
+inline constexpr const char* SansFace = "Lucida Sans";
+inline constexpr const char* FixedFace = "Lucida Console";
+
 // The substitutes for the form's sans faces, widest first, and for its
 // fixed-pitch faces.
 QStringList sansSubstitutes();

@@ -61,9 +61,8 @@ TOptionsForm::TOptionsForm(AppState& state, QWidget* parent)
     showArrowsOnly(ui_->emaxupdown);  // emaxpanel shows the number
     // "Lucida Sans" 16 px, or a stand-in face in which the caption fits its
     // place beside the panel.
-    ui_->emaxlabel->setFont(fittingFont({"Lucida Sans", sansSubstitutes(), 16, false, 9},
-                                        {ui_->emaxlabel->text()}, captionRoom(*ui_->emaxlabel),
-                                        *ui_->emaxlabel));
+    ui_->emaxlabel->setFont(fittingFont({SansFace, sansSubstitutes(), 16, false, 9}, {ui_->emaxlabel->text()},
+                                        captionRoom(*ui_->emaxlabel), *ui_->emaxlabel));
     connect(ui_->CheckAllTracks, &QPushButton::clicked, this, &TOptionsForm::checkAllTracksClick);
     connect(ui_->ClearAllTracks, &QPushButton::clicked, this, &TOptionsForm::clearAllTracksClick);
     connect(ui_->OptionsOk, &QPushButton::clicked, this, &QDialog::accept);
